@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "common/lang/DFixedName.h"
 #include "common/lang/DExceptionBase.h"
+#include "common/lang/DFixedName.h"
 #include "common/lang/DObject.h"
 
 namespace tqm::lang {

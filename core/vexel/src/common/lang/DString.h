@@ -11,6 +11,8 @@
 
 namespace tqm::lang {
 
+inline constexpr const char16_t* kStringSource = u"..\\..\\src\\common\\lang\\DString";
+
 class DString;
 namespace detail {
 DString* newJoinedString(std::u16string_view left, std::u16string_view right);

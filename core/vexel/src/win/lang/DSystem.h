@@ -15,10 +15,10 @@ class DSystem {
   // one array copy correctly either way.
   static void arraycopy(DPtr<DObjectArray> src, int32_t srcPos, DPtr<DObjectArray> dst,
                         int32_t dstPos, int32_t length);
-  static void arraycopy(DPtr<DbyteArray> src, int32_t srcPos, DPtr<DbyteArray> dst,
-                        int32_t dstPos, int32_t length);
-  static void arraycopy(DPtr<DintArray> src, int32_t srcPos, DPtr<DintArray> dst,
-                        int32_t dstPos, int32_t length);
+  static void arraycopy(DPtr<DbyteArray> src, int32_t srcPos, DPtr<DbyteArray> dst, int32_t dstPos,
+                        int32_t length);
+  static void arraycopy(DPtr<DintArray> src, int32_t srcPos, DPtr<DintArray> dst, int32_t dstPos,
+                        int32_t length);
 };
 
 }  // namespace tqm::lang
