@@ -1,9 +1,12 @@
 #pragma once
 // The device the stand-in pretends to be. Tests install a profile to run every device-specific
-// path; the game runs with the default one. Extend with what a platform call needs to answer.
+// path; the game runs with the default one (a Pocket PC) or with the preset named by the
+// environment variable ZELVAR_DEVICE. Extend with what a platform call needs to answer.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/wintypes.h"
 
@@ -16,10 +19,19 @@ struct DeviceProfile {
   int screenWidth = 240;
   int screenHeight = 320;
   // Optional platform libraries that load ("aygshell.dll", "gx.dll", "sms.dll", ...), lower case.
-  std::set<std::u16string> libraries = {u"aygshell.dll"};
+  std::set<std::u16string> libraries = {u"aygshell.dll", u"touch.dll"};
   // Registry string values, keyed "HKLM\\<key path>\\<value name>".
-  std::map<std::u16string, std::u16string> registry;
+  std::map<std::u16string, std::u16string> registry = {
+      {u"HKLM\\HARDWARE\\DEVICEMAP\\TOUCH\\DriverName", u"touch.dll"}};
 };
 
+inline constexpr const char* kDeviceVariable = "ZELVAR_DEVICE";
+
+// The named presets: "pocketpc" (the default), "pocketpc-vga" and "smartphone" (no touch
+// screen); nothing for another name.
+std::optional<DeviceProfile> devicePreset(std::string_view name);
+
+// Chosen on first use from ZELVAR_DEVICE; an unknown name falls back to the default with a
+// warning. Set profiles before other threads start reading them.
 const DeviceProfile& currentDevice();
 void setCurrentDevice(const DeviceProfile& profile);

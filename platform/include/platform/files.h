@@ -1,0 +1,45 @@
+#pragma once
+// Files over POSIX. Paths use "\" as the platform does ("\" at the start is the root) and become
+// "/" paths only inside these calls. Names ignore case: a path that does not exist as written is
+// resolved one component at a time without regard to (ASCII) case.
+#include "platform/handle.h"
+#include "platform/wintypes.h"
+
+inline constexpr DWORD GENERIC_READ = 0x80000000;
+inline constexpr DWORD GENERIC_WRITE = 0x40000000;
+
+// Share modes are accepted and not enforced: every POSIX opening shares both ways.
+inline constexpr DWORD FILE_SHARE_READ = 0x1;
+inline constexpr DWORD FILE_SHARE_WRITE = 0x2;
+
+inline constexpr DWORD CREATE_NEW = 1;
+inline constexpr DWORD CREATE_ALWAYS = 2;
+inline constexpr DWORD OPEN_EXISTING = 3;
+inline constexpr DWORD OPEN_ALWAYS = 4;
+inline constexpr DWORD TRUNCATE_EXISTING = 5;
+
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+
+inline constexpr DWORD FILE_BEGIN = 0;
+inline constexpr DWORD FILE_CURRENT = 1;
+inline constexpr DWORD FILE_END = 2;
+inline constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFF;
+
+struct SECURITY_ATTRIBUTES;  // never used: every call takes null
+struct OVERLAPPED;  // never used: every call takes null
+
+// INVALID_HANDLE_VALUE when the file cannot be opened as asked; a folder is not opened.
+HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTES* security,
+                   DWORD creation, DWORD flags, HANDLE templateFile);
+// Reads up to `count` bytes; TRUE with 0 read at the end of the file.
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, DWORD* read, OVERLAPPED* overlapped);
+// Writes all `count` bytes or fails; `written` tells how many reached the file either way.
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, DWORD* written, OVERLAPPED* overlapped);
+// Moves by a signed 32-bit distance (64-bit with `distanceHigh`) and returns the new position's
+// low 32 bits; INVALID_SET_FILE_POINTER, the position unchanged, when it would fall before 0.
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
+BOOL FlushFileBuffers(HANDLE file);
+DWORD GetFileAttributesW(LPCWSTR name);
+BOOL CreateDirectoryW(LPCWSTR name, SECURITY_ATTRIBUTES* security);
