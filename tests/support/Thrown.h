@@ -1,0 +1,53 @@
+#pragma once
+// What an action threw: the exception's code and the debug line its construction wrote.
+// Compare with expectThrown(...) to check both at once.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "common/lang/DExceptionBase.h"
+#include "support/DebugCapture.h"
+#include "support/Narrow.h"
+
+struct Thrown {
+  int32_t code = 0;  // 0: nothing was thrown
+  std::u16string debugLine;
+
+  bool operator==(const Thrown&) const = default;
+};
+
+inline void PrintTo(const Thrown& thrown, std::ostream* out) {
+  *out << "code 0x" << std::hex << thrown.code << std::dec << ", line \""
+       << narrow(thrown.debugLine) << '"';
+}
+
+template <class Action>
+Thrown thrownBy(Action&& action) {
+  DebugCapture capture;
+  try {
+    action();
+  } catch (const tqm::lang::DExceptionBase& e) {
+    return {e.code, capture.text()};
+  }
+  return {};
+}
+
+// The exception of `code` built at `line` of `sourceFile`.
+inline Thrown expectThrown(int32_t code, const char16_t* sourceFile, int32_t line) {
+  std::u16string text = sourceFile;
+  for (char c : "(" + std::to_string(line) + ") : Exception ") text += c;
+  text += tqm::lang::exceptionClassName(code);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "(0x%x)\r\n", static_cast<unsigned>(code));
+  for (const char* c = hex; *c; ++c) text += *c;
+  return {code, text};
+}
+
+// Every null DPtr dereference reports the same line.
+inline Thrown expectNullDereference() {
+  return expectThrown(tqm::lang::DExceptionCode::NullPointer, u"..\\..\\src\\common\\lang\\DObject",
+                      95);
+}
