@@ -1,0 +1,20 @@
+#pragma once
+// The two stand-ins for the device's screen and buttons. The headless one is in use until
+// another is chosen.
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+void useHeadlessBackend();
+// A window of the screen's size times the largest integer scale that fits the desktop; false
+// when SDL cannot start its video.
+bool useSdlBackend();
+
+// Headless: called whenever a wait for input begins and no timer is pending; it may inject
+// input, and answers false when it has nothing more to give.
+void setHeadlessIdleHandler(std::function<bool()> handler);
+// Frames that reached the panel through a call that shows one (GDI, GX, DMA, overlay).
+uint64_t pushedFrames();
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// What the window system needs from whatever stands for the device's screen and buttons.
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Moves what the user did since the last call into the message queue.
+  virtual void pumpEvents() = 0;
+  // Waits for input until `deadline` (a tick count; none: as long as it takes). False when no
+  // input can ever come, so that a wait would never end.
+  virtual bool waitForEvents(std::optional<uint64_t> deadline) = 0;
+  // The panel holds a new frame.
+  virtual void presentFrame() = 0;
+};
+
+Backend& currentBackend();
+// A new frame reached the panel: counts it and hands it to the backend.
+void pushFrame();
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#include <memory>
+
+#include "../display/screen_state.h"
+#include "../input/input_state.h"
+#include "../modules/modules.h"
+#include "backend.h"
+#include "backends.h"
+#include "platform/backend.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<Backend>& backendSlot() {
+  static std::unique_ptr<Backend> backend;
+  return backend;
+}
+
+uint64_t& frameCount() {
+  static uint64_t frames = 0;
+  return frames;
+}
+
+}  // namespace
+
+Backend& currentBackend() {
+  if (!backendSlot()) backendSlot() = makeHeadlessBackend();
+  return *backendSlot();
+}
+
+void pushFrame() {
+  ++frameCount();
+  currentBackend().presentFrame();
+}
+
+uint64_t pushedFrames() { return frameCount(); }
+
+void useHeadlessBackend() {
+  resetDisplayDevice();
+  backendSlot() = makeHeadlessBackend();
+}
+
+bool useSdlBackend() {
+  resetDisplayDevice();
+  std::unique_ptr<Backend> backend = makeSdlBackend();
+  if (!backend) return false;
+  backendSlot() = std::move(backend);
+  return true;
+}
+
+void resetDisplayDevice() {
+  resetWindows();
+  resetInput();
+  display::rebuildScreen();
+  modules::resetGx();
+  modules::resetGxdma();
+  modules::resetCoreLink();
+  modules::resetShell();
+  modules::resetCoredll();
+  modules::resetPhone();
+  modules::registerLibraries();
+  frameCount() = 0;
+}
+
+ScreenImage captureScreen() {
+  auto& screen = display::screen();
+  ScreenImage image{screen.logicalWidth(), screen.logicalHeight(), {}};
+  image.pixels.reserve(static_cast<size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) image.pixels.push_back(*screen.logicalPixel(x, y));
+  return image;
+}
+
+uint16_t panelPixel(int column, int row) {
+  auto& screen = display::screen();
+  return *screen.memoryPixel(screen.pixels(), column, row);
+}
+
+int panelMemoryWidth() { return display::screen().memoryWidth; }
+int panelMemoryHeight() { return display::screen().memoryHeight; }
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// No screen and no user: tests inject input, time is whatever clock is installed (a fake one
+// moves when waited on), and frames are read back from the panel.
+#include <functional>
+
+#include "backends.h"
+#include "platform/backend.h"
+#include "platform/time.h"
+
+namespace platform {
+
+namespace {
+
+std::function<bool()>& idleHandler() {
+  static std::function<bool()> handler;
+  return handler;
+}
+
+class HeadlessBackend : public Backend {
+ public:
+  void pumpEvents() override {}
+
+  bool waitForEvents(std::optional<uint64_t> deadline) override {
+    if (deadline) {
+      uint64_t now = GetTickCount();
+      if (*deadline > now) Sleep(static_cast<DWORD>(*deadline - now));
+      return true;
+    }
+    return idleHandler() && idleHandler()();
+  }
+
+  void presentFrame() override {}
+};
+
+}  // namespace
+
+void setHeadlessIdleHandler(std::function<bool()> handler) { idleHandler() = std::move(handler); }
+
+std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+// A real window showing the logical screen at an integer scale, with the keyboard as the
+// device's keys and the left mouse button as the stylus.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "backends.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "platform/time.h"
+#include "platform/window.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kRefreshMilliseconds = 16;
+
+// Zero for keys the device does not have.
+UINT virtualKeyOf(SDL_Keycode key) {
+  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<UINT>('0' + (key - SDLK_0));
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<UINT>('A' + (key - SDLK_a));
+  switch (key) {
+    case SDLK_F1: return VK_F1;
+    case SDLK_F2: return VK_F2;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    default: return 0;
+  }
+}
+
+class SdlBackend : public Backend {
+ public:
+  ~SdlBackend() override {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool open() {
+    ScreenImage screen = captureScreen();
+    SDL_DisplayMode desktop;
+    m_scale = 1;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+      m_scale = std::max(1, std::min(desktop.w / screen.width, desktop.h / screen.height));
+    m_window = SDL_CreateWindow("Zelvar Ondel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                screen.width * m_scale, screen.height * m_scale, 0);
+    if (!m_window) return false;
+    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_renderer) return false;
+    presentFrame();
+    return m_texture != nullptr;
+  }
+
+  void pumpEvents() override {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    if (SDL_GetTicks() - m_lastPresent >= kRefreshMilliseconds) presentFrame();
+  }
+
+  bool waitForEvents(std::optional<uint64_t> deadline) override {
+    uint64_t wait = kRefreshMilliseconds;
+    if (deadline) wait = std::min<uint64_t>(wait, *deadline > GetTickCount() ? *deadline - GetTickCount() : 0);
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+    return true;
+  }
+
+  // Direct frame-buffer drivers never say when a frame is done, so the panel is also shown
+  // whenever events are pumped and a refresh is due.
+  void presentFrame() override {
+    ScreenImage screen = captureScreen();
+    if (!m_texture || screen.width != m_width || screen.height != m_height) {
+      if (m_texture) SDL_DestroyTexture(m_texture);
+      m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565,
+                                    SDL_TEXTUREACCESS_STREAMING, screen.width, screen.height);
+      m_width = screen.width;
+      m_height = screen.height;
+      SDL_SetWindowSize(m_window, m_width * m_scale, m_height * m_scale);
+    }
+    if (!m_texture) return;
+    SDL_UpdateTexture(m_texture, nullptr, screen.pixels.data(), screen.width * 2);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+    m_lastPresent = SDL_GetTicks();
+  }
+
+ private:
+  void handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT: injectClose(); break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) injectActivation(true);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) injectActivation(false);
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) injectClose();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (UINT key = virtualKeyOf(event.key.keysym.sym)) injectKey(key, event.type == SDL_KEYDOWN);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT)
+          injectStylus(event.type == SDL_MOUSEBUTTONDOWN ? StylusAction::Press : StylusAction::Release,
+                       event.button.x / m_scale, event.button.y / m_scale);
+        break;
+      case SDL_MOUSEMOTION:
+        // A stylus cannot hover: only drags are input.
+        if (event.motion.state & SDL_BUTTON_LMASK)
+          injectStylus(StylusAction::Move, event.motion.x / m_scale, event.motion.y / m_scale);
+        break;
+      default: break;
+    }
+  }
+
+  SDL_Window* m_window = nullptr;
+  SDL_Renderer* m_renderer = nullptr;
+  SDL_Texture* m_texture = nullptr;
+  int m_scale = 1;
+  int m_width = 0;
+  int m_height = 0;
+  uint32_t m_lastPresent = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeSdlBackend() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  auto backend = std::make_unique<SdlBackend>();
+  if (!backend->open()) return nullptr;
+  return backend;
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#include "gdi_objects.h"
+
+#include <unordered_set>
+
+namespace platform::gdi {
+
+namespace {
+
+std::unordered_set<GdiObject*>& liveObjects() {
+  static auto* live = new std::unordered_set<GdiObject*>();  // objects may die during exit
+  return *live;
+}
+
+}  // namespace
+
+GdiObject::GdiObject() { liveObjects().insert(this); }
+GdiObject::~GdiObject() { liveObjects().erase(this); }
+
+GdiObject* findObject(const void* handle) {
+  auto* object = static_cast<GdiObject*>(const_cast<void*>(handle));
+  return liveObjects().count(object) ? object : nullptr;
+}
+
+Bitmap::Bitmap(int width, int height, PixelLayout layout, bool topDown)
+    : width(width),
+      height(height),
+      pitch((width * 2 + 3) / 4 * 4),
+      layout(layout),
+      topDown(topDown),
+      storage(static_cast<size_t>(pitch) * height) {}
+
+uint16_t* Bitmap::pixel(int x, int y) {
+  int row = topDown ? y : height - 1 - y;
+  return reinterpret_cast<uint16_t*>(bits() + static_cast<size_t>(row) * pitch + x * 2);
+}
+
+DeviceContext::DeviceContext(Kind kind, HWND window) : kind(kind), window(window) {
+  if (kind == Kind::Memory) {
+    bitmap = defaultBitmap();
+    ++bitmap->selections;
+  }
+}
+
+DeviceContext::~DeviceContext() {
+  if (bitmap) --bitmap->selections;
+}
+
+uint16_t toRgb565(uint16_t value, PixelLayout from) {
+  if (from == PixelLayout::Rgb565) return value;
+  uint16_t red = (value >> 10) & 31, green = (value >> 5) & 31, blue = value & 31;
+  return static_cast<uint16_t>(red << 11 | ((green << 1) | (green >> 4)) << 5 | blue);
+}
+
+uint16_t fromRgb565(uint16_t value, PixelLayout to) {
+  if (to == PixelLayout::Rgb565) return value;
+  uint16_t red = (value >> 11) & 31, green = (value >> 6) & 31, blue = value & 31;
+  return static_cast<uint16_t>(red << 10 | green << 5 | blue);
+}
+
+Bitmap* defaultBitmap() {
+  static Bitmap* bitmap = [] {
+    auto* made = new Bitmap(1, 1, PixelLayout::Rgb565, true);
+    made->stock = true;
+    return made;
+  }();
+  return bitmap;
+}
+
+}  // namespace platform::gdi

@@ -1,0 +1,63 @@
+#pragma once
+// GDI objects behind the handles. A handle is the object's address, checked against the live
+// set before use.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi.h"
+
+namespace platform::gdi {
+
+class GdiObject {
+ public:
+  GdiObject();
+  virtual ~GdiObject();
+  GdiObject(const GdiObject&) = delete;
+  GdiObject& operator=(const GdiObject&) = delete;
+  bool stock = false;
+};
+
+enum class PixelLayout { Rgb565, Rgb555 };
+
+class Bitmap : public GdiObject {
+ public:
+  Bitmap(int width, int height, PixelLayout layout, bool topDown);
+  int width;
+  int height;
+  int pitch;
+  PixelLayout layout;
+  bool topDown;
+  int selections = 0;
+  std::vector<uint8_t> storage;
+
+  uint8_t* bits() { return storage.data(); }
+  uint16_t* pixel(int x, int y);
+};
+
+class Brush : public GdiObject {};
+
+class DeviceContext : public GdiObject {
+ public:
+  enum class Kind { Screen, Window, Memory };
+  DeviceContext(Kind kind, HWND window);
+  ~DeviceContext() override;
+  Kind kind;
+  HWND window;
+  Bitmap* bitmap = nullptr;  // memory DCs: the selected bitmap
+};
+
+GdiObject* findObject(const void* handle);
+
+template <class T>
+T* find(const void* handle) {
+  return dynamic_cast<T*>(findObject(handle));
+}
+
+uint16_t toRgb565(uint16_t value, PixelLayout from);
+uint16_t fromRgb565(uint16_t value, PixelLayout to);
+
+// The 1 x 1 bitmap a new memory DC holds.
+Bitmap* defaultBitmap();
+
+}  // namespace platform::gdi
