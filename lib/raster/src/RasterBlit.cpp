@@ -1,0 +1,71 @@
+#include "raster/RasterBlit.h"
+
+#include "BlitLoops.h"
+#include "SourceSnapshot.h"
+#include "raster/RasterPixelFormat.h"
+
+namespace {
+
+// Mode 1 reads the alpha source at the source's offset, so it must cover the offset plus the
+// visible part, not just the visible size.
+bool attachAlphaSource(const RasterDescriptor& alpha, BlitRun& run) {
+  if (int64_t{alpha.width} < int64_t{run.srcX} + run.columns ||
+      int64_t{alpha.height} < int64_t{run.srcY} + run.rows) {
+    return false;
+  }
+  run.aux = static_cast<const uint8_t*>(alpha.pixels) + run.srcY * ptrdiff_t{alpha.pitch} +
+            run.srcX * ptrdiff_t{rasterBytesPerPixel(alpha.format)};
+  run.auxPitch = alpha.pitch;
+  return true;
+}
+
+size_t rowBytesOf(int format, int columns) {
+  return static_cast<size_t>(columns) * static_cast<size_t>(rasterBytesPerPixel(format));
+}
+
+}  // namespace
+
+void rasterBlit(RasterBlitParams& params) {
+  if (!params.dest.pixels || !params.dest.extra || !params.source.pixels) return;
+  if (params.orientation == RasterOrientation::Free) {
+    rotateLoop(params);
+    return;
+  }
+  int mode = params.mode;
+  if (mode == RasterBlitMode::AlphaSurface && !params.alphaSource.pixels) {
+    mode = RasterBlitMode::Copy;
+  }
+  BlitRun run;
+  if (!planBlit(params, run)) return;
+  if (mode == RasterBlitMode::Copy && params.source.format == RasterFormat::Yuv420) {
+    yuvLoop(params, run);
+    return;
+  }
+  if (mode == RasterBlitMode::AlphaSurface && !attachAlphaSource(params.alphaSource, run)) return;
+
+  SourceSnapshot source;
+  SourceSnapshot alpha;
+  if (!source.detach(run.src, run.srcPitch, rowBytesOf(params.source.format, run.columns),
+                     run.rows, params.dest)) {
+    return;
+  }
+  if (run.aux && !alpha.detach(run.aux, run.auxPitch,
+                               rowBytesOf(params.alphaSource.format, run.columns), run.rows,
+                               params.dest)) {
+    return;
+  }
+  switch (mode) {
+    case RasterBlitMode::Copy:
+      return copyLoop(params, run);
+    case RasterBlitMode::AlphaSurface:
+      return alphaSurfaceLoop(params, run);
+    case RasterBlitMode::Keyed:
+      return keyedLoop(params, run);
+    case RasterBlitMode::TintedMask:
+      return tintedMaskLoop(params, run);
+    case RasterBlitMode::ConstantAlpha:
+      return constantAlphaLoop(params, run);
+    default:
+      return;
+  }
+}

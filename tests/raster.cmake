@@ -1,0 +1,1 @@
+vexel_test(raster_tests LIBS raster DIRS lib/raster)
