@@ -1,0 +1,77 @@
+// The mixer: every playing channel summed into the device's buffer, music and effects apart.
+#include <algorithm>
+#include <cstring>
+
+#include "sound/MixTarget.h"
+#include "sound/SoundSystem.h"
+
+namespace sound {
+
+namespace {
+
+// Effects are summed at 16-bit sample x volume; shifting by 7 puts two full-scale effects at full
+// scale together.
+constexpr int kSfxShift = 7;
+
+void putSample(uint8_t*& out, int32_t value, bool sixteenBit) {
+  if (sixteenBit) {
+    auto bits = static_cast<uint16_t>(static_cast<int16_t>(std::clamp(value, -32768, 32767)));
+    *out++ = static_cast<uint8_t>(bits & 0xFF);
+    *out++ = static_cast<uint8_t>(bits >> 8);
+  } else {
+    *out++ = static_cast<uint8_t>(std::clamp(value >> 8, -128, 127) + 128);
+  }
+}
+
+}  // namespace
+
+void SoundSystem::writeOutput(uint8_t* buffer, uint32_t frames) const {
+  const int32_t* musicLeft = m_accumulators.get();
+  const int32_t* musicRight = musicLeft + kMixChunkFrames;
+  const int32_t* sfxLeft = musicRight + kMixChunkFrames;
+  const int32_t* sfxRight = sfxLeft + kMixChunkFrames;
+  for (uint32_t i = 0; i < frames; ++i) {
+    putSample(buffer, musicLeft[i] + (sfxLeft[i] >> kSfxShift), m_sixteenBit);
+    if (m_stereo) putSample(buffer, musicRight[i] + (sfxRight[i] >> kSfxShift), m_sixteenBit);
+  }
+}
+
+void SoundSystem::mix(uint8_t* buffer, uint32_t byteLength) {
+  uint32_t musicCount = 0;
+  for (uint32_t i = 0; i < m_musicChannelCount; ++i) {
+    if (m_musicChannels[i].isPlaying()) m_activeMusic[musicCount++] = &m_musicChannels[i];
+  }
+  uint32_t sfxCount = 0;
+  for (uint32_t i = 0; i < m_sfxChannelCount; ++i) {
+    if (m_sfxChannels[i].isPlaying()) m_activeSfx[sfxCount++] = &m_sfxChannels[i];
+  }
+  const uint8_t silence = m_sixteenBit ? 0 : 0x80;
+  if (musicCount == 0 && sfxCount == 0) {
+    std::memset(buffer, silence, byteLength);
+    return;
+  }
+
+  const uint32_t frameBytes = (m_sixteenBit ? 2u : 1u) * (m_stereo ? 2u : 1u);
+  const uint32_t frames = byteLength / frameBytes;
+  int32_t* accumulators = m_accumulators.get();
+  MixTarget target{accumulators, m_stereo ? accumulators + kMixChunkFrames : nullptr,
+                   accumulators + 2 * kMixChunkFrames,
+                   m_stereo ? accumulators + 3 * kMixChunkFrames : nullptr, m_frequency};
+  uint8_t* out = buffer;
+  for (uint32_t done = 0; done < frames;) {
+    const uint32_t chunk = std::min(frames - done, kMixChunkFrames);
+    std::fill_n(accumulators, 4 * kMixChunkFrames, 0);
+    for (uint32_t i = 0; i < musicCount; ++i) {
+      if (m_activeMusic[i]->isPlaying()) m_activeMusic[i]->mix(target, chunk);
+    }
+    for (uint32_t i = 0; i < sfxCount; ++i) {
+      if (m_activeSfx[i]->isPlaying()) m_activeSfx[i]->mix(target, chunk);
+    }
+    writeOutput(out, chunk);
+    out += chunk * frameBytes;
+    done += chunk;
+  }
+  std::memset(out, silence, byteLength - frames * frameBytes);
+}
+
+}  // namespace sound

@@ -1,0 +1,52 @@
+#include <mutex>
+
+#include "backend.h"
+
+namespace platform {
+
+namespace {
+
+std::mutex g_mutex;
+WaveOutQueue* g_current = nullptr;  // the manual device opened last, while it is open
+
+class ManualOutput : public WaveOutOutput {
+ public:
+  explicit ManualOutput(WaveOutQueue& queue) : m_queue(queue) {
+    std::lock_guard guard(g_mutex);
+    g_current = &queue;
+  }
+  ~ManualOutput() override {
+    std::lock_guard guard(g_mutex);
+    if (g_current == &m_queue) g_current = nullptr;
+  }
+
+ private:
+  WaveOutQueue& m_queue;
+};
+
+class ManualBackend : public WaveOutBackend {
+ public:
+  UINT deviceCount() override { return 1; }
+  std::unique_ptr<WaveOutOutput> open(UINT, WaveOutQueue& queue) override {
+    return std::make_unique<ManualOutput>(queue);
+  }
+};
+
+}  // namespace
+
+WaveOutBackend& manualBackend() {
+  static ManualBackend backend;
+  return backend;
+}
+
+size_t queuedWaveOutBuffers() {
+  std::lock_guard guard(g_mutex);
+  return g_current ? g_current->queued() : 0;
+}
+
+bool completeNextWaveOutBuffer(std::vector<uint8_t>* played) {
+  std::lock_guard guard(g_mutex);
+  return g_current && g_current->pullBuffer(played);
+}
+
+}  // namespace platform
