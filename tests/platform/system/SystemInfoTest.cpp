@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "platform/system.h"
 #include "support/DeviceScope.h"
+#include "support/LocaleEnvironment.h"
 
 namespace {
 
@@ -41,35 +40,6 @@ TEST(SystemInfo, VersionFromTheDevice) {
   EXPECT_EQ(info.dwPlatformId, VER_PLATFORM_WIN32_CE);
 }
 
-class LocaleEnvironment {
- public:
-  LocaleEnvironment() {
-    for (int i = 0; i < 3; ++i) {
-      const char* value = std::getenv(kNames[i]);
-      if (value) m_saved[i] = value;
-    }
-  }
-  ~LocaleEnvironment() {
-    for (int i = 0; i < 3; ++i) set(kNames[i], m_saved[i] ? m_saved[i]->c_str() : nullptr);
-  }
-  void use(const char* lcAll, const char* lcMessages, const char* lang) {
-    set("LC_ALL", lcAll);
-    set("LC_MESSAGES", lcMessages);
-    set("LANG", lang);
-  }
-
- private:
-  static void set(const char* name, const char* value) {
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  static constexpr const char* kNames[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-  std::optional<std::string> m_saved[3];
-};
-
 std::u16string localeText(LCTYPE type) {
   char16_t buffer[32];
   int written = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 32);
@@ -103,7 +73,7 @@ TEST(SystemInfo, LocaleFromTheProcessEnvironment) {
 
 TEST(SystemInfo, LocaleBufferSizes) {
   LocaleEnvironment environment;
-  environment.use(nullptr, nullptr, "de_DE");
+  environment.useLang("de_DE");
   char16_t buffer[3];
   EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SISO639LANGNAME, nullptr, 0), 3);
   EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SISO639LANGNAME, buffer, 2), 0);
