@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "common/lang/DExceptionBase.h"
 #include "common/lang/DFixedName.h"
@@ -55,7 +56,11 @@ class DObjectSlot {
   }
 
   E* get() const { return static_cast<E*>(m_slot.get()); }
-  operator DPtr<E>() const { return DPtr<E>(get()); }
+  template <class U>
+    requires std::is_convertible_v<E*, U*>
+  operator DPtr<U>() const {
+    return DPtr<U>(get());
+  }
   E* operator->() const { return static_cast<E*>(m_slot.operator->()); }
   E& operator*() const { return *operator->(); }
   explicit operator bool() const { return m_slot.get() != nullptr; }

@@ -1,6 +1,8 @@
 #include "common/lang/DStringBuffer.h"
 
 #include <algorithm>
+#include <limits>
+#include <new>
 
 #include "common/lang/DExceptionBase.h"
 #include "common/lang/DString.h"
@@ -41,7 +43,7 @@ DPtr<DStringBuffer> DStringBuffer::append(char16_t unit) {
 
 void DStringBuffer::setLength(int32_t length) {
   if (length < 0) throwException(DExceptionCode::StringIndexOutOfBounds, kSource, 96);
-  ensureCapacity(length + 1);
+  ensureCapacity(int64_t{length} + 1);
   if (length < m_length) std::fill(m_units + length, m_units + m_length, u'\0');
   m_length = length;
 }
@@ -59,14 +61,19 @@ char16_t DStringBuffer::charAt(int32_t index) const {
 DPtr<DString> DStringBuffer::toString() { return new DString(m_units, m_length); }
 
 void DStringBuffer::appendUnits(std::u16string_view units) {
-  ensureCapacity(m_length + static_cast<int32_t>(units.size()) + 1);
+  ensureCapacity(int64_t{m_length} + static_cast<int64_t>(units.size()) + 1);
   units.copy(m_units + m_length, units.size());
   m_length += static_cast<int32_t>(units.size());
 }
 
-void DStringBuffer::ensureCapacity(int32_t needed) {
+// The need is computed in 64 bits so that a length near the int32 limit cannot wrap; a
+// capacity beyond it is an allocation failure.
+void DStringBuffer::ensureCapacity(int64_t needed) {
   if (needed <= m_capacity) return;
-  const int32_t capacity = std::max(needed, 2 * m_capacity);
+  if (needed > std::numeric_limits<int32_t>::max()) throw std::bad_alloc();
+  const auto capacity = static_cast<int32_t>(
+      std::min<int64_t>(std::max<int64_t>(needed, 2 * int64_t{m_capacity}),
+                        std::numeric_limits<int32_t>::max()));
   char16_t* units = new char16_t[capacity]();
   std::copy_n(m_units, m_length, units);
   delete[] m_units;

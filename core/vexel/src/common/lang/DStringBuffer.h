@@ -37,7 +37,7 @@ class DStringBuffer : public DObject {
 
  private:
   void appendUnits(std::u16string_view units);
-  void ensureCapacity(int32_t needed);
+  void ensureCapacity(int64_t needed);
 
   int32_t m_length = 0;
   int32_t m_capacity = 0;

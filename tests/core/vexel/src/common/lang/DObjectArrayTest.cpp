@@ -69,6 +69,8 @@ TEST(DObjectArrayTest, ArraysOfRowsAreMadeWithTheirDimensions) {
   rows[1] = rows[0];
   EXPECT_EQ(rows[0].get(), rows[1].get());
   EXPECT_EQ(rows[0]->getRefCount(), 2);
+  DPtr<DObject> asObject = rows[1];
+  EXPECT_EQ(asObject->getRefCount(), 3);
 }
 
 TEST(DObjectArrayTest, ClassNames) {

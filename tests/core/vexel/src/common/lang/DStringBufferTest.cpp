@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "common/lang/DString.h"
@@ -39,6 +40,12 @@ TEST(DStringBufferTest, GrowsToTheNeedOrTwiceTheCapacity) {
   EXPECT_EQ(plain->capacity(), 32);
   EXPECT_EQ(std::u16string(plain->toString()->view()), u"0123456789abcdef");
 
+  // A negative reserve still leaves room for the terminating zero unit.
+  DPtr<DStringBuffer> negative = new DStringBuffer(-5);
+  EXPECT_EQ(negative->capacity(), 1);
+  negative->append(u'a');
+  EXPECT_EQ(negative->capacity(), 2);
+
   DPtr<DStringBuffer> fromText = new DStringBuffer(DPtr<DString>(u"abc"));
   EXPECT_EQ(fromText->capacity(), 4);
   EXPECT_EQ(fromText->length(), 3);
@@ -65,6 +72,9 @@ TEST(DStringBufferTest, SetLengthZeroesWhatItCutsOff) {
   buffer->setLength(0);
   EXPECT_EQ(buffer->toString()->length(), 0);
   expectZeroTail(*buffer);
+  // A length whose terminator does not fit in 32 bits fails as an allocation.
+  EXPECT_THROW(buffer->setLength(2147483647), std::bad_alloc);
+  EXPECT_EQ(buffer->length(), 0);
 }
 
 TEST(DStringBufferTest, UnitAccess) {
