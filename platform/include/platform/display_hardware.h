@@ -37,11 +37,13 @@ struct DisplayHardware {
   // cleared shows the same memory.
   bool frameBufferBit29 = false;
   bool frameBufferAliased = true;
-  // Physical memory: where the frame (with its palette head) lies, and its statically mapped
-  // kernel address (bit 29 clear; the same address with bit 29 set is its uncached alias).
+  // Physical memory: where the frame memory lies, and its statically mapped kernel address
+  // (bit 29 clear; the same address with bit 29 set is its uncached alias).
   DWORD frameBufferPhysical = 0xA0000000;
   DWORD frameBufferKernel = 0x8C000000;
-  int paletteBytes = 0;
+  // Bytes of the frame memory in front of the pixels: the StrongARM's palette (its first entry
+  // tells the depth), or the part of a graphics chip's memory that precedes its frame.
+  int pixelOffset = 0;
   // Main identification register of the processor (coprocessor 15, register 0).
   DWORD processorId = 0x41129200;
   LcdRegisters strongArmLcd;  // at physical 0xB0100000

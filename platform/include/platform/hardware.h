@@ -18,8 +18,9 @@ struct SYSTEM_INFO {
 
 void GetSystemInfo(SYSTEM_INFO* info);
 LPVOID VirtualAlloc(LPVOID address, DWORD size, DWORD type, DWORD protect);
-// `source` is a virtual address, or with PAGE_PHYSICAL a physical address divided by 256;
-// both must be page-aligned, and `destination` must lie in a reservation.
+// `source` is a physical address divided by 256 with PAGE_PHYSICAL; without it, a physical
+// address below 0x20000000 or a statically mapped kernel address. Both addresses must be
+// page-aligned, and `destination` must lie in a reservation.
 BOOL VirtualCopy(LPVOID destination, LPVOID source, DWORD size, DWORD protect);
 BOOL VirtualFree(LPVOID address, DWORD size, DWORD type);
 

@@ -39,7 +39,7 @@ ScreenState::ScreenState(const DeviceProfile& profile)
       panelTurn(profile.display.panelOrientation & 3),
       hardware(profile.display),
       memory(profile.display,
-             static_cast<size_t>(profile.display.paletteBytes) +
+             static_cast<size_t>(profile.display.pixelOffset) +
                  static_cast<size_t>(pitch) * memoryHeight,
              static_cast<size_t>(pitch) * memoryHeight) {}
 

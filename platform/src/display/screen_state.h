@@ -33,7 +33,7 @@ class ScreenState {
   const DisplayHardware hardware;
   hardware::DeviceMemory memory;
 
-  uint8_t* pixels() const { return memory.frame() + hardware.paletteBytes; }
+  uint8_t* pixels() const { return memory.frame() + hardware.pixelOffset; }
   uint8_t* dram() const { return memory.dram(); }
   // Turn of the logical screen against the memory at a display turn.
   int viewTurn(int atDisplayTurn) const { return ((panelTurn - atDisplayTurn) % 4 + 4) % 4; }

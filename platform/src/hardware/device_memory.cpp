@@ -61,7 +61,7 @@ DeviceMemory::DeviceMemory(const DisplayHardware& hardware, size_t frameBytes, s
            MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
     throw std::runtime_error("device memory: no memory buffer");
 
-  if (hardware.paletteBytes >= 2) {
+  if (hardware.pixelOffset >= 2) {
     auto word = static_cast<uint16_t>(paletteDepthWord(hardware.bitsPerPixel));
     std::memcpy(m_frame, &word, sizeof word);
   }

@@ -10,6 +10,8 @@ namespace {
 
 using platform::hardware::pageSize;
 
+constexpr uint64_t kLowPhysicalLimit = 0x20000000;
+
 std::map<uint8_t*, size_t>& reservations() {
   static std::map<uint8_t*, size_t> reserved;
   return reserved;
@@ -55,8 +57,10 @@ BOOL VirtualCopy(LPVOID destination, LPVOID source, DWORD size, DWORD protect) {
       !insideReservation(target, pagesFor(size)))
     return FALSE;
   const auto& memory = platform::display::screen().memory;
+  // Without PAGE_PHYSICAL an address below 512 MB is physical; above, a kernel address.
   uint64_t physical = from;
-  if (!(protect & PAGE_PHYSICAL) && !memory.kernelToPhysical(from, &physical)) return FALSE;
+  bool kernel = !(protect & PAGE_PHYSICAL) && from >= kLowPhysicalLimit;
+  if (kernel && !memory.kernelToPhysical(from, &physical)) return FALSE;
   return memory.mapPhysical(target, physical, pagesFor(size)) ? TRUE : FALSE;
 }
 
