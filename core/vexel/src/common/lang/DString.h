@@ -15,6 +15,7 @@ inline constexpr const char16_t* kStringSource = u"..\\..\\src\\common\\lang\\DS
 
 class DString;
 namespace detail {
+// A new string of both texts copied once; the runtime's own text builders make strings with it.
 DString* newJoinedString(std::u16string_view left, std::u16string_view right);
 }  // namespace detail
 
