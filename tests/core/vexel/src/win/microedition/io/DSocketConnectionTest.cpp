@@ -153,7 +153,7 @@ TEST_F(DSocketConnectionTest, DataStreamsRoundTripThroughThePeer) {
   EXPECT_EQ(in->readUTF()->view(), u"h\u00e9");
 }
 
-TEST_F(DSocketConnectionTest, ResetPeerFailsReadsAndWritesWithoutKillingTheProcess) {
+TEST_F(DSocketConnectionTest, PeerResetDuringSendingFailsLaterWritesWithoutKillingTheProcess) {
   DPtr<DSocketConnection> connection = connected();
   DPtr<tqm::lang::DbyteArray> block = new tqm::lang::DbyteArray(64 * 1024);
   connection->write(block->data, block->length);
@@ -167,9 +167,19 @@ TEST_F(DSocketConnectionTest, ResetPeerFailsReadsAndWritesWithoutKillingTheProce
     return failure != 0;
   });
   EXPECT_EQ(failure, code::IO);
-  EXPECT_EQ(connection->getState(), 0);
+}
+
+TEST_F(DSocketConnectionTest, ReceiveErrorIsReportedAndClosesTheConnection) {
+  DPtr<DSocketConnection> connection = connected();
+  peer.reset();
+  ASSERT_TRUE(loopback::eventually([&] {
+    connection->available();
+    return connection->getState() == 0;
+  }));
+  EXPECT_EQ(connection->getReceiveStatus(), DSocketConnection::kSocketError);
   int8_t byte;
-  EXPECT_EQ(raised([&] { connection->read(&byte, 1); }), code::IO);  // the error is reported
+  EXPECT_EQ(raised([&] { connection->read(&byte, 1); }), code::IO);
+  EXPECT_EQ(raised([&] { connection->write(&byte, 1); }), code::IO);
 }
 
 TEST_F(DSocketConnectionTest, ClosedStreamKeepsTheConnectionOpen) {
