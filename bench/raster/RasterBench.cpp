@@ -1,0 +1,246 @@
+// Throughput of the raster library's hottest loops in Mpixel/s, next to memcpy and pixman on the
+// same pixels, at three sizes, clipped and unclipped. After the run it prints each ratio
+// ours/peer of the throughputs (above 1: ours is faster).
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "raster/RasterBlit.h"
+#include "raster/RasterLibrary.h"
+#include "raster/RasterPixelFormat.h"
+#include "raster/RasterSurface.h"
+
+namespace {
+
+constexpr int kScreenWidth = 480;
+constexpr int kScreenHeight = 640;
+constexpr uint32_t kKey = 0xFF00FF;
+
+struct Size {
+  int width;
+  int height;
+};
+const Size kSizes[] = {{32, 32}, {64, 64}, {480, 640}};
+
+// Where a source lands on the screen: unclipped fully inside it, clipped with a quarter of its
+// width and height cut off on the left and the top.
+struct Placement {
+  int x;
+  int y;
+  int srcX;  // first visible source pixel
+  int srcY;
+  int width;  // visible part
+  int height;
+  double pixels() const { return double(width) * height; }
+};
+
+Placement place(Size size, bool clipped) {
+  const bool fullScreen = size.width == kScreenWidth;
+  if (!clipped) {
+    const int at = fullScreen ? 0 : 8;
+    return {at, at, 0, 0, size.width, size.height};
+  }
+  const int cutX = size.width / 4;
+  const int cutY = size.height / 4;
+  return {-cutX, -cutY, cutX, cutY, size.width - cutX, size.height - cutY};
+}
+
+std::mt19937& rng() {
+  static std::mt19937 engine(7);
+  return engine;
+}
+
+// The screen and one source of every kind for a size, filled with varied pixels.
+struct Scene {
+  explicit Scene(Size size)
+      : screen(RasterFormat::Rgb565, kScreenWidth, kScreenHeight, nullptr),
+        rgb(RasterFormat::Rgb565, size.width, size.height, nullptr),
+        argb(RasterFormat::Argb8888, size.width, size.height, nullptr),
+        mask(RasterFormat::Alpha8, size.width, size.height, nullptr) {
+    forEachPixel(screen, [](uint8_t* p) { store<uint16_t>(p, uint16_t(rng()())); });
+    // A quarter of the RGB565 pixels carry the key.
+    forEachPixel(rgb, [](uint8_t* p) {
+      store<uint16_t>(p, rng()() % 4 == 0 ? uint16_t(0xF81F) : uint16_t(rng()()));
+    });
+    // Every alpha from 0 to 255, colours premultiplied so that pixman reads valid pixels.
+    forEachPixel(argb, [](uint8_t* p) {
+      const uint32_t alpha = rng()() & 0xFF;
+      const auto channel = [&] { return alpha ? uint32_t(rng()()) % (alpha + 1) : 0u; };
+      store<uint32_t>(p, alpha << 24 | channel() << 16 | channel() << 8 | channel());
+    });
+    forEachPixel(mask, [](uint8_t* p) { *p = uint8_t(rng()()); });
+  }
+
+  template <typename T>
+  static void store(uint8_t* at, T value) {
+    std::memcpy(at, &value, sizeof value);
+  }
+  static void forEachPixel(const RasterSurface& s, const std::function<void(uint8_t*)>& set) {
+    const RasterDescriptor& d = s.descriptor();
+    const int bytes = rasterBytesPerPixel(d.format);
+    for (int y = 0; y < d.height; ++y) {
+      for (int x = 0; x < d.width; ++x) set(static_cast<uint8_t*>(d.pixels) + y * d.pitch + x * bytes);
+    }
+  }
+
+  RasterSurface screen;
+  RasterSurface rgb;
+  RasterSurface argb;
+  RasterSurface mask;
+};
+
+pixman_image_t* pixmanImage(pixman_format_code_t format, const RasterSurface& s) {
+  const RasterDescriptor& d = s.descriptor();
+  return pixman_image_create_bits(format, d.width, d.height, static_cast<uint32_t*>(d.pixels),
+                                  d.pitch);
+}
+
+using Draw = std::function<void(Scene&, const Placement&)>;
+
+const std::map<std::string, Draw>& draws() {
+  static const std::map<std::string, Draw> table = {
+      {"ours/copy565",
+       [](Scene& s, const Placement& p) { s.screen.blit(p.x, p.y, &s.rgb, nullptr, 0); }},
+      {"ours/alpha8888",
+       [](Scene& s, const Placement& p) {
+         s.screen.blitAlphaSurface(p.x, p.y, &s.argb, nullptr, kRasterNoKey, 0);
+       }},
+      {"ours/keyed565",
+       [](Scene& s, const Placement& p) {
+         s.screen.blitKeyed(p.x, p.y, &s.rgb, kKey, nullptr, 0, 0.0f);
+       }},
+      {"ours/tint8",
+       [](Scene& s, const Placement& p) {
+         s.screen.blitTintedMask(p.x, p.y, &s.mask, 0xFF3080C0, 0, 0);
+       }},
+      {"ours/constalpha565",
+       [](Scene& s, const Placement& p) {
+         s.screen.blitConstantAlpha(p.x, p.y, &s.rgb, 128, nullptr, kRasterNoKey, 0);
+       }},
+      {"ours/fillrect",
+       [](Scene& s, const Placement& p) {
+         s.screen.fillRect({p.x, p.y, p.width + p.srcX, p.height + p.srcY}, 0x336699);
+       }},
+      {"memcpy/copy565",
+       [](Scene& s, const Placement& p) {
+         const RasterDescriptor& src = s.rgb.descriptor();
+         const RasterDescriptor& dst = s.screen.descriptor();
+         const int dx = p.x + p.srcX;
+         const int dy = p.y + p.srcY;
+         for (int row = 0; row < p.height; ++row) {
+           std::memcpy(static_cast<uint8_t*>(dst.pixels) + (dy + row) * dst.pitch + dx * 2,
+                       static_cast<const uint8_t*>(src.pixels) + (p.srcY + row) * src.pitch +
+                           p.srcX * 2,
+                       size_t(p.width) * 2);
+         }
+       }},
+      {"pixman/src565",
+       [](Scene& s, const Placement& p) {
+         pixman_image_t* src = pixmanImage(PIXMAN_r5g6b5, s.rgb);
+         pixman_image_t* dst = pixmanImage(PIXMAN_r5g6b5, s.screen);
+         pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, p.srcX, p.srcY, 0, 0,
+                                  p.x + p.srcX, p.y + p.srcY, p.width, p.height);
+         pixman_image_unref(src);
+         pixman_image_unref(dst);
+       }},
+      {"pixman/over8888",
+       [](Scene& s, const Placement& p) {
+         pixman_image_t* src = pixmanImage(PIXMAN_a8r8g8b8, s.argb);
+         pixman_image_t* dst = pixmanImage(PIXMAN_r5g6b5, s.screen);
+         pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, p.srcX, p.srcY, 0, 0,
+                                  p.x + p.srcX, p.y + p.srcY, p.width, p.height);
+         pixman_image_unref(src);
+         pixman_image_unref(dst);
+       }},
+  };
+  return table;
+}
+
+std::string caseName(const std::string& draw, Size size, bool clipped) {
+  return draw + "/" + std::to_string(size.width) + "x" + std::to_string(size.height) +
+         (clipped ? "/clipped" : "/unclipped");
+}
+
+void registerAll() {
+  for (const auto& [name, draw] : draws()) {
+    for (const Size size : kSizes) {
+      for (const bool clipped : {false, true}) {
+        benchmark::RegisterBenchmark(
+            caseName(name, size, clipped).c_str(), [draw, size, clipped](benchmark::State& state) {
+              Scene scene(size);
+              const Placement placement = place(size, clipped);
+              for (auto _ : state) {
+                draw(scene, placement);
+                benchmark::ClobberMemory();
+              }
+              state.counters["Mpix/s"] = benchmark::Counter(
+                  placement.pixels() * double(state.iterations()) / 1e6,
+                  benchmark::Counter::kIsRate);
+            });
+      }
+    }
+  }
+}
+
+// Keeps every run's throughput for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const auto counter = run.counters.find("Mpix/s");
+      if (counter != run.counters.end()) m_mpix[run.benchmark_name()] = counter->second.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void printRatios() const {
+    struct Pair {
+      const char* ours;
+      const char* peer;
+      const char* target;
+    };
+    const Pair pairs[] = {
+        {"ours/copy565", "memcpy/copy565", ">= 0.80"},
+        {"ours/copy565", "pixman/src565", ""},
+        {"ours/alpha8888", "pixman/over8888", ">= 1.00"},
+    };
+    std::printf("\nThroughput ratio ours/peer (above 1: ours is faster)\n");
+    for (const Pair& pair : pairs) {
+      for (const Size size : kSizes) {
+        for (const bool clipped : {false, true}) {
+          const auto ours = m_mpix.find(caseName(pair.ours, size, clipped));
+          const auto peer = m_mpix.find(caseName(pair.peer, size, clipped));
+          if (ours == m_mpix.end() || peer == m_mpix.end()) continue;
+          std::printf("  %-16s / %-16s %4dx%-4d %-9s %6.2f  %s\n", pair.ours, pair.peer,
+                      size.width, size.height, clipped ? "clipped" : "unclipped",
+                      ours->second / peer->second, pair.target);
+        }
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, double> m_mpix;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rasterInit();
+  registerAll();
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatios();
+  benchmark::Shutdown();
+  rasterShutdown();
+  return 0;
+}
