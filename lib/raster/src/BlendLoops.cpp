@@ -26,28 +26,59 @@ KeyTest keyTestFor(const RasterBlitParams& params, int format) {
 struct GreenCoverageKernel {
   KeyTest key;
   void operator()(const uint8_t* src, const uint8_t* aux, uint8_t* dst) const {
-    const uint32_t color = loadPixel<uint16_t>(src);
-    const uint32_t coverage = (loadPixel<uint16_t>(aux) >> 3) & 0xFC;
+    const uint16_t color = loadPixel<uint16_t>(src);
+    const uint16_t coverage = (loadPixel<uint16_t>(aux) >> 3) & 0xFC;
     const uint16_t old = loadPixel<uint16_t>(dst);
     const bool skip = key.hits(color) || coverage == 0;
     storePixel(dst, skip ? old : blendRgb565Over(old, color, coverage));
   }
 };
 
-// Mode 1 with an ARGB8888 source and an alpha byte at AlphaOffset of each alpha pixel. At full
-// alpha a byte of 255 writes the colour itself; below it the byte is scaled by the alpha.
-template <int AlphaOffset, bool FullAlpha>
+// An ARGB8888 pixel as its two 16-bit halves (alpha and red, green and blue), so that the
+// loops work in 16-bit lanes throughout.
+struct ArgbHalves {
+  explicit ArgbHalves(uint32_t color)
+      : high(static_cast<uint16_t>(color >> 16)), low(static_cast<uint16_t>(color)) {}
+  uint16_t alpha() const { return high >> 8; }
+  uint16_t red() const { return high & 0xFF; }
+  uint16_t green() const { return low >> 8; }
+  uint16_t blue() const { return low & 0xFF; }
+  uint16_t rgb565() const {
+    return static_cast<uint16_t>((high & 0xF8) << 8 | (low >> 5 & 0x07E0) | (low & 0xF8) >> 3);
+  }
+  uint16_t high;
+  uint16_t low;
+};
+
+// Where mode 1 finds the alpha byte of an ARGB8888 source pixel: in the pixel itself when the
+// source is its own alpha source, else at a byte offset in the alpha source's pixel.
+struct OwnAlpha {
+  static constexpr int kBytes = 0;
+  static uint16_t read(const ArgbHalves& color, const uint8_t*) { return color.alpha(); }
+};
+
+template <int Offset, int Bytes>
+struct AlphaByteAt {
+  static constexpr int kBytes = Bytes;
+  static uint16_t read(const ArgbHalves&, const uint8_t* aux) { return aux[Offset]; }
+};
+
+// At full alpha a byte of 255 writes the colour itself; below it the byte is scaled by the alpha.
+template <typename Alpha, bool FullAlpha>
 struct ByteCoverageKernel {
   KeyTest key;
-  uint32_t alpha;
+  uint16_t alpha;
   void operator()(const uint8_t* src, const uint8_t* aux, uint8_t* dst) const {
-    const uint32_t color = loadPixel<uint32_t>(src);
-    const uint32_t byte = aux[AlphaOffset];
-    const uint32_t coverage = FullAlpha ? byte : (alpha * byte) >> 8;
+    const uint32_t value = loadPixel<uint32_t>(src);
+    const ArgbHalves color(value);
+    const uint16_t byte = Alpha::read(color, aux);
+    const uint16_t coverage = FullAlpha ? byte : static_cast<uint16_t>(alpha * byte) >> 8;
     const uint16_t old = loadPixel<uint16_t>(dst);
-    const uint16_t drawn = FullAlpha && coverage == 255 ? argbToRgb565(color)
-                                                        : blendArgbOver(old, color, coverage);
-    storePixel(dst, key.hits(color) || coverage == 0 ? old : drawn);
+    const uint16_t drawn =
+        FullAlpha && coverage == 255
+            ? color.rgb565()
+            : blendRgb565(old, color.red(), color.green(), color.blue(), coverage);
+    storePixel(dst, key.hits(value) || coverage == 0 ? old : drawn);
   }
 };
 
@@ -61,12 +92,12 @@ struct MaskChannel {
 template <typename Mask>
 struct MaskKernel {
   MaskChannel channel;
-  uint32_t full;
+  uint16_t full;
   uint32_t tint;
   uint16_t tint565;
   void operator()(const uint8_t* src, const uint8_t*, uint8_t* dst) const {
-    const uint32_t coverage = ((loadPixel<Mask>(src) >> channel.shift) & channel.mask)
-                              << channel.widen;
+    const auto coverage = static_cast<uint16_t>(
+        ((loadPixel<Mask>(src) >> channel.shift) & channel.mask) << channel.widen);
     const uint16_t old = loadPixel<uint16_t>(dst);
     const uint16_t drawn = coverage == full ? tint565 : blendArgbOver(old, tint, coverage);
     storePixel(dst, coverage == 0 ? old : drawn);
@@ -78,7 +109,7 @@ template <typename Convert, bool Opaque>
 struct ConstantAlphaKernel {
   Convert convert;
   KeyTest key;
-  uint32_t alpha;
+  uint16_t alpha;
   void operator()(const uint8_t* src, const uint8_t*, uint8_t* dst) const {
     const uint16_t color = convert(loadPixel<typename Convert::Src>(src));
     const uint16_t old = loadPixel<uint16_t>(dst);
@@ -87,23 +118,29 @@ struct ConstantAlphaKernel {
   }
 };
 
-template <int AlphaOffset, int AlphaBytes>
-void walkByteCoverage(const BlitRun& run, KeyTest key, uint32_t alpha) {
+template <typename Alpha>
+void walkByteCoverage(const BlitRun& run, KeyTest key, uint16_t alpha) {
   if (alpha == 255) {
-    walk<4, AlphaBytes, 2>(run, ByteCoverageKernel<AlphaOffset, true>{key, alpha});
+    walk<4, Alpha::kBytes, 2>(run, ByteCoverageKernel<Alpha, true>{key, alpha});
   } else {
-    walk<4, AlphaBytes, 2>(run, ByteCoverageKernel<AlphaOffset, false>{key, alpha});
+    walk<4, Alpha::kBytes, 2>(run, ByteCoverageKernel<Alpha, false>{key, alpha});
   }
 }
 
+bool isOwnAlpha(const RasterBlitParams& params) {
+  return params.alphaSource.pixels == params.source.pixels &&
+         params.alphaSource.pitch == params.source.pitch &&
+         params.alphaSource.format == params.source.format;
+}
+
 // Alpha above 255 counts as 255, below 0 as 0 (nothing drawn).
-uint32_t clampedAlpha(int alpha) { return static_cast<uint32_t>(std::clamp(alpha, 0, 255)); }
+uint16_t clampedAlpha(int alpha) { return static_cast<uint16_t>(std::clamp(alpha, 0, 255)); }
 
 }  // namespace
 
 void alphaSurfaceLoop(const RasterBlitParams& params, const BlitRun& run) {
   const RasterDescriptor& alphaSource = params.alphaSource;
-  const uint32_t alpha = clampedAlpha(params.alpha);
+  const uint16_t alpha = clampedAlpha(params.alpha);
   if (params.dest.format != Rgb565) return;
   const RasterPixelFormat& alphaFormat = rasterFormatInfo(alphaSource.format);
   const KeyTest key = keyTestFor(params, params.source.format);
@@ -117,11 +154,12 @@ void alphaSurfaceLoop(const RasterBlitParams& params, const BlitRun& run) {
   if (params.source.format != RasterFormat::Argb8888) return;
   switch (alphaSource.format) {
     case RasterFormat::Argb8888:
-      return walkByteCoverage<3, 4>(run, key, alpha);
+      if (isOwnAlpha(params)) return walkByteCoverage<OwnAlpha>(run, key, alpha);
+      return walkByteCoverage<AlphaByteAt<3, 4>>(run, key, alpha);
     case RasterFormat::Alpha8:
-      return walkByteCoverage<0, 1>(run, key, alpha);
+      return walkByteCoverage<AlphaByteAt<0, 1>>(run, key, alpha);
     case RasterFormat::Rgba8888:
-      return walkByteCoverage<0, 4>(run, key, alpha);
+      return walkByteCoverage<AlphaByteAt<0, 4>>(run, key, alpha);
     default:
       return;
   }
@@ -132,7 +170,7 @@ void tintedMaskLoop(const RasterBlitParams& params, const BlitRun& run) {
   const int channel = params.blendChannel;
   const uint32_t tint = params.tint;
   const auto draw = [&](auto mask, MaskChannel c) {
-    const uint32_t full = c.mask << c.widen;
+    const auto full = static_cast<uint16_t>(c.mask << c.widen);
     walk<sizeof(mask), 0, 2>(
         run, MaskKernel<decltype(mask)>{c, full, tint, argbToRgb565(tint)});
   };
@@ -157,7 +195,7 @@ void tintedMaskLoop(const RasterBlitParams& params, const BlitRun& run) {
 
 void constantAlphaLoop(const RasterBlitParams& params, const BlitRun& run) {
   const int source = params.source.format;
-  const uint32_t alpha = clampedAlpha(params.alpha);
+  const uint16_t alpha = clampedAlpha(params.alpha);
   if (params.dest.format != Rgb565 || alpha == 0) return;
   if (source != Rgb565 && source != RasterFormat::Index8) return;
   const KeyTest key = keyTestFor(params, Rgb565);
