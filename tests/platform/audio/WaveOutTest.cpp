@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -192,20 +191,13 @@ TEST_F(WaveOutTest, FastBackendHandsBuffersBackAtOnce) {
 
 TEST(WaveOutSdl, DummyDriverMeansNoDevice) {
   WaveOutBackendScope sdl(WaveOutBackendKind::Sdl);
-  const char* previous = std::getenv("SDL_AUDIODRIVER");
-  std::string saved = previous ? previous : "";
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudioDriverScope driver("dummy");
   EXPECT_EQ(waveOutGetNumDevs(), 0u);
   WAVEFORMATEX format = pcm(2, 44100, 16);
   HWAVEOUT handle = nullptr;
   EXPECT_EQ(waveOutOpen(&handle, 0, &format, reinterpret_cast<DWORD_PTR>(&Returned::callback), 0,
                         CALLBACK_FUNCTION),
             MMSYSERR_BADDEVICEID);
-  if (previous) {
-    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  } else {
-    unsetenv("SDL_AUDIODRIVER");
-  }
 }
 
 TEST_F(WaveOutTest, FileBackendWritesAWavOfWhatPlayed) {
