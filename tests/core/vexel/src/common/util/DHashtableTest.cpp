@@ -6,11 +6,10 @@
 #include "common/lang/DExceptionBase.h"
 #include "common/lang/DString.h"
 #include "common/util/DHashtable.h"
-#include "support/DebugCapture.h"
+#include "support/Thrown.h"
 
 namespace {
 
-using tqm::lang::DExceptionBase;
 using tqm::lang::DObject;
 using tqm::lang::DPtr;
 using tqm::lang::DString;
@@ -47,16 +46,6 @@ std::vector<std::u16string> drain(DEnumerationPtr enumeration) {
   return items;
 }
 
-int32_t codeThrownBy(const std::function<void()>& action) {
-  DebugCapture silence;
-  try {
-    action();
-  } catch (const DExceptionBase& e) {
-    return e.code;
-  }
-  return 0;
-}
-
 TEST(DHashtable, BucketsGrowAtTheThreshold) {
   DPtr<DHashtable> table = new DHashtable();
   EXPECT_EQ(table->bucketCount(), 11);
@@ -82,9 +71,9 @@ TEST(DHashtable, Capacities) {
   DPtr<DHashtable> zero = new DHashtable(0, 75);
   EXPECT_EQ(zero->bucketCount(), 1);
 
-  EXPECT_EQ(codeThrownBy([] { DPtr<DHashtable> t = new DHashtable(-1, 75); }),
+  EXPECT_EQ(thrownBy([] { DPtr<DHashtable> t = new DHashtable(-1, 75); }).code,
             Code::IllegalArgument);
-  EXPECT_EQ(codeThrownBy([] { DPtr<DHashtable> t = new DHashtable(11, 0); }),
+  EXPECT_EQ(thrownBy([] { DPtr<DHashtable> t = new DHashtable(11, 0); }).code,
             Code::IllegalArgument);
 }
 
@@ -207,14 +196,14 @@ TEST(DHashtable, EnumerationKeepsItsTableAlive) {
 
 TEST(DHashtable, NullArguments) {
   DPtr<DHashtable> table = new DHashtable();
-  EXPECT_EQ(codeThrownBy([&] { table->get(nullptr); }), Code::NullPointer);
-  EXPECT_EQ(codeThrownBy([&] { table->containsKey(nullptr); }), Code::NullPointer);
-  EXPECT_EQ(codeThrownBy([&] { table->put(nullptr, text(u"v")); }), Code::NullPointer);
-  EXPECT_EQ(codeThrownBy([&] { table->put(text(u"k"), nullptr); }), Code::NullPointer);
-  EXPECT_EQ(codeThrownBy([&] { table->put(3, nullptr); }), Code::NullPointer);
-  EXPECT_EQ(codeThrownBy([&] { table->remove(nullptr); }), Code::NullPointer);
+  EXPECT_EQ(thrownBy([&] { table->get(nullptr); }).code, Code::NullPointer);
+  EXPECT_EQ(thrownBy([&] { table->containsKey(nullptr); }).code, Code::NullPointer);
+  EXPECT_EQ(thrownBy([&] { table->put(nullptr, text(u"v")); }).code, Code::NullPointer);
+  EXPECT_EQ(thrownBy([&] { table->put(text(u"k"), nullptr); }).code, Code::NullPointer);
+  EXPECT_EQ(thrownBy([&] { table->put(3, nullptr); }).code, Code::NullPointer);
+  EXPECT_EQ(thrownBy([&] { table->remove(nullptr); }).code, Code::NullPointer);
   EXPECT_EQ(table->size(), 0);
-  EXPECT_EQ(codeThrownBy([] { DEnumerationPtr()->hasMoreElements(); }), Code::NullPointer);
+  EXPECT_EQ(thrownBy([] { DEnumerationPtr()->hasMoreElements(); }).code, Code::NullPointer);
 }
 
 }  // namespace

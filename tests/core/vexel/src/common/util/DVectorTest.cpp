@@ -8,11 +8,10 @@
 #include "common/lang/DObjectArray.h"
 #include "common/lang/DString.h"
 #include "common/util/DVector.h"
-#include "support/DebugCapture.h"
+#include "support/Thrown.h"
 
 namespace {
 
-using tqm::lang::DExceptionBase;
 using tqm::lang::DObject;
 using tqm::lang::DObjectArray;
 using tqm::lang::DPtr;
@@ -26,16 +25,6 @@ DPtr<DObject> text(const char16_t* value) { return DPtr<DString>(value); }
 std::u16string textAt(const DPtr<DVector>& vector, int32_t index) {
   DObject* element = vector->elementAt(index);
   return element ? std::u16string(static_cast<DString*>(element)->view()) : u"<null>";
-}
-
-int32_t codeThrownBy(const std::function<void()>& action) {
-  DebugCapture silence;
-  try {
-    action();
-  } catch (const DExceptionBase& e) {
-    return e.code;
-  }
-  return 0;
 }
 
 DPtr<DVector> vectorOf(std::initializer_list<const char16_t*> items) {
@@ -56,7 +45,7 @@ TEST(DVector, Growth) {
   // The growth happens before the null check.
   DPtr<DVector> full = new DVector();
   for (int i = 0; i < 16; ++i) full->addElement(text(u"x"));
-  EXPECT_EQ(codeThrownBy([&] { full->addElement(nullptr); }), Code::NullPointer);
+  EXPECT_EQ(thrownBy([&] { full->addElement(nullptr); }).code, Code::NullPointer);
   EXPECT_EQ(full->capacity(), 32);
   EXPECT_EQ(full->size(), 16);
 }
@@ -91,8 +80,8 @@ TEST(DVector, IndexErrors) {
            [&] { vector->setElementAt(text(u"x"), 2); },
            [&] { vector->setElementAt(nullptr, 5); },  // the index is checked first
        })
-    EXPECT_EQ(codeThrownBy(action), Code::ArrayIndexOutOfBounds);
-  EXPECT_EQ(codeThrownBy([&] { vector->setElementAt(nullptr, 1); }), Code::NullPointer);
+    EXPECT_EQ(thrownBy(action).code, Code::ArrayIndexOutOfBounds);
+  EXPECT_EQ(thrownBy([&] { vector->setElementAt(nullptr, 1); }).code, Code::NullPointer);
   EXPECT_EQ(textAt(vector, 1), u"b");
 }
 
@@ -130,7 +119,7 @@ TEST(DVector, CopyInto) {
   vector->copyInto(large);
   EXPECT_EQ(static_cast<DString*>(large[2].get())->view(), u"c");
   EXPECT_EQ(large[3].get(), nullptr);
-  EXPECT_EQ(codeThrownBy([&] { vector->copyInto(nullptr); }), Code::NullPointer);
+  EXPECT_EQ(thrownBy([&] { vector->copyInto(nullptr); }).code, Code::NullPointer);
   DPtr<DVector> empty = new DVector();
   empty->copyInto(nullptr);  // nothing to copy: no error
 }
