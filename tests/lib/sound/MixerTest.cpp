@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "MixerSupport.h"
+#include "SoundFiles.h"
+#include "sound/SoundSample.h"
+
+namespace {
+
+using namespace sound;
+using namespace sound_test;
+
+// A sample with the same value in every frame, 100 frames long.
+struct ConstantSample {
+  ConstantSample(uint16_t bits, uint16_t channels, int left, int right, uint32_t rate) {
+    WavSpec spec;
+  spec.bits = bits;
+  spec.channels = channels;
+  spec.rate = rate;
+    for (int frame = 0; frame < 100; ++frame) {
+      for (int c = 0; c < channels; ++c) {
+        int v = c == 0 ? left : right;
+        if (bits == 8) {
+          spec.data.push_back(static_cast<uint8_t>(v / 256 + 128));
+        } else {
+          putLe16(spec.data, static_cast<uint16_t>(v));
+        }
+      }
+    }
+    wav = makeWav(spec);
+    EXPECT_EQ(sample.load(wav.data(), wav.size(), false), kSoundOk);
+  }
+  Bytes wav;
+  SoundSample sample;
+};
+
+class Mixer : public MixerFixture {};
+
+TEST_F(Mixer, NothingPlayingIsSilence) {
+  for (int bits : {8, 16}) {
+    open(bits, 1);
+    std::vector<uint8_t> bytes(64, 0x55);
+    system.mix(bytes.data(), 64);
+    EXPECT_EQ(bytes, std::vector<uint8_t>(64, bits == 8 ? 0x80 : 0)) << bits;
+    system.shutdown();
+  }
+}
+
+// One effect at full volume, half-scale input (16384, and -16384 on the right of stereo input).
+TEST_F(Mixer, EffectsOverEveryOutputFormatAndPan) {
+  struct Case {
+    int bits;
+    int stereoOut;
+    uint16_t sampleBits;
+    uint16_t sampleChannels;
+    int pan;
+    std::vector<int> frame;  // first output frame
+  };
+  const Case cases[] = {
+      {16, 0, 16, 1, 128, {8192}},
+      {16, 0, 8, 1, 128, {8192}},
+      {16, 0, 16, 2, 128, {0}},  // left and right both summed into mono
+      {8, 0, 16, 1, 128, {32}},
+      {16, 1, 16, 1, 128, {8192, 8192}},
+      {16, 1, 16, 1, 0, {16384, 0}},
+      {16, 1, 16, 1, 255, {128, 16256}},
+      {16, 1, 16, 2, 128, {8192, -8192}},
+      {16, 1, 16, 2, 0, {0, 0}},  // both sides of the sample go left, and cancel
+      {8, 1, 8, 1, 0, {64, 0}},
+      {8, 1, 16, 2, 128, {32, -32}},
+  };
+  for (const Case& c : cases) {
+    open(c.bits, c.stereoOut);
+    ConstantSample f(c.sampleBits, c.sampleChannels, 16384, -16384, 44100);
+    f.sample.pan = static_cast<uint32_t>(c.pan);
+    ASSERT_EQ(system.playSfx(f.sample, kPlayAnyFreeChannel), 4);
+    std::vector<int> out = mixFrames(1);
+    EXPECT_EQ(out, c.frame) << c.bits << " bit, stereo " << c.stereoOut << ", sample "
+                            << c.sampleBits << "x" << c.sampleChannels << ", pan " << c.pan;
+    system.shutdown();
+  }
+}
+
+TEST_F(Mixer, TwoFullScaleEffectsReachFullScaleAndAThirdClips) {
+  open(16, 0);
+  ConstantSample high(16, 1, 32767, 0, 44100);
+  ConstantSample low(16, 1, -32768, 0, 44100);
+  system.playSfx(high.sample, kPlayAnyFreeChannel);
+  system.playSfx(high.sample, kPlayAnyFreeChannel);
+  EXPECT_EQ(mixFrames(1), std::vector<int>{32767});
+  system.playSfx(high.sample, kPlayAnyFreeChannel);
+  EXPECT_EQ(mixFrames(1), std::vector<int>{32767});  // clipped, not wrapped
+  system.stopAllSfx();
+  for (int i = 0; i < 3; ++i) system.playSfx(low.sample, kPlayAnyFreeChannel);
+  EXPECT_EQ(mixFrames(1), std::vector<int>{-32768});
+}
+
+TEST_F(Mixer, OneShotEffectEndsAndFreesItsChannel) {
+  open(16, 0);
+  ConstantSample f(16, 1, 1000, 0, 22050);  // half the output rate: 200 output frames
+  int channel = system.playSfx(f.sample, kPlayAnyFreeChannel);
+  std::vector<int> out = mixFrames(201);
+  EXPECT_NE(out[199], 0);
+  EXPECT_EQ(out[200], 0);
+  EXPECT_FALSE(system.getChannel(channel)->isPlaying());
+  EXPECT_TRUE(system.getChannel(channel)->isFree());
+}
+
+// A loop shorter than one step still comes round instead of falling silent.
+TEST_F(Mixer, LoopShorterThanTheStepKeepsPlaying) {
+  open(16, 0);
+  ConstantSample f(16, 1, 4000, 0, 44100);
+  f.sample.loop = true;
+  f.sample.playbackRate = 44100 * 300;  // 300 frames a step over a 100-frame sample
+  int channel = system.playSfx(f.sample, kPlayAnyFreeChannel);
+  std::vector<int> out = mixFrames(50);
+  EXPECT_EQ(out.back(), 4000 * 64 >> 7);
+  EXPECT_TRUE(system.getChannel(channel)->isPlaying());
+}
+
+TEST_F(Mixer, PausedChannelsAreSkipped) {
+  open(16, 0);
+  ConstantSample f(16, 1, 4000, 0, 44100);
+  int channel = system.playSfx(f.sample, kPlayAnyFreeChannel | kPlayPaused);
+  EXPECT_EQ(mixFrames(2), (std::vector<int>{0, 0}));
+  system.getChannel(channel)->resume();
+  EXPECT_EQ(mixFrames(1), std::vector<int>{2000});
+  system.getChannel(channel)->pause();
+  EXPECT_EQ(mixFrames(1), std::vector<int>{0});
+}
+
+}  // namespace
