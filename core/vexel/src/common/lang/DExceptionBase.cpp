@@ -5,6 +5,7 @@
 
 #include "common/lang/DDebug.h"
 #include "common/lang/DPtr.h"
+#include "common/lang/NumberText.h"
 
 namespace tqm::lang {
 
@@ -33,28 +34,6 @@ constexpr CodeName kCodeNames[] = {
     {DExceptionCode::UTFDataFormat, u"DUTFDataFormatException"},
 };
 
-void appendDecimal(std::u16string& out, int32_t value) {
-  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  char16_t digits[12];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude);
-  if (value < 0) out += u'-';
-  while (n) out += digits[--n];
-}
-
-void appendHex(std::u16string& out, uint32_t value) {
-  char16_t digits[8];
-  int n = 0;
-  do {
-    digits[n++] = u"0123456789abcdef"[value & 0xF];
-    value >>= 4;
-  } while (value);
-  while (n) out += digits[--n];
-}
-
 }  // namespace
 
 const char16_t* exceptionClassName(int32_t code) {
@@ -68,11 +47,11 @@ DExceptionBase::DExceptionBase(int32_t code, int32_t line, const char16_t* sourc
     : code(code), message{} {
   std::u16string text = sourceFile ? sourceFile : u"";
   text += u"(";
-  appendDecimal(text, line);
+  text += detail::NumberText::decimal(line).view();
   text += u") : Exception ";
   text += className ? className : u"";
   text += u"(0x";
-  appendHex(text, static_cast<uint32_t>(code));
+  text += detail::NumberText::hex(static_cast<uint32_t>(code)).view();
   text += u")\r\n";
   debugOutput(text);
 }
@@ -98,10 +77,10 @@ DExceptionBase::DExceptionBase(int32_t code, const char16_t* format,
         break;
       }
       case u'd':
-        appendDecimal(text, take().number());
+        text += detail::NumberText::decimal(take().number()).view();
         break;
       case u'x':
-        appendHex(text, static_cast<uint32_t>(take().number()));
+        text += detail::NumberText::hex(static_cast<uint32_t>(take().number())).view();
         break;
       case u'c':
         text += static_cast<char16_t>(take().number() & 0xFFFF);
