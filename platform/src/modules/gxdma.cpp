@@ -14,7 +14,10 @@ int& busyPolls() {
 
 BOOL transfer(int x, int y, int width, int height, bool toPanel) {
   auto& screen = display::screen();
-  if (width <= 0 || height <= 0) return FALSE;
+  // The engine moves whole rectangles of the panel; one that leaves it is refused.
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > screen.memoryWidth ||
+      y + height > screen.memoryHeight)
+    return FALSE;
   screen.copyDram(x, y, width, height, toPanel);
   busyPolls() = screen.hardware.dmaBusyPolls;
   if (toPanel) pushFrame();

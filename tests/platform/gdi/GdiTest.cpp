@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "platform/gdi.h"
+#include "platform/resources.h"
+#include "platform/screen.h"
+#include "support/DisplayDeviceScope.h"
+#include "support/TestWindow.h"
+
+namespace {
+
+struct Dib {
+  HBITMAP bitmap;
+  uint16_t* bits;
+  HDC dc;
+};
+
+Dib makeDib(int width, int height, DWORD compression, std::initializer_list<DWORD> masks) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 16, compression, 0, 0, 0, 0, 0};
+  std::copy(masks.begin(), masks.end(), info.bmiColors);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, bitmap);
+  return {bitmap, static_cast<uint16_t*>(bits), dc};
+}
+
+class GdiTest : public ::testing::Test {
+ protected:
+  DisplayDeviceScope device{DeviceProfile{}};
+};
+
+TEST_F(GdiTest, BlitToTheScreenConvertsEachLayoutToThePanel) {
+  struct Case {
+    DWORD compression;
+    std::initializer_list<DWORD> masks;
+    uint16_t stored;
+  };
+  // Pure red in each layout; green's top bit set to show how 5-bit green widens.
+  const Case cases[] = {{BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, 0xF800 | 0x0420},
+                        {BI_RGB, {}, 0x7C00 | 0x0200},
+                        {BI_BITFIELDS, {0x7C00, 0x03E0, 0x001F}, 0x7C00 | 0x0200}};
+  for (const Case& test : cases) {
+    Dib dib = makeDib(4, -2, test.compression, test.masks);
+    ASSERT_NE(dib.bitmap, nullptr);
+    dib.bits[1] = test.stored;
+    HDC screen = GetDC(nullptr);
+    uint64_t frames = platform::pushedFrames();
+    ASSERT_TRUE(BitBlt(screen, 10, 20, 4, 2, dib.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(platform::captureScreen().at(11, 20), 0xF800 | 0x0420);
+    EXPECT_EQ(platform::pushedFrames(), frames + 1);
+    ReleaseDC(nullptr, screen);
+    DeleteDC(dib.dc);
+    DeleteObject(dib.bitmap);
+  }
+}
+
+TEST_F(GdiTest, BottomUpDibAndClippingAtTheScreenEdge) {
+  Dib dib = makeDib(2, 2, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F});
+  dib.bits[0] = 0x1111;  // the bottom row comes first in memory
+  dib.bits[2] = 0x2222;
+  HDC screen = GetDC(nullptr);
+  ASSERT_TRUE(BitBlt(screen, 238, 318, 4, 4, dib.dc, 0, 0, SRCCOPY));
+  auto image = platform::captureScreen();
+  EXPECT_EQ(image.at(238, 318), 0x2222);
+  EXPECT_EQ(image.at(238, 319), 0x1111);
+  // Negative origins move both sides together.
+  ASSERT_TRUE(BitBlt(screen, -1, 0, 2, 1, dib.dc, 0, 0, SRCCOPY));
+  EXPECT_EQ(platform::captureScreen().at(0, 0), dib.bits[3]);
+  EXPECT_FALSE(BitBlt(screen, 0, 0, 1, 1, dib.dc, 0, 0, 0x00EE0086));
+  ReleaseDC(nullptr, screen);
+  DeleteDC(dib.dc);
+  DeleteObject(dib.bitmap);
+}
+
+TEST_F(GdiTest, ObjectsAnswerTheirSizeAndSelectedBitmapsSurviveDeletion) {
+  Dib dib = makeDib(3, -5, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F});
+  BITMAP info{};
+  ASSERT_EQ(GetObjectW(dib.bitmap, sizeof info, &info), static_cast<int>(sizeof info));
+  EXPECT_EQ(info.bmWidth, 3);
+  EXPECT_EQ(info.bmHeight, 5);
+  EXPECT_EQ(info.bmWidthBytes, 8);
+  EXPECT_FALSE(DeleteObject(dib.bitmap));
+  EXPECT_TRUE(DeleteDC(dib.dc));
+  EXPECT_TRUE(DeleteObject(dib.bitmap));
+  EXPECT_EQ(GetObjectW(dib.bitmap, sizeof info, &info), 0);
+  EXPECT_NE(GetStockObject(WHITE_BRUSH), nullptr);
+}
+
+TEST_F(GdiTest, DeviceCapsAndPaintFollowTheDevice) {
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 240);
+  EXPECT_EQ(GetDeviceCaps(screen, VERTRES), 320);
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 16);
+  EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
+  ReleaseDC(nullptr, screen);
+
+  TestWindow window;
+  MoveWindow(window.handle(), 100, 100, 50, 50, FALSE);
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window.handle(), &paint);
+  EXPECT_EQ(paint.rcPaint.right, 50);
+  Dib dib = makeDib(1, 1, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F});
+  dib.bits[0] = 0x1234;
+  BitBlt(dc, 0, 0, 1, 1, dib.dc, 0, 0, SRCCOPY);
+  EndPaint(window.handle(), &paint);
+  EXPECT_EQ(platform::captureScreen().at(100, 100), 0x1234);
+  MSG message;
+  EXPECT_FALSE(PeekMessageW(&message, window.handle(), WM_PAINT, WM_PAINT, PM_REMOVE));
+  DeleteDC(dib.dc);
+  DeleteObject(dib.bitmap);
+}
+
+TEST_F(GdiTest, ResourcesComeFromTheTable) {
+  platform::clearResources();
+  platform::setResourceString(101, u"Zelvar Ondel");
+  platform::setResourceBitmap(101, {2, 1, {0xAAAA, 0x5555}});
+  char16_t text[5];
+  EXPECT_EQ(LoadStringW(nullptr, 101, text, 5), 4);
+  EXPECT_EQ(std::u16string(text), u"Zelv");
+  EXPECT_EQ(LoadStringW(nullptr, 102, text, 5), 0);
+  HBITMAP splash = LoadBitmapW(nullptr, MAKEINTRESOURCEW(101));
+  BITMAP info{};
+  ASSERT_EQ(GetObjectW(splash, sizeof info, &info), static_cast<int>(sizeof info));
+  EXPECT_EQ(static_cast<uint16_t*>(info.bmBits)[1], 0x5555);
+  EXPECT_EQ(LoadBitmapW(nullptr, MAKEINTRESOURCEW(102)), nullptr);
+  DeleteObject(splash);
+  platform::clearResources();
+}
+
+}  // namespace
