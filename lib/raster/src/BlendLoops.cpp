@@ -5,6 +5,7 @@
 
 #include "Blend.h"
 #include "BlitLoops.h"
+#include "FormatTable.h"
 #include "PairConversions.h"
 
 namespace {
@@ -142,7 +143,7 @@ void alphaSurfaceLoop(const RasterBlitParams& params, const BlitRun& run) {
   const RasterDescriptor& alphaSource = params.alphaSource;
   const uint16_t alpha = clampedAlpha(params.alpha);
   if (params.dest.format != Rgb565) return;
-  const RasterPixelFormat& alphaFormat = rasterFormatInfo(alphaSource.format);
+  const RasterPixelFormat& alphaFormat = formatRow(alphaSource.format);
   const KeyTest key = keyTestFor(params, params.source.format);
 
   if (!alphaFormat.hasAlpha) {

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "BlitRun.h"
+#include "FormatTable.h"
 #include "raster/RasterPixelFormat.h"
 
 namespace {
@@ -28,17 +29,17 @@ constexpr std::array<Orientation, 8> kOrientations{{
 
 bool planBlit(RasterBlitParams& params, BlitRun& run) {
   const RasterDescriptor& dest = params.dest;
-  const int bytes = rasterBytesPerPixel(dest.format);
+  const int bytes = bytesPerPixel(dest.format);
   if (bytes == 0 || params.orientation < 0 || params.orientation > 7) return false;
   const Orientation& o = kOrientations[static_cast<size_t>(params.orientation)];
 
   const RasterRect bounds{0, 0, dest.width, dest.height};
-  const RasterRect clip = params.useClip ? rasterIntersect(params.clip, bounds) : bounds;
+  const RasterRect clip = params.useClip ? intersect(params.clip, bounds) : bounds;
   const int width = params.source.width;
   const int height = params.source.height;
   const RasterRect area{params.x, params.y, o.swapsAxes ? height : width,
                         o.swapsAxes ? width : height};
-  const RasterRect visible = rasterIntersect(area, clip);
+  const RasterRect visible = intersect(area, clip);
   if (visible.width <= 0 || visible.height <= 0) return false;
 
   // Local coordinates of the visible part fit in int: they lie inside the drawn area.
@@ -66,6 +67,6 @@ bool planBlit(RasterBlitParams& params, BlitRun& run) {
   const RasterDescriptor& source = params.source;
   run.srcPitch = source.pitch;
   run.src = static_cast<const uint8_t*>(source.pixels) + run.srcY * ptrdiff_t{source.pitch} +
-            run.srcX * ptrdiff_t{rasterBytesPerPixel(source.format)};
+            run.srcX * ptrdiff_t{bytesPerPixel(source.format)};
   return true;
 }

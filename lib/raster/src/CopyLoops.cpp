@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "BlitLoops.h"
+#include "FormatTable.h"
 #include "PairConversions.h"
 
 namespace {
@@ -35,7 +36,7 @@ void walkConversion(const BlitRun& run, const Kernel& kernel) {
 // Equal formats at orientation 0: rows of bytes, one block when the rows are contiguous.
 void copyRows(const RasterBlitParams& params, const BlitRun& run) {
   const size_t rowBytes =
-      static_cast<size_t>(run.columns) * rasterBytesPerPixel(params.dest.format);
+      static_cast<size_t>(run.columns) * bytesPerPixel(params.dest.format);
   if (run.srcPitch == run.rowStep && run.rowStep == static_cast<ptrdiff_t>(rowBytes)) {
     std::memcpy(run.dst, run.src, rowBytes * static_cast<size_t>(run.rows));
     return;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "FormatTable.h"
 #include "PixelAccess.h"
 #include "raster/RasterPalette.h"
 #include "raster/RasterPixelFormat.h"
@@ -33,7 +34,7 @@ template <bool KeyedPairs, typename Visit>
 void visitConversion(int src, int dst, RasterPalette* palette, Visit&& visit) {
   using namespace RasterFormat;
   if (src == dst) {
-    switch (rasterBytesPerPixel(src)) {
+    switch (bytesPerPixel(src)) {
       case 1:
         if constexpr (!KeyedPairs) visit(SameValue<uint8_t>{});
         return;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 
+#include "FormatTable.h"
 #include "raster/RasterPalette.h"
 #include "raster/RasterPixelFormat.h"
 
@@ -14,9 +15,9 @@ namespace {
 // total does not fit the descriptor's 32-bit words, is no memory at all.
 bool layoutFor(const RasterDescriptor& desc, int& pitch, size_t& bytes) {
   if (desc.width < 0 || desc.height < 0) return false;
-  const int64_t bytesPerPixel = rasterBytesPerPixel(desc.format);
-  const int64_t row = int64_t{desc.width} * bytesPerPixel;
-  const int64_t padded = bytesPerPixel == 1 ? row : row + (row & 2);
+  const int64_t pixelBytes = bytesPerPixel(desc.format);
+  const int64_t row = int64_t{desc.width} * pixelBytes;
+  const int64_t padded = pixelBytes == 1 ? row : row + (row & 2);
   const int64_t total = padded * desc.height;
   constexpr int64_t limit = std::numeric_limits<int32_t>::max();
   if (padded > limit || total > limit) return false;

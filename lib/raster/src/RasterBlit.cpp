@@ -1,6 +1,7 @@
 #include "raster/RasterBlit.h"
 
 #include "BlitLoops.h"
+#include "FormatTable.h"
 #include "SourceSnapshot.h"
 #include "raster/RasterPixelFormat.h"
 
@@ -14,13 +15,13 @@ bool attachAlphaSource(const RasterDescriptor& alpha, BlitRun& run) {
     return false;
   }
   run.aux = static_cast<const uint8_t*>(alpha.pixels) + run.srcY * ptrdiff_t{alpha.pitch} +
-            run.srcX * ptrdiff_t{rasterBytesPerPixel(alpha.format)};
+            run.srcX * ptrdiff_t{bytesPerPixel(alpha.format)};
   run.auxPitch = alpha.pitch;
   return true;
 }
 
 size_t rowBytesOf(int format, int columns) {
-  return static_cast<size_t>(columns) * static_cast<size_t>(rasterBytesPerPixel(format));
+  return static_cast<size_t>(columns) * static_cast<size_t>(bytesPerPixel(format));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "raster/RasterSurface.h"
 
+#include "FormatTable.h"
 #include "raster/RasterLibrary.h"
 #include "raster/RasterPixelFormat.h"
 
@@ -46,6 +47,6 @@ void RasterSurface::attach(const RasterDescriptor& desc) {
 }
 
 const RasterRect& RasterSurface::setClip(const RasterRect& rect) {
-  m_clip = rasterIntersect(rect, wholeOf(m_desc));
+  m_clip = intersect(rect, wholeOf(m_desc));
   return m_clip;
 }

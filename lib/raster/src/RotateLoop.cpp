@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BlitLoops.h"
+#include "FormatTable.h"
 #include "PixelAccess.h"
 #include "SourceSnapshot.h"
 #include "raster/RasterPixelFormat.h"
@@ -55,7 +56,7 @@ void rotatePixels(const Rotation& r, const RasterBlitParams& params, Span64 xs, 
 void rotateLoop(const RasterBlitParams& params) {
   const RasterDescriptor& source = params.source;
   const RasterDescriptor& dest = params.dest;
-  const int bytes = rasterBytesPerPixel(source.format);
+  const int bytes = bytesPerPixel(source.format);
   if (source.format != dest.format || (bytes != 1 && bytes != 2 && bytes != 4)) return;
   if (source.width <= 0 || source.height <= 0 || !std::isfinite(params.angle)) return;
 
@@ -64,7 +65,7 @@ void rotateLoop(const RasterBlitParams& params) {
   const auto radius =
       static_cast<int64_t>(std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight) + 1.0f);
   const RasterRect bounds{0, 0, dest.width, dest.height};
-  const RasterRect clip = params.useClip ? rasterIntersect(params.clip, bounds) : bounds;
+  const RasterRect clip = params.useClip ? intersect(params.clip, bounds) : bounds;
   const Span64 xs = boxAxis(params.x, radius, clip.x, clip.width);
   const Span64 ys = boxAxis(params.y, radius, clip.y, clip.height);
   if (xs.begin >= xs.end || ys.begin >= ys.end) return;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "FormatTable.h"
 #include "PixelAccess.h"
 #include "raster/RasterPixelFormat.h"
 
@@ -17,9 +18,9 @@ void fillWith(uint8_t* at, int count, T value) {
 }  // namespace
 
 bool SolidTarget::open(const RasterDescriptor& desc, const RasterRect& clipRect, uint32_t color) {
-  bytes = rasterBytesPerPixel(desc.format);
+  bytes = bytesPerPixel(desc.format);
   if (!desc.pixels || !desc.extra || (bytes != 1 && bytes != 2 && bytes != 4)) return false;
-  clip = rasterIntersect(clipRect, {0, 0, desc.width, desc.height});
+  clip = intersect(clipRect, {0, 0, desc.width, desc.height});
   if (clip.width <= 0 || clip.height <= 0) return false;
   pixels = static_cast<uint8_t*>(desc.pixels);
   pitch = desc.pitch;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "raster/RasterPixelFormat.h"
+#include "FormatTable.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ bool SourceSnapshot::detach(const uint8_t*& pixels, ptrdiff_t& pitch, size_t row
                             const RasterDescriptor& dest) {
   if (rowBytes == 0 || rows <= 0 || dest.width <= 0 || dest.height <= 0) return true;
   const size_t destRowBytes =
-      static_cast<size_t>(dest.width) * static_cast<size_t>(rasterBytesPerPixel(dest.format));
+      static_cast<size_t>(dest.width) * static_cast<size_t>(bytesPerPixel(dest.format));
   const ByteRange source = rangeOf(pixels, pitch, rowBytes, rows);
   const ByteRange target = rangeOf(dest.pixels, dest.pitch, destRowBytes, dest.height);
   if (source.end <= target.begin || target.end <= source.begin) return true;

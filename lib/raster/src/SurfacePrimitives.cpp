@@ -1,6 +1,7 @@
 // Rectangles, spans and axis-parallel lines.
 #include <algorithm>
 
+#include "FormatTable.h"
 #include "SolidTarget.h"
 #include "raster/RasterSurface.h"
 
@@ -25,7 +26,7 @@ bool insideAxis(int value, int clipStart, int clipLength) {
 void RasterSurface::fillRect(const RasterRect& rect, uint32_t color) {
   SolidTarget target;
   if (!target.open(m_desc, m_clip, color)) return;
-  const RasterRect area = rasterIntersect(rect, target.clip);
+  const RasterRect area = intersect(rect, target.clip);
   for (int row = 0; row < area.height; ++row) target.fillRun(area.x, area.y + row, area.width);
 }
 

@@ -1,6 +1,7 @@
 // The transfer operations and copies of RasterSurface: each fills one transfer block.
 #include <new>
 
+#include "FormatTable.h"
 #include "raster/RasterBlit.h"
 #include "raster/RasterPalette.h"
 #include "raster/RasterPixelFormat.h"
@@ -11,18 +12,27 @@ namespace {
 // Free rotation starts above this angle, so that rounding noise keeps a plain keyed draw.
 constexpr float kMinRotation = 0.0001f;
 
+// Designated fields only: a block that is cleared whole and then filled costs more than a small
+// copy.
 RasterBlitParams transfer(int mode, const RasterDescriptor& dest, const RasterRect& clip, int x,
                           int y, const RasterDescriptor& source, int orientation) {
-  RasterBlitParams params;
-  params.mode = mode;
-  params.dest = dest;
-  params.x = x;
-  params.y = y;
-  params.source = source;
-  params.useClip = 1;
-  params.clip = clip;
-  params.orientation = orientation;
-  return params;
+  return {.mode = mode,
+          .dest = dest,
+          .x = x,
+          .y = y,
+          .source = source,
+          .alphaSource = {},
+          .useClip = 1,
+          .clip = clip,
+          .key = kRasterNoKey,
+          .orientation = orientation,
+          .blendChannel = 0,
+          .tint = 0,
+          .alpha = 255,
+          .palette = nullptr,
+          .columnStep = 0,
+          .rowStep = 0,
+          .angle = 0.0f};
 }
 
 bool swapsAxes(int orientation) {
@@ -42,7 +52,7 @@ void copyWhole(const RasterDescriptor& from, const RasterDescriptor& to, int ori
 
 // Oriented copies exist for 1-, 2- and 4-byte pixels; the identity copy for any stored format.
 bool canOrient(int format, int orientation) {
-  const int bytes = rasterBytesPerPixel(format);
+  const int bytes = bytesPerPixel(format);
   const bool pixelSized = bytes == 1 || bytes == 2 || bytes == 4;
   return orientation >= 0 && orientation <= 7 && (pixelSized || (bytes && orientation == 0));
 }
