@@ -11,7 +11,6 @@ class DByteArrayInputStream : public DInputStream {
   using DInputStream::read;
   int32_t available() override { return m_count - m_pos; }
   int32_t read(int8_t* buffer, int32_t len) override;
-  int32_t read(DPtr<DbyteArray> b, int32_t off, int32_t len) override;
   int32_t read() override;
   // Drops the array: every later read reports the end.
   void close() override;

@@ -12,9 +12,13 @@ constexpr const char16_t* kSource = u"..\\..\\src\\common\\io\\DInputStream";
 
 }  // namespace
 
-int32_t DInputStream::read(int8_t* buffer, int32_t len) {
+void DInputStream::checkReadArguments(const int8_t* buffer, int32_t len) {
   if (!buffer) throwException(NullPointer, kSource, 24);
   if (len < 0) throwException(IndexOutOfBounds, kSource, 26);
+}
+
+int32_t DInputStream::read(int8_t* buffer, int32_t len) {
+  checkReadArguments(buffer, len);
   for (int32_t count = 0; count < len; ++count) {
     int32_t byte = read();
     if (byte < 0) return count == 0 ? -1 : count;

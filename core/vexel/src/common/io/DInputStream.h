@@ -33,6 +33,10 @@ class DInputStream : public DObject {
   virtual int8_t* getData() = 0;
   virtual int32_t getLength() = 0;
   virtual DPtr<DString> getName() = 0;
+
+ protected:
+  // The plain-buffer read's refusals: a null buffer or a negative count.
+  static void checkReadArguments(const int8_t* buffer, int32_t len);
 };
 
 }  // namespace tqm::io

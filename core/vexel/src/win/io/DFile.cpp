@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "win/io/DFilePaths.h"
+#include "win/io/DFileAccess.h"
 #include "win/lang/DSystem.h"
 
 namespace tqm::io {

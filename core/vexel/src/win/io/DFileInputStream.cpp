@@ -4,12 +4,11 @@
 #include <limits>
 
 #include "platform/files.h"
-#include "win/io/DFilePaths.h"
+#include "win/io/DFileAccess.h"
 
 namespace tqm::io {
 
 using lang::DExceptionCode::EOF_;
-using lang::DExceptionCode::IndexOutOfBounds;
 using lang::DExceptionCode::IO;
 using lang::DExceptionCode::NullPointer;
 using lang::throwException;
@@ -23,11 +22,8 @@ constexpr const char16_t* kSource = u"..\\..\\src\\win\\io\\DFileInputStream";
 DPtr<DFileInputStream> DFileInputStream::open(DPtr<DString> name, bool create) {
   if (!name) throwException(NullPointer, kSource, 31);
   DPtr<DString> backslashName = detail::withBackslashes(name);
-  DPtr<DString> path = detail::pathInProgramFolder(backslashName);
-  HANDLE handle = CreateFileW(path->text(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, create ? OPEN_ALWAYS : OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) throwException(IO, kSource, 42);
+  HANDLE handle = detail::openInProgramFolder(backslashName, GENERIC_READ,
+                                              create ? OPEN_ALWAYS : OPEN_EXISTING, kSource, 42);
   return new DFileInputStream(handle, std::move(backslashName));
 }
 
@@ -47,20 +43,12 @@ int32_t DFileInputStream::available() {
 }
 
 int32_t DFileInputStream::read(int8_t* buffer, int32_t len) {
-  if (!buffer) throwException(NullPointer, kSource, 72);
-  if (len < 0) throwException(IndexOutOfBounds, kSource, 74);
+  checkReadArguments(buffer, len);
   if (len == 0) return 0;
   DWORD count = 0;
   if (!ReadFile(m_handle, buffer, static_cast<DWORD>(len), &count, nullptr))
     throwException(IO, kSource, 79);
   return count == 0 ? -1 : static_cast<int32_t>(count);
-}
-
-int32_t DFileInputStream::read(DPtr<DbyteArray> b, int32_t off, int32_t len) {
-  if (!b) throwException(NullPointer, kSource, 86);
-  if (off < 0 || len < 0 || int64_t{off} + len > b->length)
-    throwException(IndexOutOfBounds, kSource, 88);
-  return len == 0 ? 0 : read(b->data + off, len);
 }
 
 int32_t DFileInputStream::read() {
@@ -71,11 +59,7 @@ int32_t DFileInputStream::read() {
   return byte;
 }
 
-void DFileInputStream::close() {
-  if (!m_handle) return;
-  CloseHandle(m_handle);
-  m_handle = nullptr;
-}
+void DFileInputStream::close() { detail::closeHandle(m_handle); }
 
 void DFileInputStream::reset() { SetFilePointer(m_handle, 0, nullptr, FILE_BEGIN); }
 

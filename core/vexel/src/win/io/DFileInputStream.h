@@ -17,7 +17,6 @@ class DFileInputStream : public DInputStream {
   using DInputStream::read;
   int32_t available() override;
   int32_t read(int8_t* buffer, int32_t len) override;
-  int32_t read(DPtr<DbyteArray> b, int32_t off, int32_t len) override;
   int32_t read() override;
   void close() override;
   void reset() override;

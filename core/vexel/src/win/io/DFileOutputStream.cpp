@@ -1,7 +1,7 @@
 #include "win/io/DFileOutputStream.h"
 
 #include "platform/files.h"
-#include "win/io/DFilePaths.h"
+#include "win/io/DFileAccess.h"
 
 namespace tqm::io {
 
@@ -17,10 +17,8 @@ constexpr const char16_t* kSource = u"..\\..\\src\\win\\io\\DFileOutputStream";
 
 DPtr<DFileOutputStream> DFileOutputStream::open(DPtr<DString> name) {
   if (!name) throwException(NullPointer, kSource, 27);
-  DPtr<DString> path = detail::pathInProgramFolder(detail::withBackslashes(name));
-  HANDLE handle = CreateFileW(path->text(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) throwException(IO, kSource, 36);
+  HANDLE handle = detail::openInProgramFolder(detail::withBackslashes(name), GENERIC_WRITE,
+                                              CREATE_ALWAYS, kSource, 36);
   return new DFileOutputStream(handle);
 }
 
@@ -52,10 +50,6 @@ void DFileOutputStream::flush() {
   if (!FlushFileBuffers(m_handle)) throwException(IO, kSource, 74);
 }
 
-void DFileOutputStream::close() {
-  if (!m_handle) return;
-  CloseHandle(m_handle);
-  m_handle = nullptr;
-}
+void DFileOutputStream::close() { detail::closeHandle(m_handle); }
 
 }  // namespace tqm::io
