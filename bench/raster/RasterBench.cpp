@@ -58,6 +58,18 @@ std::mt19937& rng() {
   return engine;
 }
 
+struct PixmanRelease {
+  void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using PixmanImage = std::unique_ptr<pixman_image_t, PixmanRelease>;
+
+// pixman's view of the same memory, made once like our surfaces.
+PixmanImage pixmanImage(pixman_format_code_t format, const RasterSurface& s) {
+  const RasterDescriptor& d = s.descriptor();
+  return PixmanImage(pixman_image_create_bits(format, d.width, d.height,
+                                              static_cast<uint32_t*>(d.pixels), d.pitch));
+}
+
 // The screen and one source of every kind for a size, filled with varied pixels.
 struct Scene {
   explicit Scene(Size size)
@@ -77,6 +89,9 @@ struct Scene {
       store<uint32_t>(p, alpha << 24 | channel() << 16 | channel() << 8 | channel());
     });
     forEachPixel(mask, [](uint8_t* p) { *p = uint8_t(rng()()); });
+    pixmanScreen = pixmanImage(PIXMAN_r5g6b5, screen);
+    pixmanRgb = pixmanImage(PIXMAN_r5g6b5, rgb);
+    pixmanArgb = pixmanImage(PIXMAN_a8r8g8b8, argb);
   }
 
   template <typename T>
@@ -87,7 +102,9 @@ struct Scene {
     const RasterDescriptor& d = s.descriptor();
     const int bytes = rasterBytesPerPixel(d.format);
     for (int y = 0; y < d.height; ++y) {
-      for (int x = 0; x < d.width; ++x) set(static_cast<uint8_t*>(d.pixels) + y * d.pitch + x * bytes);
+      for (int x = 0; x < d.width; ++x) {
+        set(static_cast<uint8_t*>(d.pixels) + y * d.pitch + x * bytes);
+      }
     }
   }
 
@@ -95,12 +112,17 @@ struct Scene {
   RasterSurface rgb;
   RasterSurface argb;
   RasterSurface mask;
+  PixmanImage pixmanScreen;
+  PixmanImage pixmanRgb;
+  PixmanImage pixmanArgb;
 };
 
-pixman_image_t* pixmanImage(pixman_format_code_t format, const RasterSurface& s) {
-  const RasterDescriptor& d = s.descriptor();
-  return pixman_image_create_bits(format, d.width, d.height, static_cast<uint32_t*>(d.pixels),
-                                  d.pitch);
+
+// The same visible part as ours, onto the RGB565 screen.
+void pixmanComposite(pixman_op_t op, pixman_image_t* source, pixman_image_t* screen,
+                     const Placement& p) {
+  pixman_image_composite32(op, source, nullptr, screen, p.srcX, p.srcY, 0, 0, p.x + p.srcX,
+                           p.y + p.srcY, p.width, p.height);
 }
 
 using Draw = std::function<void(Scene&, const Placement&)>;
@@ -144,21 +166,11 @@ const std::map<std::string, Draw>& draws() {
        }},
       {"pixman/src565",
        [](Scene& s, const Placement& p) {
-         pixman_image_t* src = pixmanImage(PIXMAN_r5g6b5, s.rgb);
-         pixman_image_t* dst = pixmanImage(PIXMAN_r5g6b5, s.screen);
-         pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, p.srcX, p.srcY, 0, 0,
-                                  p.x + p.srcX, p.y + p.srcY, p.width, p.height);
-         pixman_image_unref(src);
-         pixman_image_unref(dst);
+         pixmanComposite(PIXMAN_OP_SRC, s.pixmanRgb.get(), s.pixmanScreen.get(), p);
        }},
       {"pixman/over8888",
        [](Scene& s, const Placement& p) {
-         pixman_image_t* src = pixmanImage(PIXMAN_a8r8g8b8, s.argb);
-         pixman_image_t* dst = pixmanImage(PIXMAN_r5g6b5, s.screen);
-         pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, p.srcX, p.srcY, 0, 0,
-                                  p.x + p.srcX, p.y + p.srcY, p.width, p.height);
-         pixman_image_unref(src);
-         pixman_image_unref(dst);
+         pixmanComposite(PIXMAN_OP_OVER, s.pixmanArgb.get(), s.pixmanScreen.get(), p);
        }},
   };
   return table;

@@ -7,18 +7,21 @@
 
 namespace {
 
-// The run [from, to] of one axis cut to [clipStart, clipStart + clipLength); false when empty.
-bool cutRun(int64_t from, int64_t to, int clipStart, int clipLength, int& start, int& count) {
-  const int64_t begin = std::max(std::min(from, to), int64_t{clipStart});
-  const int64_t end = std::min(std::max(from, to) + 1, int64_t{clipStart} + clipLength);
+// The visible run [from, to] (in either order) of a line at `at` on the other axis; false when
+// none of it is inside the clip.
+bool visibleRun(const RasterRect& clip, bool horizontal, int at, int64_t from, int64_t to,
+                int& start, int& count) {
+  const int acrossStart = horizontal ? clip.y : clip.x;
+  const int acrossLength = horizontal ? clip.height : clip.width;
+  if (at < acrossStart || int64_t{at} >= int64_t{acrossStart} + acrossLength) return false;
+  const int alongStart = horizontal ? clip.x : clip.y;
+  const int alongLength = horizontal ? clip.width : clip.height;
+  const int64_t begin = std::max(std::min(from, to), int64_t{alongStart});
+  const int64_t end = std::min(std::max(from, to) + 1, int64_t{alongStart} + alongLength);
   if (begin >= end) return false;
   start = static_cast<int>(begin);
   count = static_cast<int>(end - begin);
   return true;
-}
-
-bool insideAxis(int value, int clipStart, int clipLength) {
-  return value >= clipStart && int64_t{value} < int64_t{clipStart} + clipLength;
 }
 
 }  // namespace
@@ -34,8 +37,8 @@ void RasterSurface::drawHLine(RasterPoint p1, RasterPoint p2, uint32_t color) {
   SolidTarget target;
   int start = 0;
   int count = 0;
-  if (!target.open(m_desc, m_clip, color) || !insideAxis(p1.y, target.clip.y, target.clip.height) ||
-      !cutRun(p1.x, p2.x, target.clip.x, target.clip.width, start, count)) {
+  if (!target.open(m_desc, m_clip, color) ||
+      !visibleRun(target.clip, true, p1.y, p1.x, p2.x, start, count)) {
     return;
   }
   target.fillRun(start, p1.y, count);
@@ -45,8 +48,8 @@ void RasterSurface::drawVLine(RasterPoint p1, RasterPoint p2, uint32_t color) {
   SolidTarget target;
   int start = 0;
   int count = 0;
-  if (!target.open(m_desc, m_clip, color) || !insideAxis(p1.x, target.clip.x, target.clip.width) ||
-      !cutRun(p1.y, p2.y, target.clip.y, target.clip.height, start, count)) {
+  if (!target.open(m_desc, m_clip, color) ||
+      !visibleRun(target.clip, false, p1.x, p1.y, p2.y, start, count)) {
     return;
   }
   for (int row = 0; row < count; ++row) target.plot(p1.x, start + row);
@@ -66,8 +69,7 @@ void RasterSurface::fillSpan(int x1, int x2, int y, uint32_t color) {
   int start = 0;
   int count = 0;
   if (x2 <= x1 || !target.open(m_desc, m_clip, color) ||
-      !insideAxis(y, target.clip.y, target.clip.height) ||
-      !cutRun(x1, int64_t{x2} - 1, target.clip.x, target.clip.width, start, count)) {
+      !visibleRun(target.clip, true, y, x1, int64_t{x2} - 1, start, count)) {
     return;
   }
   target.fillRun(start, y, count);
