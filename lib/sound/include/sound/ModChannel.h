@@ -72,6 +72,7 @@ class ModChannel : public SoundChannel {
   uint32_t tracks() const { return m_trackCount; }
   uint32_t order() const { return m_order; }
   uint32_t row() const { return m_trackCount ? m_rowOffset / m_trackCount : 0; }
+  uint32_t tick() const { return m_tick; }
   uint32_t speed() const { return m_speed; }
   uint32_t tempo() const { return m_tempo; }
   uint32_t samplesPerTick() const { return m_samplesPerTick; }
