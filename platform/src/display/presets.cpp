@@ -14,8 +14,15 @@ constexpr DWORD kStrongArmFrame = 0xC0000000;
 constexpr int kStrongArmPalette = 32;
 constexpr int kMediaQFrameOffset = 0x42000;
 
-DeviceProfile withGxInfo() {
+// Every device has the system library; the default profile may leave it out.
+DeviceProfile baseDevice() {
   DeviceProfile device;
+  device.libraries.insert(u"coredll.dll");
+  return device;
+}
+
+DeviceProfile withGxInfo() {
+  DeviceProfile device = baseDevice();
   device.display.escapes = {GETGXINFO};
   return device;
 }
@@ -53,7 +60,7 @@ DeviceProfile xscale() {
 }  // namespace
 
 DeviceProfile displayPreset(DisplayPath path) {
-  DeviceProfile device;
+  DeviceProfile device = baseDevice();
   switch (path) {
     case DisplayPath::GdiOnly: device.display.bitsPerPixel = 8; break;
     case DisplayPath::Vga:
@@ -99,7 +106,7 @@ std::vector<KeyboardDevice> keyboardDevices() {
 }
 
 DeviceProfile keyboardPreset(const KeyboardDevice& keyboard) {
-  DeviceProfile device;
+  DeviceProfile device = baseDevice();
   device.oemName = keyboard.oemName;
   device.platformType = keyboard.platformType;
   return device;
