@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display_hardware.h"
 #include "platform/wintypes.h"
 
 struct DeviceProfile {
@@ -23,6 +24,8 @@ struct DeviceProfile {
   // Registry string values, keyed "HKLM\\<key path>\\<value name>".
   std::map<std::u16string, std::u16string> registry = {
       {u"HKLM\\HARDWARE\\DEVICEMAP\\TOUCH\\DriverName", u"touch.dll"}};
+  // Screen, escapes, display libraries and display hardware.
+  DisplayHardware display;
 };
 
 inline constexpr const char* kDeviceVariable = "ZELVAR_DEVICE";
