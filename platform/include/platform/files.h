@@ -43,3 +43,8 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
 BOOL FlushFileBuffers(HANDLE file);
 DWORD GetFileAttributesW(LPCWSTR name);
 BOOL CreateDirectoryW(LPCWSTR name, SECURITY_ATTRIBUTES* security);
+// Renames a file; fails when `to` already exists.
+BOOL MoveFileW(LPCWSTR from, LPCWSTR to);
+// Puts `source` in place of `destination`, which must exist, in one step: there is no moment at
+// which neither file holds the content.
+BOOL DeleteAndRenameFile(LPCWSTR destination, LPCWSTR source);

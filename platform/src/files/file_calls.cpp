@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,4 +123,20 @@ DWORD GetFileAttributesW(LPCWSTR name) {
 BOOL CreateDirectoryW(LPCWSTR name, SECURITY_ATTRIBUTES*) {
   if (!name) return FALSE;
   return mkdir(platform::files::resolvePath(name).c_str(), 0755) == 0 ? TRUE : FALSE;
+}
+
+BOOL MoveFileW(LPCWSTR from, LPCWSTR to) {
+  if (!from || !to) return FALSE;
+  return renameat2(AT_FDCWD, platform::files::resolvePath(from).c_str(), AT_FDCWD,
+                   platform::files::resolvePath(to).c_str(), RENAME_NOREPLACE) == 0
+             ? TRUE
+             : FALSE;
+}
+
+BOOL DeleteAndRenameFile(LPCWSTR destination, LPCWSTR source) {
+  if (!destination || !source) return FALSE;
+  std::string to = platform::files::resolvePath(destination);
+  struct stat info;
+  if (stat(to.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return FALSE;
+  return rename(platform::files::resolvePath(source).c_str(), to.c_str()) == 0 ? TRUE : FALSE;
 }
