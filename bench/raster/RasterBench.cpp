@@ -202,13 +202,15 @@ void registerAll() {
   }
 }
 
-// Keeps every run's throughput for the ratios printed at the end.
+// Keeps every case's throughput for the ratios printed at the end: the median when the run is
+// repeated, else the single run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       const auto counter = run.counters.find("Mpix/s");
-      if (counter != run.counters.end()) m_mpix[run.benchmark_name()] = counter->second.value;
+      if (counter != run.counters.end()) m_mpix[run.run_name.str()] = counter->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }

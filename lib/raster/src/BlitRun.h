@@ -32,21 +32,21 @@ inline void walkRow(const uint8_t* src, const uint8_t* aux, uint8_t* dst, Step s
   }
 }
 
+// The run is copied so that its fields stay in registers: every pixel store is a byte store that
+// could otherwise alias them.
 template <int SrcBytes, int AuxBytes, int DstBytes, typename Kernel>
-void walk(const BlitRun& run, const Kernel& kernel) {
-  const uint8_t* src = run.src;
-  const uint8_t* aux = run.aux;
-  uint8_t* dst = run.dst;
+void walk(BlitRun run, const Kernel& kernel) {
   for (int row = 0; row < run.rows; ++row) {
     if (run.columnStep == DstBytes) {
-      walkRow<SrcBytes, AuxBytes>(src, aux, dst, std::integral_constant<ptrdiff_t, DstBytes>{},
-                                  run.columns, kernel);
+      walkRow<SrcBytes, AuxBytes>(run.src, run.aux, run.dst,
+                                  std::integral_constant<ptrdiff_t, DstBytes>{}, run.columns,
+                                  kernel);
     } else {
-      walkRow<SrcBytes, AuxBytes>(src, aux, dst, run.columnStep, run.columns, kernel);
+      walkRow<SrcBytes, AuxBytes>(run.src, run.aux, run.dst, run.columnStep, run.columns, kernel);
     }
-    src += run.srcPitch;
-    if (aux) aux += run.auxPitch;
-    dst += run.rowStep;
+    run.src += run.srcPitch;
+    if (run.aux) run.aux += run.auxPitch;
+    run.dst += run.rowStep;
   }
 }
 

@@ -33,16 +33,28 @@ void walkConversion(const BlitRun& run, const Kernel& kernel) {
   walk<sizeof(typename Convert::Src), 0, sizeof(typename Convert::Dst)>(run, kernel);
 }
 
+// Rows of sprites and glyphs are short: copied inline in 16-byte pieces (the last one
+// overlapping) they cost less than a library call each.
+void copyRow(uint8_t* dst, const uint8_t* src, size_t bytes) {
+  if (bytes < 16 || bytes > 128) {
+    std::memcpy(dst, src, bytes);
+    return;
+  }
+  for (size_t at = 0; at + 16 < bytes; at += 16) std::memcpy(dst + at, src + at, 16);
+  std::memcpy(dst + bytes - 16, src + bytes - 16, 16);
+}
+
 // Equal formats at orientation 0: rows of bytes, one block when the rows are contiguous.
-void copyRows(const RasterBlitParams& params, const BlitRun& run) {
-  const size_t rowBytes =
-      static_cast<size_t>(run.columns) * bytesPerPixel(params.dest.format);
+void copyRows(const RasterBlitParams& params, BlitRun run) {
+  const size_t rowBytes = static_cast<size_t>(run.columns) * bytesPerPixel(params.dest.format);
   if (run.srcPitch == run.rowStep && run.rowStep == static_cast<ptrdiff_t>(rowBytes)) {
     std::memcpy(run.dst, run.src, rowBytes * static_cast<size_t>(run.rows));
     return;
   }
   for (int row = 0; row < run.rows; ++row) {
-    std::memcpy(run.dst + row * run.rowStep, run.src + row * run.srcPitch, rowBytes);
+    copyRow(run.dst, run.src, rowBytes);
+    run.dst += run.rowStep;
+    run.src += run.srcPitch;
   }
 }
 

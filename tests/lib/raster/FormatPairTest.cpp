@@ -176,4 +176,20 @@ TEST(FormatPairTest, NothingIsDrawnIntoReadOnlyOrMissingMemory) {
   empty.fillPie({2, 2}, {2, 2}, 0, 360, 0);
 }
 
+TEST(FormatPairTest, EqualFormatCopiesMoveRowsOfEveryLength) {
+  for (int width = 1; width <= 70; ++width) {
+    TestImage source(RasterFormat::Rgb565, width, 3, 6);
+    source.fillUnique(1);
+    TestImage dest(RasterFormat::Rgb565, width + 2, 4, 2, 16);
+    TestImage expected = dest;
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < width; ++x) expected.set(x + 1, y + 1, source.get(x, y));
+    }
+    RasterSurface target = dest.wrap();
+    const RasterSurface src = source.wrap();
+    target.blit(1, 1, &src, nullptr, 0);
+    ASSERT_EQ(dest.memory(), expected.memory()) << width;
+  }
+}
+
 }  // namespace
