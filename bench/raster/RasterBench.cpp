@@ -182,7 +182,9 @@ std::string caseName(const std::string& draw, Size size, bool clipped) {
 }
 
 void registerAll() {
-  for (const auto& [name, draw] : draws()) {
+  for (const auto& entry : draws()) {
+    const std::string& name = entry.first;
+    const Draw& draw = entry.second;
     for (const Size size : kSizes) {
       for (const bool clipped : {false, true}) {
         benchmark::RegisterBenchmark(
