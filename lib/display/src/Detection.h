@@ -7,6 +7,8 @@ namespace display {
 
 // HORZRES x VERTRES of the screen, 0 without a screen DC.
 long screenArea();
+// Fills `record` through the screen DC's escape when the driver says it supports that escape.
+bool queryEscape(int escape, void* record, int size);
 
 bool detectGdi(Mode& mode);
 bool detectDriverVga(Mode& mode);

@@ -18,18 +18,11 @@ namespace {
 constexpr long kGxInfoVersion = 100;
 
 bool queryGxInfo(GXDeviceInfo* info) {
-  HDC screen = GetDC(nullptr);
-  if (!screen) return false;
-  DWORD escape = GETGXINFO;
-  bool found = false;
-  if (ExtEscape(screen, QUERYESCSUPPORT, sizeof escape, &escape, 0, nullptr) > 0) {
-    *info = {};
-    info->Version = kGxInfoVersion;
-    found = ExtEscape(screen, GETGXINFO, 0, nullptr, sizeof *info, info) > 0;
-    if (found && (info->ffFormat & kfLandscape)) std::swap(info->cxWidth, info->cyHeight);
-  }
-  ReleaseDC(nullptr, screen);
-  return found;
+  *info = {};
+  info->Version = kGxInfoVersion;
+  if (!queryEscape(GETGXINFO, info, sizeof *info)) return false;
+  if (info->ffFormat & kfLandscape) std::swap(info->cxWidth, info->cyHeight);
+  return true;
 }
 
 class DriverDirect : public Driver {

@@ -18,17 +18,9 @@ constexpr int kSamsungWidth = 240;
 constexpr int kSamsungHeight = 320;
 
 bool queryRawFrameBuffer(RawFrameBufferInfo* info) {
-  HDC screen = GetDC(nullptr);
-  if (!screen) return false;
-  DWORD escape = GETRAWFRAMEBUFFER;
-  bool found = false;
-  if (ExtEscape(screen, QUERYESCSUPPORT, sizeof escape, &escape, 0, nullptr) > 0) {
-    *info = {};
-    found = ExtEscape(screen, GETRAWFRAMEBUFFER, 0, nullptr, sizeof *info, info) > 0 &&
-            info->cxPixels != 0 && info->cyPixels != 0 && (info->wFormat & 3) == FORMAT_565;
-  }
-  ReleaseDC(nullptr, screen);
-  return found;
+  *info = {};
+  return queryEscape(GETRAWFRAMEBUFFER, info, sizeof *info) && info->cxPixels != 0 &&
+         info->cyPixels != 0 && (info->wFormat & 3) == FORMAT_565;
 }
 
 class FrameBufferDriver : public Driver {

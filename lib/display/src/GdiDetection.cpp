@@ -3,7 +3,7 @@
 #include "Detection.h"
 #include "Log.h"
 #include "Orientation.h"
-#include "platform/gdi.h"
+#include "platform/display.h"
 
 namespace display {
 
@@ -13,6 +13,16 @@ long screenArea() {
   long area = static_cast<long>(GetDeviceCaps(screen, HORZRES)) * GetDeviceCaps(screen, VERTRES);
   ReleaseDC(nullptr, screen);
   return area;
+}
+
+bool queryEscape(int escape, void* record, int size) {
+  HDC screen = GetDC(nullptr);
+  if (!screen) return false;
+  DWORD asked = static_cast<DWORD>(escape);
+  bool answered = ExtEscape(screen, QUERYESCSUPPORT, sizeof asked, &asked, 0, nullptr) > 0 &&
+                  ExtEscape(screen, escape, 0, nullptr, size, record) > 0;
+  ReleaseDC(nullptr, screen);
+  return answered;
 }
 
 bool detectGdi(Mode& mode) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/DevMode.h"
+
 #include "DeviceModel.h"
 #include "Orientation.h"
 #include "SystemBindings.h"
@@ -14,14 +16,6 @@ DeviceProfile device(const char16_t* oem, std::initializer_list<const char16_t*>
   profile.oemName = oem;
   for (const char16_t* entry : removed) profile.display.removedExports.insert(entry);
   return profile;
-}
-
-DEVMODEW request(DWORD fields, DWORD orientation = DMDO_0) {
-  DEVMODEW mode{};
-  mode.dmSize = sizeof mode;
-  mode.dmFields = fields;
-  mode.dmDisplayOrientation = orientation;
-  return mode;
 }
 
 TEST(DeviceModelTest, ModelsByTheStartOfTheOemText) {
@@ -55,16 +49,16 @@ TEST(SystemBindingsTest, WithoutTheSystemCallAScreenThatKnowsOnlyUpright) {
     DWORD flags;
     LONG result;
   };
-  DEVMODEW small = request(1);
+  DEVMODEW small = displayRequest(1);
   small.dmSize = 100;
   const Case cases[] = {
       {small, CDS_TEST, DISP_CHANGE_BADPARAM},
-      {request(1), 0, DISP_CHANGE_BADFLAGS},
-      {request(1, DMDO_90), CDS_TEST, DISP_CHANGE_SUCCESSFUL},
-      {request(DM_DISPLAYQUERYORIENTATION), CDS_TEST, DISP_CHANGE_SUCCESSFUL},
-      {request(DM_DISPLAYORIENTATION), CDS_TEST, DISP_CHANGE_FAILED},
-      {request(1, DMDO_0), CDS_RESET, DISP_CHANGE_SUCCESSFUL},
-      {request(1, DMDO_90), CDS_RESET, DISP_CHANGE_FAILED},
+      {displayRequest(1), 0, DISP_CHANGE_BADFLAGS},
+      {displayRequest(1, DMDO_90), CDS_TEST, DISP_CHANGE_SUCCESSFUL},
+      {displayRequest(DM_DISPLAYQUERYORIENTATION), CDS_TEST, DISP_CHANGE_SUCCESSFUL},
+      {displayRequest(DM_DISPLAYORIENTATION), CDS_TEST, DISP_CHANGE_FAILED},
+      {displayRequest(1, DMDO_0), CDS_RESET, DISP_CHANGE_SUCCESSFUL},
+      {displayRequest(1, DMDO_90), CDS_RESET, DISP_CHANGE_FAILED},
   };
   for (Case test : cases) {
     EXPECT_EQ(display::ChangeDisplaySettingsExBound(nullptr, &test.mode, nullptr, test.flags, nullptr),
@@ -81,20 +75,20 @@ TEST(SystemBindingsTest, OrientationFixTurnsRequestsOnAndAnswersBack) {
   profile.display.rotations = DMDO_90 | DMDO_180 | DMDO_270;
   LibraryScope scope(profile);
   // The screen is upright; the fixed call reports it a quarter turn back.
-  DEVMODEW query = request(DM_DISPLAYORIENTATION);
+  DEVMODEW query = displayRequest(DM_DISPLAYORIENTATION);
   ASSERT_EQ(display::ChangeDisplaySettingsExBound(nullptr, &query, nullptr, CDS_TEST, nullptr), 0);
   EXPECT_EQ(query.dmDisplayOrientation, DMDO_270);
-  DEVMODEW turn = request(DM_DISPLAYORIENTATION, DMDO_0);
+  DEVMODEW turn = displayRequest(DM_DISPLAYORIENTATION, DMDO_0);
   ASSERT_EQ(display::ChangeDisplaySettingsExBound(nullptr, &turn, nullptr, CDS_RESET, nullptr), 0);
-  DEVMODEW actual = request(DM_DISPLAYORIENTATION);
+  DEVMODEW actual = displayRequest(DM_DISPLAYORIENTATION);
   ChangeDisplaySettingsEx(nullptr, &actual, nullptr, CDS_TEST, nullptr);
   EXPECT_EQ(actual.dmDisplayOrientation, DMDO_90);
-  DEVMODEW small = request(DM_DISPLAYORIENTATION);
+  DEVMODEW small = displayRequest(DM_DISPLAYORIENTATION);
   small.dmSize = 10;
   EXPECT_EQ(display::ChangeDisplaySettingsExBound(nullptr, &small, nullptr, CDS_TEST, nullptr),
             DISP_CHANGE_BADPARAM);
   display::applyOrientationFix();  // at most once: a second wrap would turn twice
-  DEVMODEW again = request(DM_DISPLAYORIENTATION);
+  DEVMODEW again = displayRequest(DM_DISPLAYORIENTATION);
   display::ChangeDisplaySettingsExBound(nullptr, &again, nullptr, CDS_TEST, nullptr);
   EXPECT_EQ(again.dmDisplayOrientation, DMDO_0);
   EXPECT_NE(scope.log().find("CoreDLL: Applying orientation fix"), std::string::npos);

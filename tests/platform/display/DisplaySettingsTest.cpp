@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "support/DevMode.h"
+
 #include "platform/display.h"
 #include "platform/screen.h"
 #include "support/DisplayDeviceScope.h"
 #include "support/TestWindow.h"
 
 namespace {
-
-DEVMODEW request(DWORD fields, DWORD orientation = DMDO_0) {
-  DEVMODEW mode{};
-  mode.dmSize = sizeof mode;
-  mode.dmFields = fields;
-  mode.dmDisplayOrientation = orientation;
-  return mode;
-}
 
 DeviceProfile rotatableDevice(DWORD rotations) {
   DeviceProfile device;
@@ -40,12 +34,12 @@ TEST(DisplaySettingsTest, TurningTheScreenSwapsItsSidesAndTellsEveryWindow) {
   DisplayDeviceScope device(rotatableDevice(DMDO_90 | DMDO_270));
   TestWindow window;
   UpdateWindow(window.handle());
-  DEVMODEW turn = request(DM_DISPLAYORIENTATION, DMDO_270);
+  DEVMODEW turn = displayRequest(DM_DISPLAYORIENTATION, DMDO_270);
   ASSERT_EQ(ChangeDisplaySettingsEx(nullptr, &turn, nullptr, CDS_RESET, nullptr),
             DISP_CHANGE_SUCCESSFUL);
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 240);
-  DEVMODEW query = request(DM_DISPLAYORIENTATION | DM_DISPLAYQUERYORIENTATION);
+  DEVMODEW query = displayRequest(DM_DISPLAYORIENTATION | DM_DISPLAYQUERYORIENTATION);
   ASSERT_EQ(ChangeDisplaySettingsEx(nullptr, &query, nullptr, CDS_TEST, nullptr),
             DISP_CHANGE_SUCCESSFUL);
   EXPECT_EQ(query.dmDisplayOrientation, DMDO_270);
@@ -62,7 +56,7 @@ TEST(DisplaySettingsTest, TurningTheScreenSwapsItsSidesAndTellsEveryWindow) {
 
 TEST(DisplaySettingsTest, RequestsTheDisplayCannotServeAreRefused) {
   DisplayDeviceScope device(rotatableDevice(DMDO_90));
-  DEVMODEW mode = request(DM_DISPLAYORIENTATION, DMDO_180);
+  DEVMODEW mode = displayRequest(DM_DISPLAYORIENTATION, DMDO_180);
   EXPECT_EQ(ChangeDisplaySettingsEx(nullptr, &mode, nullptr, 0, nullptr), DISP_CHANGE_BADMODE);
   EXPECT_EQ(ChangeDisplaySettingsEx(nullptr, &mode, nullptr, 0x4, nullptr), DISP_CHANGE_BADFLAGS);
   mode.dmSize = 188;
