@@ -6,6 +6,7 @@
 #include "platform/gx.h"
 #include "platform/gxdma.h"
 #include "platform/module.h"
+#include "platform/phone.h"
 #include "platform/screen.h"
 #include "support/DisplayDeviceScope.h"
 #include "support/TestWindow.h"
@@ -110,6 +111,19 @@ TEST(DisplayLibrariesTest, FullScreenHidesAndShowsTheTaskBar) {
   entry<SHSetImeModeProc>(shell, u"SHSetImeMode")(window.handle(), 7);
   EXPECT_EQ(platform::lastImeMode(), 7);
   FreeLibrary(shell);
+}
+
+TEST(DisplayLibrariesTest, PhoneCallsAreRecorded) {
+  DeviceProfile profile;
+  profile.libraries.insert(u"phone.dll");
+  DisplayDeviceScope device(profile);
+  HMODULE phone = LoadLibraryW(u"phone.dll");
+  auto makeCall = entry<PhoneMakeCallProc>(phone, u"PhoneMakeCall");
+  PHONEMAKECALLINFO call{24, PMCF_DEFAULT, u"+420123", nullptr, nullptr, nullptr};
+  EXPECT_EQ(makeCall(&call), 0);
+  EXPECT_NE(makeCall(nullptr), 0);
+  EXPECT_EQ(platform::phoneCalls(), std::vector<std::u16string>{u"+420123"});
+  FreeLibrary(phone);
 }
 
 }  // namespace
