@@ -1,6 +1,6 @@
 // Throughput of the raster library's hottest loops in Mpixel/s, next to memcpy and pixman on the
-// same pixels, at three sizes, clipped and unclipped. After the run it prints each ratio
-// ours/peer of the throughputs (above 1: ours is faster).
+// same pixels, at three sizes, clipped and unclipped. After the run it prints the throughputs
+// and each ratio ours/peer (above 1: ours is faster).
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -195,9 +195,8 @@ void registerAll() {
                 draw(scene, placement);
                 benchmark::ClobberMemory();
               }
-              state.counters["Mpix/s"] = benchmark::Counter(
-                  placement.pixels() * double(state.iterations()) / 1e6,
-                  benchmark::Counter::kIsRate);
+              state.counters["pixels"] = benchmark::Counter(
+                  placement.pixels() * double(state.iterations()), benchmark::Counter::kIsRate);
             });
       }
     }
@@ -211,10 +210,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      const auto counter = run.counters.find("Mpix/s");
-      if (counter != run.counters.end()) m_mpix[run.run_name.str()] = counter->second.value;
+      const auto counter = run.counters.find("pixels");
+      if (counter != run.counters.end()) m_mpix[run.run_name.str()] = counter->second.value / 1e6;
     }
     ConsoleReporter::ReportRuns(runs);
+  }
+
+  void printThroughputs() const {
+    std::printf("\nMpixel/s\n");
+    for (const auto& [name, mpix] : m_mpix) std::printf("  %-40s %9.1f\n", name.c_str(), mpix);
   }
 
   void printRatios() const {
@@ -255,6 +259,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printThroughputs();
   reporter.printRatios();
   benchmark::Shutdown();
   rasterShutdown();
