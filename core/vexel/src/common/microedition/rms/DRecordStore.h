@@ -1,0 +1,61 @@
+#pragma once
+// A named store of numbered byte records, kept as one file in the folder "rms" beside the
+// program. The file is read whole when the store is opened and written whole at every close.
+// Opening a name that is already open hands out the same store and counts the opening.
+#include <cstdint>
+
+#include "common/lang/DObject.h"
+#include "common/lang/DPrimitiveArray.h"
+#include "common/lang/DString.h"
+#include "common/util/DVector.h"
+
+namespace tqm::rms {
+
+using lang::DbyteArray;
+using lang::DObject;
+using lang::DPtr;
+using lang::DString;
+
+class DRecordStore : public DObject {
+ public:
+  // A null or empty name throws DIllegalArgumentException; a missing file without
+  // `createIfNecessary` throws DRecordStoreNotFoundException. A file too short for what it
+  // claims opens as an empty store.
+  static DPtr<DRecordStore> openRecordStore(DPtr<DString> name, bool createIfNecessary);
+  // A store dropped while open is closed (and so written) first when no close was made yet;
+  // it always leaves the list of open stores.
+  ~DRecordStore() override;
+
+  // Ends one opening and writes the file. A write failure throws DRecordStoreException and
+  // leaves the previous file as it was; the close stands all the same.
+  void closeRecordStore();
+
+  // Record operations throw DRecordStoreNotOpenException once every opening is closed, and
+  // DInvalidRecordIDException for an ID outside 1 .. getNumRecords().
+  // A copy of data[offset .. offset + numBytes); returns the new record's ID.
+  int32_t addRecord(DPtr<DbyteArray> data, int32_t offset, int32_t numBytes);
+  void setRecord(int32_t recordId, DPtr<DbyteArray> data, int32_t offset, int32_t numBytes);
+  // The stored array itself: changes made through it reach the file at the next close.
+  DPtr<DbyteArray> getRecord(int32_t recordId);
+  int32_t getRecordSize(int32_t recordId);
+  int32_t getNumRecords();
+  int32_t getNextRecordID();
+
+ private:
+  DRecordStore(DPtr<DString> name, DPtr<util::DVector> records);
+
+  static DRecordStore* findOpenStore(const DPtr<DString>& name);
+  void leaveOpenStores();
+  void checkOpen() const;
+  // Checks that the store is open and the record exists.
+  void checkRecordId(int32_t recordId);
+  DbyteArray* record(int32_t recordId);
+  void writeFile();
+
+  DPtr<DString> m_name;
+  DPtr<util::DVector> m_records;
+  bool m_closed = true;
+  int32_t m_openCount = 0;
+};
+
+}  // namespace tqm::rms
