@@ -27,6 +27,11 @@ constexpr std::array<Orientation, 8> kOrientations{{
 
 }  // namespace
 
+bool orientationSwapsAxes(int orientation) {
+  return orientation >= 0 && orientation <= 7 &&
+         kOrientations[static_cast<size_t>(orientation)].swapsAxes;
+}
+
 bool planBlit(RasterBlitParams& params, BlitRun& run) {
   const RasterDescriptor& dest = params.dest;
   const int bytes = bytesPerPixel(dest.format);

@@ -50,6 +50,9 @@ void walk(BlitRun run, const Kernel& kernel) {
   }
 }
 
+// Orientations 2, 3, 6 and 7 exchange the drawn width and height.
+bool orientationSwapsAxes(int orientation);
+
 // Clips the transfer and sets its start and steps (also written back to the block); false when
 // nothing is visible or the destination cannot be drawn into.
 bool planBlit(RasterBlitParams& params, BlitRun& run);

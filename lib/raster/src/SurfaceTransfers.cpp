@@ -1,6 +1,7 @@
 // The transfer operations and copies of RasterSurface: each fills one transfer block.
 #include <new>
 
+#include "BlitRun.h"
 #include "FormatTable.h"
 #include "raster/RasterBlit.h"
 #include "raster/RasterPalette.h"
@@ -12,8 +13,8 @@ namespace {
 // Free rotation starts above this angle, so that rounding noise keeps a plain keyed draw.
 constexpr float kMinRotation = 0.0001f;
 
-// Designated fields only: a block that is cleared whole and then filled costs more than a small
-// copy.
+// Every field given once: clearing the whole block first and then filling it costs more than a
+// small copy does.
 RasterBlitParams transfer(int mode, const RasterDescriptor& dest, const RasterRect& clip, int x,
                           int y, const RasterDescriptor& source, int orientation) {
   return {.mode = mode,
@@ -33,13 +34,6 @@ RasterBlitParams transfer(int mode, const RasterDescriptor& dest, const RasterRe
           .columnStep = 0,
           .rowStep = 0,
           .angle = 0.0f};
-}
-
-bool swapsAxes(int orientation) {
-  return orientation == RasterOrientation::Rotate90 ||
-         orientation == RasterOrientation::Rotate270 ||
-         orientation == RasterOrientation::AntiDiagonal ||
-         orientation == RasterOrientation::Diagonal;
 }
 
 // Whole-surface copy into fresh memory, ignoring clips.
@@ -90,7 +84,6 @@ void RasterSurface::blitAlphaSurface(int x, int y, const RasterSurface* source,
       transfer(RasterBlitMode::AlphaSurface, m_desc, m_clip, x, y, source->m_desc, orientation);
   params.alphaSource = alphaSource ? alphaSource->m_desc : source->m_desc;
   params.key = key;
-  params.alpha = 255;
   rasterBlit(params);
 }
 
@@ -133,7 +126,7 @@ std::unique_ptr<RasterSurface> RasterSurface::clone(RasterAllocator* allocator) 
 std::unique_ptr<RasterSurface> RasterSurface::transformed(int orientation,
                                                           RasterAllocator* allocator) const {
   if (!canOrient(m_desc.format, orientation)) return nullptr;
-  const bool swap = swapsAxes(orientation);
+  const bool swap = orientationSwapsAxes(orientation);
   auto result = createCompatible(swap ? m_desc.height : m_desc.width,
                                  swap ? m_desc.width : m_desc.height, allocator);
   if (result) copyWhole(m_desc, result->m_desc, orientation);
@@ -143,7 +136,7 @@ std::unique_ptr<RasterSurface> RasterSurface::transformed(int orientation,
 bool RasterSurface::transformInPlace(int orientation, RasterAllocator* allocator) {
   if (!m_allocator || !canOrient(m_desc.format, orientation)) return false;
   RasterAllocator* target = allocator ? allocator : m_allocator;
-  const bool swap = swapsAxes(orientation);
+  const bool swap = orientationSwapsAxes(orientation);
   RasterDescriptor next;
   next.format = m_desc.format;
   next.width = swap ? m_desc.height : m_desc.width;
