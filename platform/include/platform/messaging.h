@@ -78,8 +78,8 @@ size_t liveMapiBuffers();
 
 namespace platform {
 
-// Makes "sms.dll" and "cemapi.dll" export the calls above (the device profile still decides
-// whether they load).
+// Makes "sms.dll" and "cemapi.dll" export the calls above, as the stand-in's start-up does
+// with every library; the device profile still decides whether they load.
 void provideMessagingModules();
 
 }  // namespace platform

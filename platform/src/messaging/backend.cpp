@@ -2,7 +2,7 @@
 
 #include "../files/paths.h"
 #include "platform/messaging.h"
-#include "platform/module.h"
+#include "../modules/modules.h"
 
 namespace platform {
 
@@ -17,8 +17,6 @@ InstalledBackend& installed() {
   static auto* slot = new InstalledBackend();  // never destroyed: used until the process ends
   return *slot;
 }
-
-FARPROC proc(auto function) { return reinterpret_cast<FARPROC>(function); }
 
 }  // namespace
 
@@ -36,14 +34,24 @@ void setMessagingBackend(std::shared_ptr<MessagingBackend> backend) {
 }
 
 void provideMessagingModules() {
-  provideModuleExports(u"sms.dll", {{u"SmsOpen", proc(&SmsOpen)},
-                                    {u"SmsSendMessage", proc(&SmsSendMessage)},
-                                    {u"SmsClose", proc(&SmsClose)},
-                                    {u"SmsGetSMSC", proc(&SmsGetSMSC)}});
-  provideModuleExports(u"cemapi.dll", {{u"MAPIInitialize", proc(&MAPIInitialize)},
-                                       {u"MAPIUninitialize", proc(&MAPIUninitialize)},
-                                       {u"MAPILogonEx", proc(&MAPILogonEx)},
-                                       {u"MAPIFreeBuffer", proc(&MAPIFreeBuffer)}});
+  for (const modules::Library& library : {modules::smsLibrary(), modules::cemapiLibrary()})
+    provideModuleExports(library.name, library.exports);
 }
+
+namespace modules {
+
+Library smsLibrary() {
+  return {u"sms.dll",
+          {entry(u"SmsOpen", &SmsOpen), entry(u"SmsSendMessage", &SmsSendMessage),
+           entry(u"SmsClose", &SmsClose), entry(u"SmsGetSMSC", &SmsGetSMSC)}};
+}
+
+Library cemapiLibrary() {
+  return {u"cemapi.dll",
+          {entry(u"MAPIInitialize", &MAPIInitialize), entry(u"MAPIUninitialize", &MAPIUninitialize),
+           entry(u"MAPILogonEx", &MAPILogonEx), entry(u"MAPIFreeBuffer", &MAPIFreeBuffer)}};
+}
+
+}  // namespace modules
 
 }  // namespace platform

@@ -6,7 +6,7 @@ namespace platform::modules {
 void registerLibraries() {
   const auto& removed = currentDevice().display.removedExports;
   for (Library library : {gxLibrary(), gxdmaLibrary(), coreLinkLibrary(), aygshellLibrary(),
-                          coredllLibrary(), phoneLibrary()}) {
+                          coredllLibrary(), phoneLibrary(), smsLibrary(), cemapiLibrary()}) {
     for (ModuleExport& entry : library.exports)
       if (removed.count(library.name + u"!" + entry.name)) entry.proc = nullptr;
     provideModuleExports(library.name, library.exports);

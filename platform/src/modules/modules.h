@@ -19,6 +19,8 @@ Library coreLinkLibrary();
 Library aygshellLibrary();
 Library coredllLibrary();
 Library phoneLibrary();
+Library smsLibrary();
+Library cemapiLibrary();
 
 void resetGx();
 void resetGxdma();
