@@ -13,6 +13,7 @@
 #include "common/microedition/io/DConnector.h"
 #include "support/DebugCapture.h"
 #include "support/LoopbackServer.h"
+#include "support/Thrown.h"
 #include "win/wireless/messaging/DMessageConnection.h"
 
 using namespace tqm::io;
@@ -28,14 +29,10 @@ DPtr<DString> text(const std::string& ascii) {
 
 std::string ascii(const DPtr<DString>& s) { return s ? std::string(s->view().begin(), s->view().end()) : "(null)"; }
 
+// The code of the exception that `action` raises, or 0.
 template <class Action>
 int32_t raised(Action action) {
-  try {
-    action();
-  } catch (const DExceptionBase& e) {
-    return e.code;
-  }
-  return 0;
+  return thrownBy(action).code;
 }
 
 std::string address(uint16_t port, const std::string& path = "/") {

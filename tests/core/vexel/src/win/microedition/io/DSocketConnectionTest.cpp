@@ -7,6 +7,7 @@
 
 #include "support/DebugCapture.h"
 #include "support/LoopbackServer.h"
+#include "support/Thrown.h"
 #include "win/microedition/io/DSocketStreams.h"
 
 using namespace std::chrono_literals;
@@ -25,12 +26,7 @@ DPtr<DSocketConnection> openTo(const std::u16string& host, uint16_t port) {
 // The code of the exception that `action` raises, or 0.
 template <class Action>
 int32_t raised(Action action) {
-  try {
-    action();
-  } catch (const DExceptionBase& e) {
-    return e.code;
-  }
-  return 0;
+  return thrownBy(action).code;
 }
 
 class DSocketConnectionTest : public ::testing::Test {
