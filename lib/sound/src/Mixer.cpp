@@ -13,8 +13,9 @@ namespace {
 // scale together.
 constexpr int kSfxShift = 7;
 
-void putSample(uint8_t*& out, int32_t value, bool sixteenBit) {
-  if (sixteenBit) {
+template <bool SixteenBit>
+void putSample(uint8_t*& out, int32_t value) {
+  if constexpr (SixteenBit) {
     auto bits = static_cast<uint16_t>(static_cast<int16_t>(std::clamp(value, -32768, 32767)));
     *out++ = static_cast<uint8_t>(bits & 0xFF);
     *out++ = static_cast<uint8_t>(bits >> 8);
@@ -23,16 +24,28 @@ void putSample(uint8_t*& out, int32_t value, bool sixteenBit) {
   }
 }
 
+template <bool SixteenBit, bool Stereo>
+void writeFrames(uint8_t* out, const int32_t* accumulators, uint32_t stride, uint32_t frames) {
+  const int32_t* musicLeft = accumulators;
+  const int32_t* musicRight = musicLeft + stride;
+  const int32_t* sfxLeft = musicRight + stride;
+  const int32_t* sfxRight = sfxLeft + stride;
+  for (uint32_t i = 0; i < frames; ++i) {
+    putSample<SixteenBit>(out, musicLeft[i] + (sfxLeft[i] >> kSfxShift));
+    if constexpr (Stereo) putSample<SixteenBit>(out, musicRight[i] + (sfxRight[i] >> kSfxShift));
+  }
+}
+
 }  // namespace
 
 void SoundSystem::writeOutput(uint8_t* buffer, uint32_t frames) const {
-  const int32_t* musicLeft = m_accumulators.get();
-  const int32_t* musicRight = musicLeft + kMixChunkFrames;
-  const int32_t* sfxLeft = musicRight + kMixChunkFrames;
-  const int32_t* sfxRight = sfxLeft + kMixChunkFrames;
-  for (uint32_t i = 0; i < frames; ++i) {
-    putSample(buffer, musicLeft[i] + (sfxLeft[i] >> kSfxShift), m_sixteenBit);
-    if (m_stereo) putSample(buffer, musicRight[i] + (sfxRight[i] >> kSfxShift), m_sixteenBit);
+  const int32_t* accumulators = m_accumulators.get();
+  if (m_sixteenBit) {
+    (m_stereo ? writeFrames<true, true> : writeFrames<true, false>)(buffer, accumulators,
+                                                                   kMixChunkFrames, frames);
+  } else {
+    (m_stereo ? writeFrames<false, true> : writeFrames<false, false>)(buffer, accumulators,
+                                                                     kMixChunkFrames, frames);
   }
 }
 

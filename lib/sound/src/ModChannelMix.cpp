@@ -8,6 +8,22 @@
 
 namespace sound {
 
+namespace {
+
+// The inner loop: every read is known to lie inside the sample.
+template <bool Stereo>
+void addSpan(const int8_t* data, uint32_t& position, uint32_t step, uint32_t frames,
+             int32_t* left, int32_t* right, int32_t leftVolume, int32_t rightVolume) {
+  for (uint32_t i = 0; i < frames; ++i) {
+    const int32_t value = data[position >> 12];
+    left[i] += leftVolume * value;
+    if constexpr (Stereo) right[i] += rightVolume * value;
+    position += step;
+  }
+}
+
+}  // namespace
+
 void ModChannel::mix(MixTarget& target, uint32_t frames) {
   const PeriodTables& tables = m_owner->periodTables();
   uint32_t done = 0;
@@ -28,33 +44,41 @@ void ModChannel::mix(MixTarget& target, uint32_t frames) {
 void ModChannel::mixTrack(Track& track, MixTarget& target, uint32_t first, uint32_t frames) {
   const Sample& sample = m_samples[track.instrument];
   if (!sample.data) return;
+  const bool stereo = target.stereo();
   const auto volume = static_cast<int32_t>(track.effectiveVolume.load());
   const auto right = static_cast<int32_t>(static_cast<uint32_t>(volume) * track.pan.load() >> 8);
-  const int32_t left = volume - right;
+  // Stereo doubles each side, so that a centred track is as loud as in mono.
+  const int32_t leftVolume = stereo ? 2 * (volume - right) : volume;
+  const int32_t rightVolume = 2 * right;
+  const bool looped = sample.loopLength != 0;
   const uint32_t loopEnd = sample.loopStart + sample.loopLength;
+  const uint32_t playable = looped ? std::min(loopEnd, sample.length) : sample.length;
   uint32_t position = track.samplePos;
   const uint32_t step = track.step;
-  int32_t* outLeft = target.musicLeft + first;
-  int32_t* outRight = target.stereo() ? target.musicRight + first : nullptr;
-  for (uint32_t i = 0; i < frames; ++i) {
-    if (sample.loopLength != 0 && position >= loopEnd) {
+  int32_t* left = target.musicLeft + first;
+  int32_t* rightOut = stereo ? target.musicRight + first : nullptr;
+  uint32_t i = 0;
+  while (i < frames) {
+    if (looped && position >= loopEnd) {
       // A modulo, not one subtraction: a loop shorter than the step must still come round.
       position = sample.loopStart + (position - sample.loopStart) % sample.loopLength;
     }
     if (position >= sample.length) {
-      // A one-shot sample stays at its end rather than running on until the position wraps.
-      if (sample.loopLength == 0) break;
+      // A one-shot sample stays at its end rather than running on until the position wraps;
+      // a loop that ends past the data runs silently on to its end.
+      if (!looped) break;
       position += step;
+      ++i;
       continue;
     }
-    const int32_t value = sample.data[position >> 12];
-    if (outRight) {
-      outLeft[i] += left * 2 * value;
-      outRight[i] += right * 2 * value;
+    uint32_t span = framesUntil(playable, position, step, frames - i);
+    if (stereo) {
+      addSpan<true>(sample.data, position, step, span, left + i, rightOut + i, leftVolume,
+                    rightVolume);
     } else {
-      outLeft[i] += volume * value;
+      addSpan<false>(sample.data, position, step, span, left + i, nullptr, leftVolume, 0);
     }
-    position += step;
+    i += span;
   }
   track.samplePos = position;
 }

@@ -17,10 +17,59 @@ constexpr uint32_t kCentre = 128;
 constexpr uint64_t kMinStep = 1;
 constexpr uint64_t kMaxStep = 1u << 24;
 
-int32_t readSample(const uint8_t* data, uint32_t index, bool eightBit) {
-  if (eightBit) return (static_cast<int32_t>(data[index]) - 128) * 256;
-  const uint8_t* p = data + 2 * size_t{index};
-  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+template <bool EightBit>
+int32_t readSample(const uint8_t* data, uint32_t index) {
+  if constexpr (EightBit) {
+    return (static_cast<int32_t>(data[index]) - 128) * 256;
+  } else {
+    const uint8_t* p = data + 2 * size_t{index};
+    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+  }
+}
+
+enum class Output { Mono, Centre, Panned };
+
+struct Gains {
+  int32_t volume;  // mono and centred output
+  int32_t left;    // panned output
+  int32_t right;
+};
+
+// The inner loop, one instance per sample layout and output: every read lies inside the sample.
+template <bool EightBit, bool StereoSample, Output Out>
+void addSpan(const uint8_t* data, uint32_t& position, uint32_t step, uint32_t frames,
+             int32_t* left, int32_t* right, Gains gains) {
+  for (uint32_t i = 0; i < frames; ++i) {
+    const uint32_t frame = position >> 8;
+    const int32_t l = readSample<EightBit>(data, StereoSample ? 2 * frame : frame);
+    const int32_t r = StereoSample ? readSample<EightBit>(data, 2 * frame + 1) : l;
+    if constexpr (Out == Output::Mono) {
+      left[i] += gains.volume * l + (StereoSample ? gains.volume * r : 0);
+    } else if constexpr (Out == Output::Centre) {
+      left[i] += gains.volume * l;
+      right[i] += gains.volume * r;
+    } else {
+      // Off centre, both sides of a stereo sample are panned alike.
+      left[i] += gains.left * l + (StereoSample ? gains.left * r : 0);
+      right[i] += gains.right * l + (StereoSample ? gains.right * r : 0);
+    }
+    position += step;
+  }
+}
+
+using SpanFunction = void (*)(const uint8_t*, uint32_t&, uint32_t, uint32_t, int32_t*, int32_t*,
+                              Gains);
+
+template <bool EightBit, bool StereoSample>
+constexpr SpanFunction spanFor(Output out) {
+  return out == Output::Mono     ? &addSpan<EightBit, StereoSample, Output::Mono>
+         : out == Output::Centre ? &addSpan<EightBit, StereoSample, Output::Centre>
+                                 : &addSpan<EightBit, StereoSample, Output::Panned>;
+}
+
+SpanFunction spanFor(bool eightBit, bool stereoSample, Output out) {
+  if (eightBit) return stereoSample ? spanFor<true, true>(out) : spanFor<true, false>(out);
+  return stereoSample ? spanFor<false, true>(out) : spanFor<false, false>(out);
 }
 
 }  // namespace
@@ -69,41 +118,28 @@ void SfxVoice::mix(MixTarget& target, uint32_t frames) {
     m_step = static_cast<uint32_t>(std::clamp(step, kMinStep, kMaxStep));
     m_recompute = false;
   }
-  const int32_t volume = static_cast<int32_t>(m_effectiveVolume.load());
+  const auto volume = static_cast<int32_t>(m_effectiveVolume.load());
   const uint32_t pan = m_pan;
   const bool loop = m_loop;
   const int32_t doubled = 2 * volume;
   const int32_t right = doubled * static_cast<int32_t>(pan) >> 8;
-  const int32_t left = doubled - right;
-  for (uint32_t i = 0; i < frames; ++i) {
+  const Gains gains{volume, doubled - right, right};
+  const Output out = !target.stereo() ? Output::Mono
+                     : pan == kCentre ? Output::Centre
+                                      : Output::Panned;
+  const SpanFunction add = spanFor(m_eightBit, m_stereoSample, out);
+  uint32_t i = 0;
+  while (i < frames) {
     // A modulo, not one subtraction: a loop shorter than the step must still come round.
     if (loop && m_end != 0 && m_position >= m_end) m_position %= m_end;
     if (m_position >= m_end) {
       stop();
       return;
     }
-    uint32_t frame = m_position >> 8;
-    int32_t l, r;
-    if (m_stereoSample) {
-      l = readSample(m_data, 2 * frame, m_eightBit);
-      r = readSample(m_data, 2 * frame + 1, m_eightBit);
-    } else {
-      l = r = readSample(m_data, frame, m_eightBit);
-    }
-    if (!target.stereo()) {
-      target.sfxLeft[i] += volume * l + (m_stereoSample ? volume * r : 0);
-    } else if (pan == kCentre) {
-      target.sfxLeft[i] += volume * l;
-      target.sfxRight[i] += volume * r;
-    } else {
-      target.sfxLeft[i] += left * l;
-      target.sfxRight[i] += right * l;
-      if (m_stereoSample) {
-        target.sfxLeft[i] += left * r;
-        target.sfxRight[i] += right * r;
-      }
-    }
-    m_position += m_step;
+    uint32_t span = framesUntil(m_end, m_position, m_step, frames - i);
+    add(m_data, m_position, m_step, span, target.sfxLeft + i,
+        target.stereo() ? target.sfxRight + i : nullptr, gains);
+    i += span;
   }
 }
 

@@ -62,7 +62,7 @@ class SoundSystem {
   uint32_t frequency() const { return m_frequency; }
 
  private:
-  static constexpr uint32_t kMixChunkFrames = 256;
+  static constexpr uint32_t kMixChunkFrames = 1024;
 
   void freeChannels();
   int findFreeSfxChannel(const SoundSample& sample, uint32_t flags);
