@@ -1,0 +1,55 @@
+#pragma once
+// What the WAV and the MOD player do alike: a started player owns one mixer channel and stands in
+// the channel table under its number; a stopped one keeps the channel paused and reserved.
+#include "common/microedition/media/DPlayer.h"
+
+namespace sound {
+class SoundChannel;
+}
+
+namespace tqm::media {
+
+class DMixerPlayer : public DPlayer {
+ public:
+  void close() override;
+  int32_t getState() override;
+  void prefetch() override;
+  void realize() override;
+  void setLoopCount(int32_t count) override;
+  DPtr<DPlayer> start() override;
+  void stop() override;
+  int64_t getMediaTime() override;
+  int64_t setMediaTime(int64_t time) override;
+  int32_t getVolume() override;
+  void setVolume(int32_t volume) override;
+
+ protected:
+  using DPlayer::DPlayer;
+
+  // The source file the class's exceptions name, and the line of realize's.
+  virtual const char16_t* sourceFile() const = 0;
+  virtual int32_t closedRealizeLine() const = 0;
+  virtual DPtr<DPlayerSource> newSource() const = 0;
+  // A new player of the same class, without a stream.
+  virtual DPtr<DMixerPlayer> newPlayer() const = 0;
+  virtual bool acceptsMediaTime(int64_t time) const = 0;
+
+  // isPlaying of both classes: a channel that ended or paused, or a slot that another player
+  // took, sends the player back to prefetched without a channel. What an empty slot means is
+  // the caller's choice.
+  bool ownsPlayingChannel(bool emptySlotEndsPlay);
+  // The channel of a player that plays or keeps one reserved; null otherwise.
+  sound::SoundChannel* reservedChannel();
+
+ private:
+  void loadSource();
+  DPtr<DPlayer> startCopy();
+  bool resumeReservedChannel();
+  bool playOnFreeChannel();
+  // Stops the channel and empties its slot only while this player still holds it.
+  void releaseReservation();
+  bool holdsChannelSlot() const;
+  void leaveChannel();
+};
+
+}  // namespace tqm::media

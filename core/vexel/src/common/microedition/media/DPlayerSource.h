@@ -1,0 +1,45 @@
+#pragma once
+// The decoded sound behind a player, shared by every copy of it so that one sound can play on
+// several channels at once.
+#include <cstddef>
+#include <cstdint>
+
+#include "common/lang/DObject.h"
+#include "sound/SoundModule.h"
+#include "sound/SoundSample.h"
+
+namespace sound {
+class SoundSystem;
+}
+
+namespace tqm::media {
+
+class DPlayerSource : public lang::DObject {
+ public:
+  // 0 when the bytes hold a sound of the source's kind; the source keeps its own copy.
+  virtual int load(const uint8_t* bytes, size_t length) = 0;
+  // The channel number on any free channel, or a negative code.
+  virtual int play(sound::SoundSystem& system) const = 0;
+
+  bool loaded = false;
+};
+
+class DPlayerSourceWav final : public DPlayerSource {
+ public:
+  int load(const uint8_t* bytes, size_t length) override;
+  int play(sound::SoundSystem& system) const override;
+
+ private:
+  sound::SoundSample m_sample;
+};
+
+class DPlayerSourceMod final : public DPlayerSource {
+ public:
+  int load(const uint8_t* bytes, size_t length) override;
+  int play(sound::SoundSystem& system) const override;
+
+ private:
+  sound::SoundModule m_module;
+};
+
+}  // namespace tqm::media
