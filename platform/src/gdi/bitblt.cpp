@@ -27,6 +27,7 @@ bool canvasOf(HDC dc, Canvas* canvas) {
   if (!context) return false;
   if (context->kind == DeviceContext::Kind::Memory) {
     Bitmap* bitmap = context->bitmap;
+    if (bitmap->layout == PixelLayout::Xrgb8888) return false;  // 16-bit copies only
     *canvas = {bitmap->width, bitmap->height, bitmap->layout, false,
                [bitmap](int x, int y) { return bitmap->pixel(x, y); }};
     return true;

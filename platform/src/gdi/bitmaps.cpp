@@ -1,4 +1,5 @@
 #include <cstring>
+#include <utility>
 
 #include "gdi_objects.h"
 #include "platform/gdi.h"
@@ -11,8 +12,14 @@ namespace {
 
 HGDIOBJ handleOf(platform::gdi::GdiObject* object) { return static_cast<HGDIOBJ>(object); }
 
-// 16-bit DIBs are 5-5-5 unless bit fields say 5-6-5; other layouts are refused.
+// 16-bit DIBs are 5-5-5 unless bit fields say 5-6-5; 32-bit ones are plain BI_RGB words; other
+// layouts are refused.
 bool layoutOf(const BITMAPINFO& info, PixelLayout* layout) {
+  if (info.bmiHeader.biBitCount == 32) {
+    *layout = PixelLayout::Xrgb8888;
+    return info.bmiHeader.biCompression == BI_RGB;
+  }
+  if (info.bmiHeader.biBitCount != 16) return false;
   if (info.bmiHeader.biCompression == BI_RGB) {
     *layout = PixelLayout::Rgb555;
     return true;
@@ -34,7 +41,7 @@ bool layoutOf(const BITMAPINFO& info, PixelLayout* layout) {
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE, DWORD) {
   if (bits) *bits = nullptr;
-  if (!info || usage != DIB_RGB_COLORS || info->bmiHeader.biBitCount != 16) return nullptr;
+  if (!info || usage != DIB_RGB_COLORS) return nullptr;
   PixelLayout layout;
   if (!layoutOf(*info, &layout)) return nullptr;
   LONG width = info->bmiHeader.biWidth, height = info->bmiHeader.biHeight;
@@ -50,7 +57,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   auto* context = platform::gdi::find<DeviceContext>(dc);
   auto* bitmap = platform::gdi::find<Bitmap>(object);
   if (!context || !platform::gdi::findObject(object)) return nullptr;
-  // Brushes are taken and not used: nothing here paints with one.
+  if (platform::gdi::find<platform::gdi::Font>(object)) return std::exchange(context->font, object);
+  // Brushes are taken and not used: painting calls name their brush.
   if (!bitmap) return object;
   if (context->kind != DeviceContext::Kind::Memory) return nullptr;
   Bitmap* previous = context->bitmap;
@@ -75,7 +83,7 @@ HGDIOBJ GetStockObject(int index) {
   int slot = index == WHITE_BRUSH ? 0 : index == BLACK_BRUSH ? 1 : -1;
   if (slot < 0) return nullptr;
   if (!brushes[slot]) {
-    brushes[slot] = new platform::gdi::Brush();
+    brushes[slot] = new platform::gdi::Brush(slot == 0 ? 0xFFFFFF : 0);
     brushes[slot]->stock = true;
   }
   return handleOf(brushes[slot]);
@@ -86,7 +94,13 @@ int GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
   if (!bitmap) return 0;
   if (!buffer) return sizeof(BITMAP);
   if (size < static_cast<int>(sizeof(BITMAP))) return 0;
-  BITMAP answer{0, bitmap->width, bitmap->height, bitmap->pitch, 1, 16, bitmap->bits()};
+  BITMAP answer{0,
+                bitmap->width,
+                bitmap->height,
+                bitmap->pitch,
+                1,
+                static_cast<WORD>(bitmap->bytesPerPixel() * 8),
+                bitmap->bits()};
   std::memcpy(buffer, &answer, sizeof answer);
   return sizeof(BITMAP);
 }

@@ -24,17 +24,20 @@ GdiObject* findObject(const void* handle) {
 Bitmap::Bitmap(int width, int height, PixelLayout layout, bool topDown)
     : width(width),
       height(height),
-      pitch((width * 2 + 3) / 4 * 4),
+      pitch((width * (layout == PixelLayout::Xrgb8888 ? 4 : 2) + 3) / 4 * 4),
       layout(layout),
       topDown(topDown),
       storage(static_cast<size_t>(pitch) * height) {}
 
-uint16_t* Bitmap::pixel(int x, int y) {
+uint8_t* Bitmap::address(int x, int y) {
   int row = topDown ? y : height - 1 - y;
-  return reinterpret_cast<uint16_t*>(bits() + static_cast<size_t>(row) * pitch + x * 2);
+  return bits() + static_cast<size_t>(row) * pitch + x * bytesPerPixel();
 }
 
-DeviceContext::DeviceContext(Kind kind, HWND window) : kind(kind), window(window) {
+uint16_t* Bitmap::pixel(int x, int y) { return reinterpret_cast<uint16_t*>(address(x, y)); }
+
+DeviceContext::DeviceContext(Kind kind, HWND window)
+    : kind(kind), window(window), font(static_cast<GdiObject*>(systemFont())) {
   if (kind == Kind::Memory) {
     bitmap = defaultBitmap();
     ++bitmap->selections;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/gdi_text.h"
 
 namespace platform::gdi {
 
@@ -18,7 +19,8 @@ class GdiObject {
   bool stock = false;
 };
 
-enum class PixelLayout { Rgb565, Rgb555 };
+// 32-bit DIBs hold 0x00RRGGBB words (bytes blue, green, red, unused).
+enum class PixelLayout { Rgb565, Rgb555, Xrgb8888 };
 
 class Bitmap : public GdiObject {
  public:
@@ -32,10 +34,26 @@ class Bitmap : public GdiObject {
   std::vector<uint8_t> storage;
 
   uint8_t* bits() { return storage.data(); }
+  int bytesPerPixel() const { return layout == PixelLayout::Xrgb8888 ? 4 : 2; }
+  uint8_t* address(int x, int y);
+  // 16-bit layouts only.
   uint16_t* pixel(int x, int y);
 };
 
-class Brush : public GdiObject {};
+class Brush : public GdiObject {
+ public:
+  explicit Brush(COLORREF color = 0) : color(color) {}
+  COLORREF color;
+};
+
+class Font : public GdiObject {
+ public:
+  explicit Font(const LOGFONTW& logfont) : logfont(logfont) {}
+  LOGFONTW logfont;
+};
+
+// The font a DC holds until another is selected.
+Font* systemFont();
 
 class DeviceContext : public GdiObject {
  public:
@@ -45,6 +63,10 @@ class DeviceContext : public GdiObject {
   Kind kind;
   HWND window;
   Bitmap* bitmap = nullptr;  // memory DCs: the selected bitmap
+  HGDIOBJ font;  // a handle, looked up at each use
+  COLORREF textColor = 0;
+  COLORREF backgroundColor = 0xFFFFFF;
+  UINT textAlign = 0;
 };
 
 GdiObject* findObject(const void* handle);
