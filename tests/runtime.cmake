@@ -5,3 +5,12 @@ vexel_test(runtime_tests LIBS vexel_runtime DIRS
   core/vexel/src/common/microedition/rms
   core/vexel/src/win/lang
   core/vexel/src/win/io)
+if(TARGET runtime_tests)
+  # Archive tests build zips with zlib and cross-check with libarchive's zip writer.
+  find_package(ZLIB REQUIRED)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
+  target_link_libraries(runtime_tests PRIVATE ZLIB::ZLIB PkgConfig::LIBARCHIVE)
+  target_compile_definitions(runtime_tests PRIVATE
+    RUNTIME_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/core/vexel/src/common/io/fixtures")
+endif()

@@ -13,3 +13,8 @@ target_include_directories(vexel_runtime PUBLIC ${VEXEL_SRC})
 if(TARGET platform)
   target_link_libraries(vexel_runtime PUBLIC platform)
 endif()
+# Archives: zlib inflates zip entries, libarchive decodes 7z.
+find_package(ZLIB REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
+target_link_libraries(vexel_runtime PRIVATE ZLIB::ZLIB PkgConfig::LIBARCHIVE)

@@ -1,0 +1,129 @@
+#include "common/io/DZipArchive.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "common/io/ArchiveSource.h"
+#include "common/io/DByteArrayInputStream.h"
+#include "common/io/ZipInflate.h"
+
+namespace tqm::io {
+
+using lang::DExceptionBase;
+using util::DHashtable;
+namespace Code = lang::DExceptionCode;
+
+namespace {
+
+constexpr const char16_t* kSource = u"..\\..\\src\\common\\io\\DZipArchive";
+// The end record (22 bytes) and the longest comment it can carry, less one byte.
+constexpr int64_t kEndRecordWindow = 65556;
+constexpr int32_t kEndRecordScanMargin = 20;
+// Deflate cannot give more than 1,032 bytes per byte of input (258 per two 1-bit codes).
+constexpr int64_t kMaxDeflateRatio = 1032;
+
+[[noreturn]] void fail(int32_t line) { lang::throwException(Code::IO, kSource, line); }
+
+}  // namespace
+
+void DZipArchive::load(DPtr<DInputStream> source, DPtr<DString>) {
+  if (!source) lang::throwException(Code::NullPointer, kSource, __LINE__);
+  m_source = std::move(source);
+  try {
+    readDirectory();
+  } catch (const DExceptionBase& e) {
+    if (!e.matches(Code::Any) || e.code == Code::IO) throw;
+    fail(__LINE__);
+  }
+}
+
+int64_t DZipArchive::findEndRecord() {
+  m_source->reset();
+  const int64_t size = m_source->available();
+  if (size < kEndRecordScanMargin) fail(__LINE__);
+  const auto window = static_cast<int32_t>(std::min(size, kEndRecordWindow));
+  detail::seekTo(*m_source, size - window);
+  std::vector<int8_t> tail(window);
+  detail::readExactly(*m_source, tail.data(), window);
+  static constexpr int8_t kSignature[] = {0x50, 0x4B, 0x05, 0x06};
+  for (int32_t i = window - kEndRecordScanMargin; i >= 0; --i)
+    if (std::memcmp(tail.data() + i, kSignature, sizeof kSignature) == 0) return size - window + i;
+  fail(__LINE__);
+}
+
+void DZipArchive::readDirectory() {
+  const int64_t endOffset = findEndRecord();
+  detail::seekTo(*m_source, endOffset);
+  DPtr<DZipEndOfCentralDirectoryHeader> end =
+      DZipEndOfCentralDirectoryHeader::read(*m_source, endOffset);
+  if (end->thisDisk != 0 || end->centralDirectoryDisk != end->thisDisk) fail(__LINE__);
+
+  DPtr<DHashtable> directory = new DHashtable(11, 75);
+  uint64_t offset = end->centralDirectoryOffset;
+  detail::seekTo(*m_source, static_cast<int64_t>(offset));
+  for (int32_t i = 0; i < end->recordsOnThisDisk; ++i) {
+    DPtr<DZipCentralDirectoryHeader> header = DZipCentralDirectoryHeader::read(*m_source, offset);
+    offset += header->recordSize();
+    directory->put(header->name, header);
+  }
+
+  DPtr<DHashtable> entries = new DHashtable(11, 75);
+  for (int32_t i = 0; i < directory->size(); ++i) {
+    const auto& central = *static_cast<DZipCentralDirectoryHeader*>(directory->valueAt(i));
+    detail::seekTo(*m_source, central.localHeaderOffset);
+    DPtr<DZipFileHeader> local = DZipFileHeader::read(*m_source, central.localHeaderOffset);
+    if (local->flags & DZipFileHeader::kDataDescriptorFlag) {
+      detail::seekTo(*m_source, static_cast<int64_t>(local->dataOffset + central.compressedSize));
+      local->readDataDescriptor(*m_source);
+    }
+    entries->put(local->name, local);
+  }
+  m_entries = entries;
+}
+
+DZipFileHeader* DZipArchive::find(const DPtr<DString>& name) const {
+  DPtr<DString> key = name->replace(u'\\', u'/');
+  if (key->length() > 0 && key->charAt(0) == u'/') key = key->substring(1);
+  return static_cast<DZipFileHeader*>(m_entries->get(key));
+}
+
+bool DZipArchive::exists(DPtr<DString> name) { return find(name) != nullptr; }
+
+int32_t DZipArchive::getEntrySize(DPtr<DString> name) {
+  const DZipFileHeader* header = find(name);
+  return header ? static_cast<int32_t>(header->uncompressedSize) : -1;
+}
+
+DPtr<DInputStream> DZipArchive::openEntry(DPtr<DString> name) {
+  const DZipFileHeader* header = find(name);
+  if (!header) fail(__LINE__);
+  return new DByteArrayInputStream(readEntry(*header));
+}
+
+// Sizes are checked against the bytes the source still holds before anything is allocated.
+DPtr<DbyteArray> DZipArchive::readEntry(const DZipFileHeader& header) {
+  if (header.method != 0 && header.method != 8) fail(__LINE__);
+  if (header.uncompressedSize > std::numeric_limits<int32_t>::max()) fail(__LINE__);
+  const auto size = static_cast<int32_t>(header.uncompressedSize);
+  detail::seekTo(*m_source, static_cast<int64_t>(header.dataOffset));
+  const int64_t left = m_source->available();
+  if (header.method == 0) {
+    if (size > left) fail(__LINE__);
+    DPtr<DbyteArray> bytes = new DbyteArray(size);
+    detail::readExactly(*m_source, bytes->data, size);
+    return bytes;
+  }
+  if (header.compressedSize > left || size > header.compressedSize * kMaxDeflateRatio)
+    fail(__LINE__);
+  return detail::inflateRaw(*m_source, header.compressedSize, size);
+}
+
+DPtr<util::DVector> DZipArchive::entryNames() {
+  DPtr<util::DVector> names = new util::DVector();
+  for (int32_t i = 0; i < m_entries->size(); ++i) names->addElement(m_entries->keyAt(i));
+  return names;
+}
+
+}  // namespace tqm::io

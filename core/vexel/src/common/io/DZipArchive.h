@@ -1,0 +1,32 @@
+#pragma once
+// Zip archives: a single disk, stored (method 0) and deflated (method 8) entries. The central
+// directory is read once at load; entries are looked up by their stored names, exactly.
+#include "common/io/DArchive.h"
+#include "common/io/DZipRecords.h"
+#include "common/util/DHashtable.h"
+
+namespace tqm::io {
+
+class DZipArchive : public DArchive {
+ public:
+  // A requested name has its "\" turned into "/" and one leading "/" dropped; stored names are
+  // taken as they are. Entries come out as DByteArrayInputStreams.
+  DPtr<DInputStream> openEntry(DPtr<DString> name) override;
+  bool exists(DPtr<DString> name) override;
+  int32_t getEntrySize(DPtr<DString> name) override;
+  // DIOException when no end record lies in the last 65,556 bytes, for a multi-disk archive,
+  // and for any record that is wrong or cut short.
+  void load(DPtr<DInputStream> source, DPtr<DString> password) override;
+  DPtr<util::DVector> entryNames() override;
+
+ private:
+  DZipFileHeader* find(const DPtr<DString>& name) const;
+  int64_t findEndRecord();
+  void readDirectory();
+  DPtr<DbyteArray> readEntry(const DZipFileHeader& header);
+
+  DPtr<util::DHashtable> m_entries;  // stored name -> DZipFileHeader
+  DPtr<DInputStream> m_source;
+};
+
+}  // namespace tqm::io

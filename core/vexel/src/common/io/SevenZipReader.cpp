@@ -1,0 +1,134 @@
+#include "common/io/SevenZipReader.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <cstdio>
+#include <utility>
+
+namespace tqm::io::detail {
+
+namespace Code = lang::DExceptionCode;
+
+namespace {
+
+[[noreturn]] void fail(int32_t line) {
+  lang::throwException(Code::IO, u"..\\..\\src\\common\\io\\SevenZipReader", line);
+}
+
+}  // namespace
+
+// The C edge: every exception stops here. Those of the I/O family are plain failures for the
+// decoder; any other is kept for the reader to throw once the decoder has returned.
+struct SevenZipCallbacks {
+  template <class Action>
+  static int64_t guarded(SevenZipReader& reader, Action action) {
+    try {
+      return action();
+    } catch (const lang::DExceptionBase& e) {
+      if (!e.matches(Code::IO)) reader.m_kept = std::current_exception();
+    } catch (...) {
+      reader.m_kept = std::current_exception();
+    }
+    archive_set_error(reader.m_archive, EIO, "source failed");
+    return ARCHIVE_FATAL;
+  }
+
+  static la_ssize_t read(archive*, void* self, const void** block) {
+    auto& reader = *static_cast<SevenZipReader*>(self);
+    return guarded(reader, [&] { return reader.readBlock(block); });
+  }
+  static la_int64_t seek(archive*, void* self, la_int64_t offset, int whence) {
+    auto& reader = *static_cast<SevenZipReader*>(self);
+    return guarded(reader, [&] { return reader.seek(offset, whence); });
+  }
+};
+
+SevenZipReader::SevenZipReader(DPtr<DInputStream> source, int8_t* buffer, int32_t bufferSize)
+    : m_source(std::move(source)),
+      m_buffer(buffer),
+      m_bufferSize(bufferSize),
+      m_archive(archive_read_new()) {
+  if (!m_archive) fail(__LINE__);
+  // Only 7z: anything else must fail here so that the caller can try zip.
+  archive_read_support_format_7zip(m_archive);
+  m_source->reset();
+  int status;
+  if (const int8_t* bytes = m_source->getData()) {
+    status = archive_read_open_memory(m_archive, bytes, static_cast<size_t>(m_source->getLength()));
+  } else {
+    archive_read_set_read_callback(m_archive, SevenZipCallbacks::read);
+    archive_read_set_seek_callback(m_archive, SevenZipCallbacks::seek);
+    archive_read_set_callback_data(m_archive, this);
+    status = archive_read_open1(m_archive);
+  }
+  try {
+    checked(status, ARCHIVE_OK, __LINE__);
+  } catch (...) {
+    archive_read_free(m_archive);
+    throw;
+  }
+}
+
+SevenZipReader::~SevenZipReader() { archive_read_free(m_archive); }
+
+int SevenZipReader::checked(int status, int worstAccepted, int32_t line) {
+  if (m_kept) std::rethrow_exception(std::exchange(m_kept, nullptr));
+  if (status < worstAccepted) fail(line);
+  return status;
+}
+
+bool SevenZipReader::next(Entry& entry) {
+  archive_entry* header = nullptr;
+  if (checked(archive_read_next_header(m_archive, &header), ARCHIVE_WARN, __LINE__) ==
+      ARCHIVE_EOF)
+    return false;
+  const char* name = archive_entry_pathname_utf8(header);
+  if (!name) name = archive_entry_pathname(header);
+  entry.name = name ? name : "";
+  entry.size = archive_entry_size(header);
+  entry.isDirectory = archive_entry_filetype(header) == AE_IFDIR;
+  return true;
+}
+
+void SevenZipReader::read(int8_t* out, int32_t size) {
+  int64_t done = 0;
+  int8_t surplus;  // one byte of room past the size shows an entry that holds more
+  for (;;) {
+    const bool full = done == size;
+    const la_ssize_t got = archive_read_data(m_archive, full ? &surplus : out + done,
+                                             full ? 1 : static_cast<size_t>(size - done));
+    // A checksum mismatch arrives as a warning ahead of the entry's last bytes, which the next
+    // call delivers; checksums are not checked here.
+    if (got == ARCHIVE_WARN) continue;
+    checked(got < 0 ? static_cast<int>(got) : ARCHIVE_OK, ARCHIVE_OK, __LINE__);
+    if (got == 0) break;
+    if (full) fail(__LINE__);
+    done += got;
+  }
+  if (done != size) fail(__LINE__);
+}
+
+int64_t SevenZipReader::readBlock(const void** block) {
+  *block = m_buffer;
+  const int32_t got = m_source->read(m_buffer, m_bufferSize);
+  if (got <= 0) return 0;
+  m_position += got;
+  return got;
+}
+
+int64_t SevenZipReader::seek(int64_t offset, int whence) {
+  int64_t target = offset;
+  if (whence == SEEK_CUR) target += m_position;
+  if (whence == SEEK_END) {
+    m_source->reset();
+    target += m_source->available();
+  }
+  m_source->reset();
+  m_position = 0;
+  if (target < 0 || m_source->skip(target) != target) return ARCHIVE_FATAL;
+  m_position = target;
+  return target;
+}
+
+}  // namespace tqm::io::detail

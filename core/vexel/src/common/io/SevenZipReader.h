@@ -1,0 +1,53 @@
+#pragma once
+// One pass of the 7z decoder over an archive source, from its first entry on. The decoder calls
+// back into the source; no exception may cross the decoder, so a failure inside a callback is
+// kept, reported to the decoder as an error, and thrown again once the decoder has returned.
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "common/io/DInputStream.h"
+
+struct archive;
+
+namespace tqm::io::detail {
+
+class SevenZipReader {
+ public:
+  struct Entry {
+    std::string name;  // UTF-8, as stored
+    int64_t size = 0;
+    bool isDirectory = false;
+  };
+
+  // Reads the source from its start through `buffer`, or straight from memory when the source
+  // holds its bytes there. DIOException when the source is no 7z archive.
+  SevenZipReader(DPtr<DInputStream> source, int8_t* buffer, int32_t bufferSize);
+  ~SevenZipReader();
+  SevenZipReader(const SevenZipReader&) = delete;
+  SevenZipReader& operator=(const SevenZipReader&) = delete;
+
+  // Moves to the next entry; false after the last. DIOException for damaged headers.
+  bool next(Entry& entry);
+  // Decodes the current entry into out[0 .. size); DIOException unless it holds exactly that
+  // many bytes. Checksums are not checked.
+  void read(int8_t* out, int32_t size);
+
+ private:
+  friend struct SevenZipCallbacks;
+
+  // The decoder's calls into the source.
+  int64_t readBlock(const void** block);
+  int64_t seek(int64_t offset, int whence);
+  // Throws what a callback kept, else DIOException for a status below `worstAccepted`.
+  int checked(int status, int worstAccepted, int32_t line);
+
+  DPtr<DInputStream> m_source;
+  int8_t* m_buffer;
+  int32_t m_bufferSize;
+  int64_t m_position = 0;
+  std::exception_ptr m_kept;
+  archive* m_archive;
+};
+
+}  // namespace tqm::io::detail

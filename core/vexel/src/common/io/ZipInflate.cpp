@@ -1,0 +1,64 @@
+#include "common/io/ZipInflate.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "common/io/ArchiveSource.h"
+
+namespace tqm::io::detail {
+
+namespace {
+
+constexpr uint32_t kChunkSize = 1024;
+
+[[noreturn]] void failInflate(int32_t line) {
+  lang::throwException(lang::DExceptionCode::IO, u"..\\..\\src\\common\\io\\ZipInflate", line);
+}
+
+// A zlib stream for raw deflate data (no header, no checksum), ended however the caller leaves.
+class RawInflater {
+ public:
+  RawInflater() {
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) failInflate(__LINE__);
+  }
+  ~RawInflater() { inflateEnd(&stream); }
+  RawInflater(const RawInflater&) = delete;
+  RawInflater& operator=(const RawInflater&) = delete;
+
+  z_stream stream{};
+};
+
+}  // namespace
+
+DPtr<DbyteArray> inflateRaw(DInputStream& source, uint32_t compressedSize, int32_t size) {
+  DPtr<DbyteArray> output = new DbyteArray(size);
+  int8_t chunk[kChunkSize];
+  Bytef noRoom;  // zlib refuses a null output buffer, even one of no bytes
+  RawInflater inflater;
+  z_stream& stream = inflater.stream;
+  stream.next_out = size > 0 ? reinterpret_cast<Bytef*>(output->data) : &noRoom;
+  stream.avail_out = static_cast<uInt>(size);
+
+  // The last bits of the stream may arrive after the output is full, so input is fed until the
+  // stream says it has ended.
+  for (uint32_t fed = 0;;) {
+    if (stream.avail_in == 0) {
+      if (fed == compressedSize) failInflate(__LINE__);  // the data ends inside the stream
+      const uint32_t piece = std::min(compressedSize - fed, kChunkSize);
+      readExactly(source, chunk, static_cast<int32_t>(piece));
+      fed += piece;
+      stream.next_in = reinterpret_cast<Bytef*>(chunk);
+      stream.avail_in = piece;
+    }
+    const int status = inflate(&stream, Z_SYNC_FLUSH);
+    if (status == Z_STREAM_END) break;
+    // No progress with input in hand: the stream has more output than the entry's size.
+    if (status == Z_BUF_ERROR && stream.avail_in > 0) failInflate(__LINE__);
+    if (status != Z_OK && status != Z_BUF_ERROR) failInflate(__LINE__);
+  }
+  if (stream.avail_out != 0) failInflate(__LINE__);
+  return output;
+}
+
+}  // namespace tqm::io::detail

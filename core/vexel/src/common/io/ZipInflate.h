@@ -1,0 +1,14 @@
+#pragma once
+// Raw deflate data of zip entries, inflated with zlib.
+#include <cstdint>
+
+#include "common/io/DInputStream.h"
+
+namespace tqm::io::detail {
+
+// Inflates the `compressedSize` bytes at the source's position into exactly `size` bytes,
+// handing zlib at most 1,024 bytes at a time. DIOException for damaged data, for data that ends
+// before the deflate stream does, and for a stream that gives more or fewer than `size` bytes.
+DPtr<DbyteArray> inflateRaw(DInputStream& source, uint32_t compressedSize, int32_t size);
+
+}  // namespace tqm::io::detail

@@ -1,0 +1,281 @@
+#include <archive.h>
+#include <archive_entry.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/io/DByteArrayInputStream.h"
+#include "common/io/DZipArchive.h"
+#include "support/ByteArrays.h"
+#include "support/DebugCapture.h"
+#include "support/Narrow.h"
+#include "support/Thrown.h"
+#include "support/TrickleInputStream.h"
+#include "support/ZipBuilder.h"
+
+namespace {
+
+using tqm::io::DArchive;
+using tqm::io::DByteArrayInputStream;
+using tqm::io::DInputStream;
+using tqm::io::DZipArchive;
+using tqm::lang::DbyteArray;
+using tqm::lang::DPtr;
+using tqm::lang::DString;
+namespace Code = tqm::lang::DExceptionCode;
+
+// Bytes that deflate poorly, so that compressed sizes follow the input's.
+std::string noise(size_t size, uint32_t seed = 1) {
+  std::string bytes(size, '\0');
+  for (char& c : bytes) {
+    seed = seed * 1103515245 + 12345;
+    c = static_cast<char>(seed >> 16);
+  }
+  return bytes;
+}
+
+std::string readAll(const DPtr<DInputStream>& in) {
+  std::string bytes;
+  for (int32_t byte = in->read(); byte >= 0; byte = in->read()) bytes += static_cast<char>(byte);
+  return bytes;
+}
+
+class DZipArchiveTest : public ::testing::Test {
+ protected:
+  DPtr<DArchive> mount(const std::string& zip) {
+    return DArchive::open(DPtr<DInputStream>(new DByteArrayInputStream(bytesOf(zip))), u"");
+  }
+  std::string entry(const DPtr<DArchive>& archive, const char16_t* name) {
+    return readAll(archive->openEntry(name));
+  }
+
+  DebugCapture quiet;
+};
+
+TEST_F(DZipArchiveTest, RequestedNamesAreNormalisedStoredNamesAreNot) {
+  DPtr<DArchive> archive = mount(ZipBuilder()
+                                     .add({.name = "dir/file.txt", .data = "file"})
+                                     .add({.name = "/lead.txt", .data = "lead"})
+                                     .add({.name = "back\\slash.txt", .data = "back"})
+                                     .build());
+  EXPECT_NE(dynamic_cast<DZipArchive*>(archive.get()), nullptr);
+  struct Case {
+    const char16_t* name;
+    int32_t size;
+  } cases[] = {
+      {u"dir/file.txt", 4},       {u"/dir/file.txt", 4},    {u"dir\\file.txt", 4},
+      {u"\\dir\\file.txt", 4},    {u"//dir/file.txt", -1},  {u"DIR/file.txt", -1},
+      {u"dir/", -1},              {u"lead.txt", -1},        {u"/lead.txt", -1},
+      {u"//lead.txt", 4},         {u"back\\slash.txt", -1}, {u"back/slash.txt", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(narrow(c.name));
+    EXPECT_EQ(archive->getEntrySize(c.name), c.size);
+    EXPECT_EQ(archive->exists(c.name), c.size >= 0);
+    EXPECT_EQ(thrownBy([&] { archive->openEntry(c.name); }).code, c.size >= 0 ? 0 : Code::IO);
+  }
+  EXPECT_EQ(entry(archive, u"/dir/file.txt"), "file");
+  EXPECT_EQ(thrownBy([&] { archive->openEntry(nullptr); }).code, Code::NullPointer);
+}
+
+TEST_F(DZipArchiveTest, EntryKinds) {
+  const std::string text = "line of a level file\n";
+  std::string repeated;
+  for (int i = 0; i < 400; ++i) repeated += text;
+  struct Case {
+    const char* what;
+    ZipEntry entry;
+  } cases[] = {
+      {"stored", {.name = "s", .data = noise(3000), .method = 0}},
+      {"deflated", {.name = "d", .data = repeated}},
+      {"deflated noise", {.name = "n", .data = noise(5000)}},
+      {"empty stored", {.name = "es", .data = "", .method = 0}},
+      {"empty deflated", {.name = "ed", .data = ""}},
+      // The end of these streams lies after their last byte of output.
+      {"flushed, then finished", {.name = "f", .data = repeated, .flushFirst = true}},
+      {"empty, flushed", {.name = "ef", .data = "", .flushFirst = true}},
+      {"descriptor with signature",
+       {.name = "ds", .data = repeated, .dataDescriptor = true, .descriptorSignature = true}},
+      {"descriptor without signature",
+       {.name = "dn", .data = repeated, .dataDescriptor = true, .descriptorSignature = false}},
+      {"stored with descriptor",
+       {.name = "sd", .data = "abc", .method = 0, .dataDescriptor = true}},
+  };
+  ZipBuilder zip;
+  for (const Case& c : cases) zip.add(c.entry);
+  DPtr<DArchive> archive = mount(zip.build());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DPtr<DString> name = new DString(c.entry.name.c_str());
+    EXPECT_EQ(archive->getEntrySize(name), static_cast<int32_t>(c.entry.data.size()));
+    EXPECT_EQ(readAll(archive->openEntry(name)), c.entry.data);
+  }
+}
+
+TEST_F(DZipArchiveTest, DeflateInputInPiecesOfAnySize) {
+  // Stored deflate blocks (level 0) cost 5 bytes each, so sizes are exact: the input goes to
+  // zlib in pieces of 1,024 bytes, and these entries leave one byte for a last piece, or the
+  // stream's end-of-stream blocks for a piece read after the output is already full.
+  struct Case {
+    size_t dataSize;
+    bool flushFirst;
+    size_t compressedSize;
+  } cases[] = {{1020, false, 1025}, {2044, false, 2049}, {3068, false, 3073}, {1019, true, 1034}};
+  ZipBuilder zip;
+  std::vector<std::string> contents;
+  for (const Case& c : cases) {
+    contents.push_back(noise(c.dataSize, static_cast<uint32_t>(c.dataSize)));
+    ASSERT_EQ(rawDeflate(contents.back(), 0, c.flushFirst).size(), c.compressedSize);
+    zip.add({.name = "e" + std::to_string(contents.size()),
+             .data = contents.back(),
+             .flushFirst = c.flushFirst,
+             .level = 0});
+  }
+  DPtr<DArchive> archive = mount(zip.build());
+  for (size_t i = 0; i < contents.size(); ++i) {
+    DPtr<DString> name = new DString(("e" + std::to_string(i + 1)).c_str());
+    EXPECT_EQ(readAll(archive->openEntry(name)), contents[i]) << i;
+  }
+}
+
+TEST_F(DZipArchiveTest, ShortReadsStillFillEntries) {
+  const std::string data = noise(2000);
+  const std::string zip = ZipBuilder()
+                              .add({.name = "stored", .data = data, .method = 0})
+                              .add({.name = "deflated", .data = data})
+                              .build();
+  DPtr<DArchive> archive = DArchive::open(DPtr<DInputStream>(new TrickleInputStream(zip)), u"");
+  EXPECT_EQ(entry(archive, u"stored"), data);
+  EXPECT_EQ(entry(archive, u"deflated"), data);
+}
+
+TEST_F(DZipArchiveTest, UnsupportedMethodFailsAlone) {
+  DPtr<DArchive> archive = mount(ZipBuilder()
+                                     .add({.name = "a", .data = "first"})
+                                     .add({.name = "lzma", .data = "xyz", .method = 14,
+                                           .stored = "packed"})
+                                     .add({.name = "b", .data = "last"})
+                                     .build());
+  EXPECT_EQ(archive->getEntrySize(u"lzma"), 3);
+  EXPECT_EQ(thrownBy([&] { archive->openEntry(u"lzma"); }).code, Code::IO);
+  EXPECT_EQ(entry(archive, u"a"), "first");
+  EXPECT_EQ(entry(archive, u"b"), "last");
+}
+
+TEST_F(DZipArchiveTest, EndRecordWithinTheLast65556Bytes) {
+  for (size_t length : {0u, 1u, 65534u, 65535u}) {
+    SCOPED_TRACE(length);
+    const std::string zip =
+        ZipBuilder().add({.name = "a", .data = "x"}).comment(std::string(length, 'c')).build();
+    if (length < 65535) {
+      EXPECT_EQ(entry(mount(zip), u"a"), "x");
+    } else {
+      EXPECT_EQ(thrownBy([&] { mount(zip); }).code, Code::IO);
+    }
+  }
+}
+
+TEST_F(DZipArchiveTest, DamagedArchivesFailWithIOException) {
+  const std::string zip = ZipBuilder()
+                              .add({.name = "stored", .data = noise(300), .method = 0})
+                              .add({.name = "deflated", .data = std::string(3000, 'z')})
+                              .comment("note")
+                              .build();
+  // Every cut of the archive: nothing may read past the data, and a cut directory fails the load.
+  for (size_t size = 0; size < zip.size(); ++size) {
+    SCOPED_TRACE(size);
+    DPtr<DArchive> archive;
+    const int32_t code = thrownBy([&] { archive = mount(zip.substr(0, size)); }).code;
+    if (archive) {
+      for (const char16_t* name : {u"stored", u"deflated"}) {
+        const int32_t entryCode = thrownBy([&] { archive->openEntry(name); }).code;
+        EXPECT_TRUE(entryCode == 0 || entryCode == Code::IO);
+      }
+    } else {
+      EXPECT_EQ(code, Code::IO);
+    }
+  }
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } damaged[] = {
+      {"not an archive", "just some text, long enough to be searched"},
+      {"second disk", [&] {
+         std::string b = zip;
+         b[b.size() - 22 - 4 + 4] = 1;  // number of this disk
+         return b;
+       }()},
+      {"wrong central signature", [&] {
+         std::string b = zip;
+         b[b.find(std::string("PK\x01\x02", 4))] = 'Q';
+         return b;
+       }()},
+      {"wrong local signature", "QK" + zip.substr(2)},
+  };
+  for (const Case& c : damaged) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(thrownBy([&] { mount(c.bytes); }).code, Code::IO);
+  }
+  EXPECT_EQ(thrownBy([] { DArchive::open(DPtr<DInputStream>(), u""); }).code, Code::NullPointer);
+}
+
+TEST_F(DZipArchiveTest, EntryDataThatCannotBeRight) {
+  const std::string data = noise(500);
+  struct Case {
+    const char* what;
+    ZipEntry entry;
+    int32_t sizeShift;  // added to the recorded uncompressed size
+  } cases[] = {
+      {"stored, longer than the archive", {.name = "e", .data = data, .method = 0}, 1 << 20},
+      {"deflated, size too small", {.name = "e", .data = data}, -1},
+      {"deflated, size too large", {.name = "e", .data = data}, 1},
+      {"deflated, beyond any ratio", {.name = "e", .data = data}, 1 << 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string zip = ZipBuilder().add(c.entry).build();
+    // The local header's uncompressed size (offset 22) is the entry's size.
+    uint32_t size = static_cast<uint32_t>(data.size() + c.sizeShift);
+    for (int i = 0; i < 4; ++i) zip[22 + i] = static_cast<char>(size >> (8 * i));
+    DPtr<DArchive> archive = mount(zip);
+    EXPECT_EQ(thrownBy([&] { archive->openEntry(u"e"); }).code, Code::IO);
+  }
+  // Damaged deflate data.
+  std::string zip = ZipBuilder().add({.name = "e", .data = data}).build();
+  zip[30 + 1] = static_cast<char>(0xFF);
+  zip[30 + 2] = static_cast<char>(0xFF);
+  EXPECT_EQ(thrownBy([&] { mount(zip)->openEntry(u"e"); }).code, Code::IO);
+}
+
+// A zip written by another writer: libarchive streams its entries with signed data descriptors.
+TEST_F(DZipArchiveTest, ReadsLibarchiveZips) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"levels/one.vi2", noise(4000)}, {"empty", ""}, {"text.txt", std::string(10000, 't')}};
+  std::vector<char> buffer(1 << 20);
+  size_t used = 0;
+  archive* writer = archive_write_new();
+  archive_write_set_format_zip(writer);
+  archive_write_open_memory(writer, buffer.data(), buffer.size(), &used);
+  for (const auto& [name, data] : files) {
+    archive_entry* e = archive_entry_new();
+    archive_entry_set_pathname(e, name.c_str());
+    archive_entry_set_filetype(e, AE_IFREG);
+    archive_entry_set_perm(e, 0644);
+    archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
+    archive_write_header(writer, e);
+    archive_write_data(writer, data.data(), data.size());
+    archive_entry_free(e);
+  }
+  archive_write_close(writer);
+  archive_write_free(writer);
+
+  DPtr<DArchive> archive = mount(std::string(buffer.data(), used));
+  for (const auto& [name, data] : files) {
+    DPtr<DString> entryName = new DString(name.c_str());
+    EXPECT_EQ(readAll(archive->openEntry(entryName)), data) << name;
+  }
+}
+
+}  // namespace
