@@ -7,6 +7,7 @@
 #include "common/lang/DObject.h"
 #include "common/lang/DPrimitiveArray.h"
 #include "common/lang/DString.h"
+#include "graphics_common/microedition/lcdui/DGraphics.h"
 
 namespace tqm::microedition::lcdui {
 
@@ -14,7 +15,6 @@ using lang::DintArray;
 using lang::DPtr;
 using lang::DString;
 
-class DGraphics;
 class DPaletteRaz;
 
 class DImage : public lang::DObject {
