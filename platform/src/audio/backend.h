@@ -24,6 +24,16 @@ class WaveOutBackend {
   virtual std::unique_ptr<WaveOutOutput> open(UINT deviceId, WaveOutQueue& queue) = 0;
 };
 
+// A backend of one device whose output needs only the queue.
+template <class Output>
+class SingleDeviceBackend : public WaveOutBackend {
+ public:
+  UINT deviceCount() override { return 1; }
+  std::unique_ptr<WaveOutOutput> open(UINT, WaveOutQueue& queue) override {
+    return std::make_unique<Output>(queue);
+  }
+};
+
 WaveOutBackend& sdlBackend();
 WaveOutBackend& nullBackend();
 WaveOutBackend& fastBackend();

@@ -19,18 +19,10 @@ class FastOutput : public WaveOutOutput {
   WaveOutQueue& m_queue;
 };
 
-class FastBackend : public WaveOutBackend {
- public:
-  UINT deviceCount() override { return 1; }
-  std::unique_ptr<WaveOutOutput> open(UINT, WaveOutQueue& queue) override {
-    return std::make_unique<FastOutput>(queue);
-  }
-};
-
 }  // namespace
 
 WaveOutBackend& fastBackend() {
-  static FastBackend backend;
+  static SingleDeviceBackend<FastOutput> backend;
   return backend;
 }
 

@@ -24,18 +24,10 @@ class ManualOutput : public WaveOutOutput {
   WaveOutQueue& m_queue;
 };
 
-class ManualBackend : public WaveOutBackend {
- public:
-  UINT deviceCount() override { return 1; }
-  std::unique_ptr<WaveOutOutput> open(UINT, WaveOutQueue& queue) override {
-    return std::make_unique<ManualOutput>(queue);
-  }
-};
-
 }  // namespace
 
 WaveOutBackend& manualBackend() {
-  static ManualBackend backend;
+  static SingleDeviceBackend<ManualOutput> backend;
   return backend;
 }
 

@@ -14,18 +14,10 @@ class NullOutput : public WaveOutOutput {
   RealTimePacer m_pacer;
 };
 
-class NullBackend : public WaveOutBackend {
- public:
-  UINT deviceCount() override { return 1; }
-  std::unique_ptr<WaveOutOutput> open(UINT, WaveOutQueue& queue) override {
-    return std::make_unique<NullOutput>(queue);
-  }
-};
-
 }  // namespace
 
 WaveOutBackend& nullBackend() {
-  static NullBackend backend;
+  static SingleDeviceBackend<NullOutput> backend;
   return backend;
 }
 

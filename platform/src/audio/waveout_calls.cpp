@@ -44,6 +44,14 @@ bool isPlayablePcm(const WAVEFORMATEX& format) {
 
 bool isHeader(LPWAVEHDR header, UINT size) { return header && size >= sizeof(WAVEHDR); }
 
+MMRESULT setPaused(HWAVEOUT handle, bool paused) {
+  WaveOutStream* stream = findStream(handle);
+  if (!stream) return MMSYSERR_INVALHANDLE;
+  stream->queue.setPaused(paused);
+  stream->output->pausedChanged(paused);
+  return MMSYSERR_NOERROR;
+}
+
 }  // namespace
 
 }  // namespace platform
@@ -97,21 +105,9 @@ MMRESULT waveOutWrite(HWAVEOUT handle, LPWAVEHDR header, UINT size) {
   return MMSYSERR_NOERROR;
 }
 
-MMRESULT waveOutPause(HWAVEOUT handle) {
-  platform::WaveOutStream* stream = findStream(handle);
-  if (!stream) return MMSYSERR_INVALHANDLE;
-  stream->queue.setPaused(true);
-  stream->output->pausedChanged(true);
-  return MMSYSERR_NOERROR;
-}
+MMRESULT waveOutPause(HWAVEOUT handle) { return platform::setPaused(handle, true); }
 
-MMRESULT waveOutRestart(HWAVEOUT handle) {
-  platform::WaveOutStream* stream = findStream(handle);
-  if (!stream) return MMSYSERR_INVALHANDLE;
-  stream->queue.setPaused(false);
-  stream->output->pausedChanged(false);
-  return MMSYSERR_NOERROR;
-}
+MMRESULT waveOutRestart(HWAVEOUT handle) { return platform::setPaused(handle, false); }
 
 MMRESULT waveOutReset(HWAVEOUT handle) {
   platform::WaveOutStream* stream = findStream(handle);

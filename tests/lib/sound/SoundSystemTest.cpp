@@ -191,6 +191,7 @@ TEST_F(SoundSystemTest, MixedBuffersReachTheDevice) {
   ASSERT_TRUE(platform::completeNextWaveOutBuffer(&played));
   EXPECT_EQ(played.size(), 2648u);
   EXPECT_EQ(static_cast<int16_t>(played[0] | played[1] << 8), 0x1010 * 64 >> 7);
+  system.shutdown();  // the mixing thread reads the sample until then
 }
 
 }  // namespace
