@@ -14,14 +14,21 @@ namespace tqm::media {
 namespace code = lang::DExceptionCode;
 using lang::throwException;
 
+DMixerPlayer::DMixerPlayer(const MixerPlayerTraits& traits, DPtr<io::DInputStream> stream)
+    : DPlayer(traits.kind, std::move(stream)), m_traits(traits) {}
+
 void DMixerPlayer::close() { m_state = kClosed; }
+
+DPtr<DString> DMixerPlayer::getContentType() { return m_traits.contentType; }
 
 int32_t DMixerPlayer::getState() { return m_state; }
 
 void DMixerPlayer::realize() {
-  if (m_state == kClosed) throwException(code::IllegalState, sourceFile(), closedRealizeLine());
+  if (m_state == kClosed) {
+    throwException(code::IllegalState, m_traits.sourceFile, m_traits.closedRealizeLine);
+  }
   if (m_state != kUnrealized) return;
-  if (!m_source) m_source = newSource();
+  if (!m_source) m_source = m_traits.newSource();
   if (m_stream) {
     loadSource();
     m_source->loaded = true;
@@ -43,22 +50,22 @@ void DMixerPlayer::loadSource() {
     }
   } catch (const lang::DExceptionBase& e) {
     if (!e.matches(code::Runtime)) throw;
-    throwException(code::Media, sourceFile(), 23);
+    throwException(code::Media, m_traits.sourceFile, 23);
   }
   if (m_source->load(reinterpret_cast<const uint8_t*>(bytes->data), static_cast<size_t>(filled)) !=
       sound::kSoundOk) {
-    throwException(code::Media, sourceFile(), 23);
+    throwException(code::Media, m_traits.sourceFile, 23);
   }
 }
 
 void DMixerPlayer::prefetch() {
-  if (m_state == kClosed) throwException(code::IllegalState, sourceFile(), 32);
+  if (m_state == kClosed) throwException(code::IllegalState, m_traits.sourceFile, 32);
   if (m_state == kUnrealized) realize();
   if (m_state == kRealized) m_state = kPrefetched;
 }
 
 DPtr<DPlayer> DMixerPlayer::start() {
-  if (m_state == kClosed) throwException(code::IllegalState, sourceFile(), 54);
+  if (m_state == kClosed) throwException(code::IllegalState, m_traits.sourceFile, 54);
   if (isPlaying()) return startCopy();
   if (m_state != kPrefetched) {
     realize();
@@ -71,7 +78,7 @@ DPtr<DPlayer> DMixerPlayer::start() {
 }
 
 DPtr<DPlayer> DMixerPlayer::startCopy() {
-  DPtr<DMixerPlayer> copy = newPlayer();
+  DPtr<DMixerPlayer> copy = m_traits.newPlayer();
   copy->m_source = m_source;
   copy->m_state = m_source && m_source->loaded ? kPrefetched : kUnrealized;
   copy->m_loopCount = m_loopCount;
@@ -106,7 +113,7 @@ void DMixerPlayer::stop() {
 }
 
 void DMixerPlayer::setLoopCount(int32_t count) {
-  if (count != 1 && count != -1) throwException(code::IllegalArgument, sourceFile(), 133);
+  if (count != 1 && count != -1) throwException(code::IllegalArgument, m_traits.sourceFile, 133);
   m_loopCount = count;
   if (!isPlaying()) return;
   if (sound::SoundChannel* channel = mixerChannel(m_channel)) channel->setLoop(count != 1);
@@ -119,7 +126,7 @@ int64_t DMixerPlayer::getMediaTime() {
 }
 
 int64_t DMixerPlayer::setMediaTime(int64_t time) {
-  if (!acceptsMediaTime(time)) return -1;
+  if (!m_traits.acceptsMediaTime(time)) return -1;
   const bool started = isPlaying();
   if (!started && !(m_state == kPrefetched && m_channel >= 0)) return -1;
   sound::SoundChannel* channel = mixerChannel(m_channel);

@@ -9,9 +9,23 @@ class SoundChannel;
 
 namespace tqm::media {
 
+class DMixerPlayer;
+
+// What sets one class of player apart.
+struct MixerPlayerTraits {
+  int32_t kind;
+  const char16_t* contentType;
+  const char16_t* sourceFile;  // named by the class's exceptions
+  int32_t closedRealizeLine;
+  DPlayerSource* (*newSource)();
+  DMixerPlayer* (*newPlayer)();  // of the same class, without a stream
+  bool (*acceptsMediaTime)(int64_t time);
+};
+
 class DMixerPlayer : public DPlayer {
  public:
   void close() override;
+  DPtr<DString> getContentType() override;
   int32_t getState() override;
   void prefetch() override;
   void realize() override;
@@ -24,15 +38,7 @@ class DMixerPlayer : public DPlayer {
   void setVolume(int32_t volume) override;
 
  protected:
-  using DPlayer::DPlayer;
-
-  // The source file the class's exceptions name, and the line of realize's.
-  virtual const char16_t* sourceFile() const = 0;
-  virtual int32_t closedRealizeLine() const = 0;
-  virtual DPtr<DPlayerSource> newSource() const = 0;
-  // A new player of the same class, without a stream.
-  virtual DPtr<DMixerPlayer> newPlayer() const = 0;
-  virtual bool acceptsMediaTime(int64_t time) const = 0;
+  DMixerPlayer(const MixerPlayerTraits& traits, DPtr<io::DInputStream> stream);
 
   // isPlaying of both classes: a channel that ended or paused, or a slot that another player
   // took, sends the player back to prefetched without a channel. What an empty slot means is
@@ -50,6 +56,8 @@ class DMixerPlayer : public DPlayer {
   void releaseReservation();
   bool holdsChannelSlot() const;
   void leaveChannel();
+
+  const MixerPlayerTraits& m_traits;
 };
 
 }  // namespace tqm::media

@@ -4,11 +4,21 @@
 
 namespace tqm::media {
 
-DPlayerMod::DPlayerMod(DPtr<io::DInputStream> stream) : DMixerPlayer(kKindMod, std::move(stream)) {}
+namespace {
 
-DPtr<DPlayerSource> DPlayerMod::newSource() const { return new DPlayerSourceMod(); }
+const MixerPlayerTraits kModTraits{
+    DPlayer::kKindMod,
+    DPlayerMod::kContentType,
+    u"dplayermod",
+    14,
+    []() -> DPlayerSource* { return new DPlayerSourceMod(); },
+    []() -> DMixerPlayer* { return new DPlayerMod(nullptr); },
+    [](int64_t time) { return time < 1; },  // any time before the start is the start
+};
 
-DPtr<DMixerPlayer> DPlayerMod::newPlayer() const { return new DPlayerMod(nullptr); }
+}  // namespace
+
+DPlayerMod::DPlayerMod(DPtr<io::DInputStream> stream) : DMixerPlayer(kModTraits, std::move(stream)) {}
 
 bool DPlayerMod::isPlaying() { return ownsPlayingChannel(false); }
 

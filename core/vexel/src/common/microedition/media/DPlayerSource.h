@@ -7,10 +7,7 @@
 #include "common/lang/DObject.h"
 #include "sound/SoundModule.h"
 #include "sound/SoundSample.h"
-
-namespace sound {
-class SoundSystem;
-}
+#include "sound/SoundSystem.h"
 
 namespace tqm::media {
 
@@ -24,22 +21,21 @@ class DPlayerSource : public lang::DObject {
   bool loaded = false;
 };
 
-class DPlayerSourceWav final : public DPlayerSource {
+template <class Sound, int (sound::SoundSystem::*Play)(const Sound&, uint32_t)>
+class DPlayerSourceOf final : public DPlayerSource {
  public:
-  int load(const uint8_t* bytes, size_t length) override;
-  int play(sound::SoundSystem& system) const override;
+  int load(const uint8_t* bytes, size_t length) override {
+    return m_sound.load(bytes, length, true);
+  }
+  int play(sound::SoundSystem& system) const override {
+    return (system.*Play)(m_sound, sound::kPlayAnyFreeChannel);
+  }
 
  private:
-  sound::SoundSample m_sample;
+  Sound m_sound;
 };
 
-class DPlayerSourceMod final : public DPlayerSource {
- public:
-  int load(const uint8_t* bytes, size_t length) override;
-  int play(sound::SoundSystem& system) const override;
-
- private:
-  sound::SoundModule m_module;
-};
+using DPlayerSourceWav = DPlayerSourceOf<sound::SoundSample, &sound::SoundSystem::playSfx>;
+using DPlayerSourceMod = DPlayerSourceOf<sound::SoundModule, &sound::SoundSystem::playMod>;
 
 }  // namespace tqm::media

@@ -8,14 +8,22 @@
 namespace tqm::media {
 
 namespace {
+
 constexpr int32_t kPanCentre = 128;
-}
 
-DPlayerWav::DPlayerWav(DPtr<io::DInputStream> stream) : DMixerPlayer(kKindWav, std::move(stream)) {}
+const MixerPlayerTraits kWavTraits{
+    DPlayer::kKindWav,
+    DPlayerWav::kContentType,
+    u"dplayerwav",
+    13,
+    []() -> DPlayerSource* { return new DPlayerSourceWav(); },
+    []() -> DMixerPlayer* { return new DPlayerWav(nullptr); },
+    [](int64_t time) { return time == 0; },  // a sample rewinds only to its start
+};
 
-DPtr<DPlayerSource> DPlayerWav::newSource() const { return new DPlayerSourceWav(); }
+}  // namespace
 
-DPtr<DMixerPlayer> DPlayerWav::newPlayer() const { return new DPlayerWav(nullptr); }
+DPlayerWav::DPlayerWav(DPtr<io::DInputStream> stream) : DMixerPlayer(kWavTraits, std::move(stream)) {}
 
 bool DPlayerWav::isPlaying() { return ownsPlayingChannel(true); }
 
