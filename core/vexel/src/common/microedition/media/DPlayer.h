@@ -54,8 +54,8 @@ class DPlayer : public lang::DObject {
   const int32_t m_kind;
   DPtr<io::DInputStream> m_stream;  // until realize has read it
   int32_t m_state = kUnrealized;
-  int32_t m_channel = -1;  // the mixer channel number; negative: none
-  int32_t m_loopCount = 1;  // 1: once, -1: for ever
+  int32_t m_channel = -1;        // the mixer channel number; negative: none
+  int32_t m_loopCount = 1;       // 1: once, -1: for ever
   DPtr<DPlayerSource> m_source;  // shared by every copy of the player
 
  private:

@@ -18,7 +18,8 @@ const MixerPlayerTraits kModTraits{
 
 }  // namespace
 
-DPlayerMod::DPlayerMod(DPtr<io::DInputStream> stream) : DMixerPlayer(kModTraits, std::move(stream)) {}
+DPlayerMod::DPlayerMod(DPtr<io::DInputStream> stream)
+    : DMixerPlayer(kModTraits, std::move(stream)) {}
 
 bool DPlayerMod::isPlaying() { return ownsPlayingChannel(false); }
 

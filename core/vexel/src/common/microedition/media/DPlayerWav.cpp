@@ -23,7 +23,8 @@ const MixerPlayerTraits kWavTraits{
 
 }  // namespace
 
-DPlayerWav::DPlayerWav(DPtr<io::DInputStream> stream) : DMixerPlayer(kWavTraits, std::move(stream)) {}
+DPlayerWav::DPlayerWav(DPtr<io::DInputStream> stream)
+    : DMixerPlayer(kWavTraits, std::move(stream)) {}
 
 bool DPlayerWav::isPlaying() { return ownsPlayingChannel(true); }
 

@@ -71,8 +71,8 @@ int32_t initSoundSystem() {
   setSfxVolume(kStartVolume);
   // The mixer's counts, not the properties: it clamps them, and every channel number it hands
   // out must have a slot.
-  resetChannelTable(static_cast<int32_t>(g_system->getMusicChannelCount() +
-                                         g_system->getSfxChannelCount()));
+  resetChannelTable(
+      static_cast<int32_t>(g_system->getMusicChannelCount() + g_system->getSfxChannelCount()));
   g_initialized = true;
   g_initFailed = false;
   return 1;
@@ -102,9 +102,7 @@ void setMusicVolume(int32_t volume) {
 
 int32_t getSfxVolume() { return g_system ? static_cast<int32_t>(g_system->getSfxVolume()) : 0; }
 
-int32_t getMusicVolume() {
-  return g_system ? static_cast<int32_t>(g_system->getMusicVolume()) : 0;
-}
+int32_t getMusicVolume() { return g_system ? static_cast<int32_t>(g_system->getMusicVolume()) : 0; }
 
 void pauseSoundSystem() {
   if (g_system) g_system->pauseDevice();

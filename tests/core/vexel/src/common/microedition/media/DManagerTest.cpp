@@ -16,7 +16,7 @@ TEST_F(DManagerTest, CreatePlayerByExactContentType) {
     const char16_t* type;
     bool made;
   };
-  const Case cases[] = {{u"audio/x-wav", true}, {u"audio/mod", true},   {u"audio/wav", false},
+  const Case cases[] = {{u"audio/x-wav", true}, {u"audio/mod", true},     {u"audio/wav", false},
                         {u"AUDIO/MOD", false},  {u"audio/x-wav ", false}, {u"", false}};
   for (const Case& c : cases) {
     DPtr<DPlayer> player = DManager::createPlayer(streamOf(wavOf(10)), c.type);
@@ -51,7 +51,8 @@ class PlayersOfTest : public MediaFixture {
 
   static int playingSfxChannels() {
     int playing = 0;
-    for (int n = kFirstSfxChannel; tqm::media::mixerChannel(n); ++n) playing += channel(n).isPlaying();
+    for (int n = kFirstSfxChannel; tqm::media::mixerChannel(n); ++n)
+      playing += channel(n).isPlaying();
     return playing;
   }
 

@@ -132,8 +132,8 @@ TEST_F(DPlayerTest, StopAllSoundsLeavesAStoppedPlayerToStartAfresh) {
 
 TEST_F(DPlayerTest, LoopCountIsOnceOrForEver) {
   for (DPtr<DPlayer> player : {wavPlayer(100), modPlayer()}) {
-    const char16_t* file = player->getContentType()->equals(u"audio/mod") ? u"dplayermod"
-                                                                          : u"dplayerwav";
+    const char16_t* file =
+        player->getContentType()->equals(u"audio/mod") ? u"dplayermod" : u"dplayerwav";
     for (int count : {0, 2, -2}) {
       EXPECT_EQ(thrownBy([&] { player->setLoopCount(count); }),
                 expectThrown(code::IllegalArgument, file, 133));
@@ -162,8 +162,8 @@ TEST_F(DPlayerTest, PanOfAnEffectRunsFromFullLeftToFullRight) {
     uint32_t channelPan;
     int32_t reported;
   };
-  const Case cases[] = {{-200, 0, -128}, {-128, 0, -128}, {-1, 127, -1}, {0, 128, 0},
-                        {127, 255, 127}, {500, 255, 127}};
+  const Case cases[] = {{-200, 0, -128}, {-128, 0, -128}, {-1, 127, -1},
+                        {0, 128, 0},     {127, 255, 127}, {500, 255, 127}};
   DPtr<DPlayer> player = wavPlayer(10000);
   player->start();
   for (const Case& c : cases) {
@@ -318,8 +318,7 @@ TEST_F(DPlayerTest, RealizeOfUnusableDataThrowsMediaException) {
       {"wav as module", streamOf(wav), u"audio/mod", u"dplayermod"},
       {"module tag", streamOf(badTag), u"audio/mod", u"dplayermod"},
       {"failing stream", new BrokenStream(bytesOf(std::string(wav.begin(), wav.end()))),
-       u"audio/x-wav", u"dplayerwav",
-       expectThrown(code::IndexOutOfBounds, u"broken", 1).debugLine},
+       u"audio/x-wav", u"dplayerwav", expectThrown(code::IndexOutOfBounds, u"broken", 1).debugLine},
   };
   for (const Case& c : cases) {
     DPtr<DPlayer> player = tqm::media::DManager::createPlayer(c.stream, c.type);
@@ -339,8 +338,7 @@ class BarePlayer : public DPlayer {
 
 TEST_F(DPlayerTest, BasePlayerCannotSetItsMediaTime) {
   DPtr<DPlayer> player = new BarePlayer();
-  EXPECT_EQ(thrownBy([&] { player->setMediaTime(0); }),
-            expectThrown(code::Media, u"dplayer", 48));
+  EXPECT_EQ(thrownBy([&] { player->setMediaTime(0); }), expectThrown(code::Media, u"dplayer", 48));
   EXPECT_FALSE(player->start());
   EXPECT_EQ(player->getState(), DPlayer::kClosed);
 }
