@@ -7,6 +7,7 @@
 #include "backends.h"
 #include "platform/backend.h"
 #include "platform/screen.h"
+#include "platform/shell.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -40,6 +41,7 @@ uint64_t pushedFrames() { return frameCount(); }
 void useHeadlessBackend() {
   resetDisplayDevice();
   backendSlot() = makeHeadlessBackend();
+  setShellOpening(false);
 }
 
 bool useSdlBackend() {
@@ -47,6 +49,8 @@ bool useSdlBackend() {
   std::unique_ptr<Backend> backend = makeSdlBackend();
   if (!backend) return false;
   backendSlot() = std::move(backend);
+  // A person sits at a real window: addresses the program hands out open on the desktop.
+  setShellOpening(true);
   return true;
 }
 

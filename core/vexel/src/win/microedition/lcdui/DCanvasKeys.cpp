@@ -21,11 +21,31 @@ struct DefaultKey {
 // In this order: a later pair for the same key replaces an earlier one in the key map, so -2
 // and -3 map to 16 and 17 while 14 and 15 keep them only as default keys.
 constexpr DefaultKey kDefaultKeys[] = {
-    {'1', 5},   {'2', 0},   {'3', 6},   {'4', 2},   {'5', 4},
-    {'6', 3},   {'8', 1},   {'7', 7},   {'9', 8},   {SystemKey::Pound, 12},
-    {SystemKey::Star, 11},  {SystemKey::SoftLeft, 9},  {SystemKey::SoftRight, 10},
-    {SystemKey::Action, 4}, {37, 2},    {39, 3},    {38, 0},    {40, 1},
-    {-4, 13},   {13, 4},    {10, 4},    {-2, 14},   {-3, 15},   {-2, 16},   {-3, 17},
+    {'1', 5},
+    {'2', 0},
+    {'3', 6},
+    {'4', 2},
+    {'5', 4},
+    {'6', 3},
+    {'8', 1},
+    {'7', 7},
+    {'9', 8},
+    {SystemKey::Pound, 12},
+    {SystemKey::Star, 11},
+    {SystemKey::SoftLeft, 9},
+    {SystemKey::SoftRight, 10},
+    {SystemKey::Action, 4},
+    {37, 2},
+    {39, 3},
+    {38, 0},
+    {40, 1},
+    {-4, 13},
+    {13, 4},
+    {10, 4},
+    {-2, 14},
+    {-3, 15},
+    {-2, 16},
+    {-3, 17},
 };
 
 DPtr<DObject> boxed(int32_t value) { return new DInteger(value); }
@@ -40,16 +60,41 @@ std::u16string keyNameText(int32_t code) {
     const char16_t* name;
   };
   static constexpr Named kNames[] = {
-      {8, u"Backspace"},  {9, u"Tab"},         {12, u"Clear"},     {13, u"Enter"},
-      {16, u"Shift"},     {17, u"Ctrl"},       {18, u"Alt"},       {19, u"Pause"},
-      {20, u"Caps Lock"}, {27, u"Esc"},        {32, u"Spacebar"},  {33, u"Page Up"},
-      {34, u"Page Down"}, {35, u"End"},        {36, u"Home"},      {37, u"Left"},
-      {38, u"Up"},        {39, u"Right"},      {40, u"Down"},      {45, u"Insert"},
-      {46, u"Delete"},    {91, u"Win L"},      {92, u"Win R"},     {93, u"App"},
-      {106, u"Num*"},     {107, u"Num+"},      {109, u"Num-"},     {110, u"Num."},
-      {111, u"Num/"},     {144, u"Num Lock"},  {145, u"Scroll Lock"},
-      {SystemKey::SoftLeft, u"Soft L"},        {SystemKey::SoftRight, u"Soft R"},
-      {SystemKey::Action, u"Action"},          {SystemKey::Pound, u"#"},
+      {8, u"Backspace"},
+      {9, u"Tab"},
+      {12, u"Clear"},
+      {13, u"Enter"},
+      {16, u"Shift"},
+      {17, u"Ctrl"},
+      {18, u"Alt"},
+      {19, u"Pause"},
+      {20, u"Caps Lock"},
+      {27, u"Esc"},
+      {32, u"Spacebar"},
+      {33, u"Page Up"},
+      {34, u"Page Down"},
+      {35, u"End"},
+      {36, u"Home"},
+      {37, u"Left"},
+      {38, u"Up"},
+      {39, u"Right"},
+      {40, u"Down"},
+      {45, u"Insert"},
+      {46, u"Delete"},
+      {91, u"Win L"},
+      {92, u"Win R"},
+      {93, u"App"},
+      {106, u"Num*"},
+      {107, u"Num+"},
+      {109, u"Num-"},
+      {110, u"Num."},
+      {111, u"Num/"},
+      {144, u"Num Lock"},
+      {145, u"Scroll Lock"},
+      {SystemKey::SoftLeft, u"Soft L"},
+      {SystemKey::SoftRight, u"Soft R"},
+      {SystemKey::Action, u"Action"},
+      {SystemKey::Pound, u"#"},
       {SystemKey::Star, u"*"},
   };
   for (const Named& named : kNames)
@@ -82,8 +127,7 @@ void DCanvas::selectKeySet(int32_t setId) {
   DPtr<util::DHashtable> map = new util::DHashtable(16, 75);
   auto* set = m_keySets ? static_cast<DObjectArray*>(m_keySets->get(boxed(setId))) : nullptr;
   auto row = [set](int32_t action) -> DintArray* {
-    return set && action < set->length ? static_cast<DintArray*>(set->data[action].get())
-                                       : nullptr;
+    return set && action < set->length ? static_cast<DintArray*>(set->data[action].get()) : nullptr;
   };
   for (const DefaultKey& key : kDefaultKeys)
     if (!row(key.action)) map->put(boxed(key.keyCode), boxed(key.action));

@@ -1,0 +1,7 @@
+#include "win/AllocError.h"
+
+namespace tqm::host {
+
+void onOutOfMemory() { throw alloc_error(); }
+
+}  // namespace tqm::host
