@@ -1,5 +1,6 @@
 #include "razterizer/microedition/lcdui/DImageFactoryRaz.h"
 
+#include "common/io/D7zipInputStream.h"
 #include "common/lang/DExceptionBase.h"
 #include "graphics_common/microedition/lcdui/DGraphics.h"
 #include "raster/RasterBlit.h"
@@ -56,7 +57,14 @@ DPtr<DString> nameFrom(DInputStream& stream) { return u"(DImageRaz) " + stream.g
 // The current archive's entry of that name, else the plain file.
 DPtr<DInputStream> openResource(DPtr<DString> name) {
   requireObject(name, 698);
-  return io::DFileInputStream::open(name, false);
+  DPtr<DInputStream> stream;
+  try {
+    stream = io::D7zipInputStream::open(name);
+  } catch (const lang::DExceptionBase&) {
+    // No archive is mounted or it lacks the entry: the plain file stands in.
+  }
+  if (!stream) stream = io::DFileInputStream::open(name, false);
+  return stream;
 }
 
 }  // namespace

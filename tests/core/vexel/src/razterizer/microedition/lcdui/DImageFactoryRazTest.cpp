@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "common/io/D7zipInputStream.h"
 #include "common/io/DByteArrayInputStream.h"
 #include "common/lang/DObjectArray.h"
 #include "graphics_common/microedition/lcdui/DImageFactory.h"
@@ -13,10 +14,12 @@
 #include "support/Narrow.h"
 #include "support/TempProgramFolder.h"
 #include "support/Thrown.h"
+#include "support/ZipBuilder.h"
 #include "ImageFixtures.h"
 
 namespace {
 
+using tqm::io::D7zipInputStream;
 using tqm::io::DByteArrayInputStream;
 using tqm::io::DInputStream;
 using tqm::lang::DbyteArray;
@@ -158,6 +161,25 @@ TEST_F(DImageFactoryRazTest, StreamsNameTheirImages) {
               factory().createImages(new DByteArrayInputStream(bytesOf("GIF89a\1\0\1\0")), 0);
             }).code,
             Code::IO);
+}
+
+TEST_F(DImageFactoryRazTest, TheArchiveWinsOverAPlainFile) {
+  TempProgramFolder folder;
+  folder.writeFile("pics/a.png", fixtureBytes("rgb.png"));
+  folder.writeFile("pics/b.png", fixtureBytes("rgb.png"));
+  folder.writeFile("game.dat", ZipBuilder()
+                                   .add({.name = "pics/a.png", .data = fixtureBytes("palette4.png")})
+                                   .add({.name = "pics/anim.gif", .data = fixtureBytes("animated.gif")})
+                                   .build());
+  D7zipInputStream::openArchive(u"game.dat", u"");
+  DPtr<DImage> fromArchive = DImage::createImage(DPtr<DString>(u"pics/a.png"), 0, false);
+  EXPECT_EQ(pixelsOf(raz(fromArchive)), expectedPixels("palette4.rgb565", 2));
+  DPtr<DImage> fromFile = DImage::createImage(DPtr<DString>(u"pics/b.png"), 0, false);
+  EXPECT_EQ(pixelsOf(raz(fromFile)), expectedPixels("rgb.rgb565", 2));
+  EXPECT_EQ(factory().createImages(DPtr<DString>(u"pics/anim.gif"), 0)->length, 2);
+  EXPECT_EQ(thrownBy([] { DImage::createImage(DPtr<DString>(u"pics/c.png"), 0, false); }).code,
+            Code::IO);
+  D7zipInputStream::closeArchive();
 }
 
 TEST_F(DImageFactoryRazTest, NamesFallBackToPlainFiles) {
