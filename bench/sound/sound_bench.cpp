@@ -151,7 +151,8 @@ void libopenmpt(benchmark::State& state) {
 }  // namespace
 
 // (tracks, effect voices): the game's case, then the worst the mixer allows.
-BENCHMARK(ourMixer)->Args({4, 0})->Args({4, 6})->Args({32, 0})->Args({32, 64})->Unit(benchmark::kMillisecond);
+BENCHMARK(ourMixer)->Args({4, 0})->Args({4, 6})->Args({32, 0})->Args({32, 64})->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(libxmp)->Args({4, 0})->Args({32, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(libopenmpt)->Args({4, 0})->Args({32, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

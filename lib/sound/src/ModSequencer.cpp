@@ -169,8 +169,8 @@ void ModChannel::startRow(Track& track, const uint8_t* cell, const PeriodTables&
       break;
     case kTonePorta:
       if (cellPeriod != 0) {
-        track.portaTarget = periodOfNote(m_samples[track.instrument].finetune * kNotes +
-                                         tables.noteAt(cellPeriod));
+        track.portaTarget =
+            periodOfNote(m_samples[track.instrument].finetune * kNotes + tables.noteAt(cellPeriod));
       } else if (track.portaTarget == 0) {
         track.portaTarget = periodOfNote(track.noteIndex);
       }
@@ -186,8 +186,9 @@ void ModChannel::startRow(Track& track, const uint8_t* cell, const PeriodTables&
     case kTonePortaSlide:
     case kVibratoSlide:
     case kVolumeSlide:
-      track.volumeSlide = track.param == 0 ? 0 : x != 0 ? static_cast<int32_t>(x)
-                                                        : -static_cast<int32_t>(y);
+      track.volumeSlide = track.param == 0 ? 0
+                          : x != 0         ? static_cast<int32_t>(x)
+                                           : -static_cast<int32_t>(y);
       break;
     case kSampleOffset:
       if (track.param != 0) track.offsetMemory = (track.param * 256) << 12;
@@ -287,9 +288,9 @@ void ModChannel::runTick(Track& track, const PeriodTables& tables) {
       }
       break;
     case kPortaUp:
-      track.portaPeriod = static_cast<uint32_t>(std::max(
-          static_cast<int32_t>(track.portaPeriod) - static_cast<int32_t>(track.param),
-          kLowestSlidePeriod));
+      track.portaPeriod = static_cast<uint32_t>(
+          std::max(static_cast<int32_t>(track.portaPeriod) - static_cast<int32_t>(track.param),
+                   kLowestSlidePeriod));
       track.period = track.portaPeriod;
       track.step = tables.stepAt(track.period);
       break;
@@ -302,7 +303,8 @@ void ModChannel::runTick(Track& track, const PeriodTables& tables) {
     case kTonePortaSlide:
       if (track.portaTarget != 0) {
         if (track.period > track.portaTarget) {
-          track.period = track.period - std::min(track.portaSpeed, track.period - track.portaTarget);
+          track.period =
+              track.period - std::min(track.portaSpeed, track.period - track.portaTarget);
         } else if (track.period < track.portaTarget) {
           track.period = std::min(track.period + track.portaSpeed, track.portaTarget);
         }
@@ -313,8 +315,9 @@ void ModChannel::runTick(Track& track, const PeriodTables& tables) {
     case kVibrato:
     case kVibratoSlide: {
       uint32_t i = track.vibratoPos;
-      int32_t delta = i < 32 ? static_cast<int32_t>(kVibratoTable[i] * track.vibratoDepth >> 7)
-                             : -static_cast<int32_t>(kVibratoTable[i - 32] * track.vibratoDepth >> 7);
+      int32_t delta = i < 32
+                          ? static_cast<int32_t>(kVibratoTable[i] * track.vibratoDepth >> 7)
+                          : -static_cast<int32_t>(kVibratoTable[i - 32] * track.vibratoDepth >> 7);
       track.step = tables.stepAt(toPeriod(static_cast<int32_t>(track.period) + delta));
       track.vibratoPos += track.vibratoSpeed;
       if (track.vibratoPos > 63) track.vibratoPos -= 64;

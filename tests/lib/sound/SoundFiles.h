@@ -56,8 +56,8 @@ inline Bytes makeWav(const WavSpec& spec) {
 
 // The extended "fmt " fields of Microsoft ADPCM with the standard coefficients.
 inline Bytes adpcmExtra(uint16_t samplesPerBlock) {
-  static const int16_t kCoefficients[7][2] = {{256, 0},   {512, -256}, {0, 0},    {192, 64},
-                                              {240, 0},   {460, -208}, {392, -232}};
+  static const int16_t kCoefficients[7][2] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
+                                              {240, 0}, {460, -208}, {392, -232}};
   Bytes extra;
   putLe16(extra, 32);  // cbSize
   putLe16(extra, samplesPerBlock);
@@ -160,7 +160,8 @@ class ModBuilder {
 // A square wave of `length` bytes, full scale.
 inline Bytes squareWave(size_t length, size_t period = 32) {
   Bytes data(length);
-  for (size_t i = 0; i < length; ++i) data[i] = static_cast<uint8_t>(i % period < period / 2 ? 100 : -100);
+  for (size_t i = 0; i < length; ++i)
+    data[i] = static_cast<uint8_t>(i % period < period / 2 ? 100 : -100);
   return data;
 }
 

@@ -15,9 +15,9 @@ TEST(ModLayout, TagNamesTheTrackCount) {
     const char* tag;
     uint32_t tracks;
   };
-  const Case cases[] = {{"M.K.", 4},  {"M!K!", 4},  {"6CHN", 6}, {"8CHN", 8},  {"10CH", 10},
-                        {"32CH", 32}, {"33CH", 33}, {"FLT4", 0}, {"xCHN", 0}, {"0CHN", 0},
-                        {"\0\0\0\0", 0}};
+  const Case cases[] = {{"M.K.", 4},  {"M!K!", 4},  {"6CHN", 6},    {"8CHN", 8},
+                        {"10CH", 10}, {"32CH", 32}, {"33CH", 33},   {"FLT4", 0},
+                        {"xCHN", 0},  {"0CHN", 0},  {"\0\0\0\0", 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(modTrackCount(reinterpret_cast<const uint8_t*>(c.tag)), c.tracks) << c.tag;
   }
@@ -25,7 +25,12 @@ TEST(ModLayout, TagNamesTheTrackCount) {
 
 TEST(SoundModule, ReadsTheLayout) {
   ModSample looped{squareWave(64), 3, 40, 4, 8};
-  Bytes mod = ModBuilder(4).sample(1, looped).sample(2, {squareWave(10)}).orders({0, 2, 1}).restart(1).build();
+  Bytes mod = ModBuilder(4)
+                  .sample(1, looped)
+                  .sample(2, {squareWave(10)})
+                  .orders({0, 2, 1})
+                  .restart(1)
+                  .build();
   SoundModule module;
   ASSERT_EQ(module.load(mod.data(), mod.size(), false), kSoundOk);
   const ModLayout& layout = module.layout();
