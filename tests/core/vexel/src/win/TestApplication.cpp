@@ -9,7 +9,10 @@ using tqm::microedition::lcdui::DDisplay;
 
 namespace {
 
-void record(const std::string& entry) { testApplication().log.push_back(entry); }
+void record(const std::string& entry) {
+  testApplication().log.push_back(entry);
+  if (testApplication().onRecord) testApplication().onRecord(entry);
+}
 
 std::string point(const char* what, int32_t x, int32_t y) {
   return std::string(what) + " " + std::to_string(x) + "," + std::to_string(y);

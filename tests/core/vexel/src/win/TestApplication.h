@@ -42,6 +42,8 @@ class RecordingApp : public tqm::microedition::midlet::DMIDlet {
 
 struct TestApplication {
   std::vector<std::string> log;
+  // Sees every entry as it is recorded, to look at the world at that moment.
+  std::function<void(const std::string& entry)> onRecord;
   // Runs after the canvas is current in startApp.
   std::function<void(RecordingApp&)> onStart;
   // Runs at every step with the step's number (1 for the first).
