@@ -65,12 +65,12 @@ Bytes makeModule(int tracks) {
 }
 
 Bytes makeEffectWav() {
-  WavSpec spec;
-  spec.rate = 22050;
+  WavFields fields;
+  fields.rate = 22050;
   for (int i = 0; i < 22050; ++i) {
-    putLe16(spec.data, static_cast<uint16_t>(std::lround(12000 * std::sin(i * 0.05))));
+    putLe16(fields.data, static_cast<uint16_t>(std::lround(12000 * std::sin(i * 0.05))));
   }
-  return makeWav(spec);
+  return makeWav(fields);
 }
 
 void report(benchmark::State& state) {

@@ -12,21 +12,21 @@ using namespace sound_test;
 // A sample with the same value in every frame, 100 frames long.
 struct ConstantSample {
   ConstantSample(uint16_t bits, uint16_t channels, int left, int right, uint32_t rate) {
-    WavSpec spec;
-  spec.bits = bits;
-  spec.channels = channels;
-  spec.rate = rate;
+    WavFields fields;
+  fields.bits = bits;
+  fields.channels = channels;
+  fields.rate = rate;
     for (int frame = 0; frame < 100; ++frame) {
       for (int c = 0; c < channels; ++c) {
         int v = c == 0 ? left : right;
         if (bits == 8) {
-          spec.data.push_back(static_cast<uint8_t>(v / 256 + 128));
+          fields.data.push_back(static_cast<uint8_t>(v / 256 + 128));
         } else {
-          putLe16(spec.data, static_cast<uint16_t>(v));
+          putLe16(fields.data, static_cast<uint16_t>(v));
         }
       }
     }
-    wav = makeWav(spec);
+    wav = makeWav(fields);
     EXPECT_EQ(sample.load(wav.data(), wav.size(), false), kSoundOk);
   }
   Bytes wav;

@@ -24,7 +24,7 @@ inline void putChunk(Bytes& out, const char* tag, const Bytes& body) {
   out.insert(out.end(), body.begin(), body.end());
 }
 
-struct WavSpec {
+struct WavFields {
   uint16_t formatTag = 1;
   uint16_t channels = 1;
   uint32_t rate = 22050;
@@ -35,20 +35,20 @@ struct WavSpec {
 };
 
 // RIFF header, "fmt " and "data".
-inline Bytes makeWav(const WavSpec& spec) {
+inline Bytes makeWav(const WavFields& fields) {
   Bytes format;
-  putLe16(format, spec.formatTag);
-  putLe16(format, spec.channels);
-  putLe32(format, spec.rate);
-  uint16_t align = spec.blockAlign ? spec.blockAlign : spec.channels * spec.bits / 8;
-  putLe32(format, spec.rate * align);
+  putLe16(format, fields.formatTag);
+  putLe16(format, fields.channels);
+  putLe32(format, fields.rate);
+  uint16_t align = fields.blockAlign ? fields.blockAlign : fields.channels * fields.bits / 8;
+  putLe32(format, fields.rate * align);
   putLe16(format, align);
-  putLe16(format, spec.bits);
-  format.insert(format.end(), spec.extra.begin(), spec.extra.end());
+  putLe16(format, fields.bits);
+  format.insert(format.end(), fields.extra.begin(), fields.extra.end());
   Bytes body;
   putTag(body, "WAVE");
   putChunk(body, "fmt ", format);
-  putChunk(body, "data", spec.data);
+  putChunk(body, "data", fields.data);
   Bytes wav;
   putChunk(wav, "RIFF", body);
   return wav;

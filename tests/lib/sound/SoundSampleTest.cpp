@@ -22,12 +22,12 @@ TEST(SoundSample, LoadsPcmOfEveryShape) {
   };
   const Case cases[] = {{1, 8, 10, 10}, {2, 8, 10, 5}, {1, 16, 10, 5}, {2, 16, 12, 3}};
   for (const Case& c : cases) {
-    WavSpec spec;
-    spec.channels = c.channels;
-    spec.bits = c.bits;
-    spec.rate = 11025;
-    spec.data = Bytes(c.dataBytes, 0x80);
-    Bytes wav = makeWav(spec);
+    WavFields fields;
+    fields.channels = c.channels;
+    fields.bits = c.bits;
+    fields.rate = 11025;
+    fields.data = Bytes(c.dataBytes, 0x80);
+    Bytes wav = makeWav(fields);
     SoundSample sample;
     ASSERT_EQ(sample.load(wav.data(), wav.size(), false), kSoundOk);
     EXPECT_EQ(sample.frames(), c.frames) << c.channels << "x" << c.bits;
@@ -40,9 +40,9 @@ TEST(SoundSample, LoadsPcmOfEveryShape) {
 }
 
 TEST(SoundSample, CopyKeepsItsOwnData) {
-  WavSpec spec;
-  spec.data = {1, 2, 3, 4};
-  Bytes wav = makeWav(spec);
+  WavFields fields;
+  fields.data = {1, 2, 3, 4};
+  Bytes wav = makeWav(fields);
   SoundSample sample;
   ASSERT_EQ(sample.load(wav.data(), wav.size(), true), kSoundOk);
   std::fill(wav.begin(), wav.end(), 0);
@@ -54,10 +54,10 @@ TEST(SoundSample, CopyKeepsItsOwnData) {
 // The chunk walk skips a pad byte after an odd-sized chunk, and clamps a "data" size that runs
 // past the file.
 TEST(SoundSample, WalksPaddedChunksAndClampsData) {
-  WavSpec spec;
-  spec.bits = 8;
-  spec.data = {1, 2, 3, 4, 5, 6};
-  Bytes wav = makeWav(spec);
+  WavFields fields;
+  fields.bits = 8;
+  fields.data = {1, 2, 3, 4, 5, 6};
+  Bytes wav = makeWav(fields);
   Bytes odd = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
   wav.insert(wav.begin() + 36, odd.begin(), odd.end());
   wav[wav.size() - 10] = 0xFF;  // "data" size far past the end
@@ -69,10 +69,10 @@ TEST(SoundSample, WalksPaddedChunksAndClampsData) {
 
 TEST(SoundSample, RefusesMalformedFiles) {
   auto pcm = [](auto edit) {
-    WavSpec spec;
-    spec.data = Bytes(8, 0);
-    edit(spec);
-    return makeWav(spec);
+    WavFields fields;
+    fields.data = Bytes(8, 0);
+    edit(fields);
+    return makeWav(fields);
   };
   auto withFormatSize = [](Bytes wav, uint32_t size) {
     wav[16] = static_cast<uint8_t>(size);
@@ -81,7 +81,7 @@ TEST(SoundSample, RefusesMalformedFiles) {
     wav[19] = static_cast<uint8_t>(size >> 24);
     return wav;
   };
-  Bytes valid = pcm([](WavSpec&) {});
+  Bytes valid = pcm([](WavFields&) {});
   Bytes notFormat = valid;
   std::memcpy(&notFormat[12], "LIST", 4);
   Bytes noData = valid;
@@ -101,12 +101,12 @@ TEST(SoundSample, RefusesMalformedFiles) {
       {"fmt of 8 bytes", withFormatSize(valid, 8), valid.size(), kSoundUnsupported},
       {"fmt past the file", withFormatSize(valid, 4000), valid.size(), kSoundUnsupported},
       {"fmt size wraps", withFormatSize(valid, 0xFFFFFFF0), valid.size(), kSoundUnsupported},
-      {"24 bits", pcm([](WavSpec& s) { s.bits = 24; }), 0, kSoundUnsupported},
-      {"3 channels", pcm([](WavSpec& s) { s.channels = 3; }), 0, kSoundUnsupported},
-      {"rate 0", pcm([](WavSpec& s) { s.rate = 0; }), 0, kSoundUnsupported},
+      {"24 bits", pcm([](WavFields& s) { s.bits = 24; }), 0, kSoundUnsupported},
+      {"3 channels", pcm([](WavFields& s) { s.channels = 3; }), 0, kSoundUnsupported},
+      {"rate 0", pcm([](WavFields& s) { s.rate = 0; }), 0, kSoundUnsupported},
       {"no data chunk", noData, noData.size(), kSoundUnsupported},
       {"chunk past the file", hugeChunk, hugeChunk.size(), kSoundUnsupported},
-      {"4 bits, not ADPCM", pcm([](WavSpec& s) { s.bits = 4; s.extra = adpcmExtra(6); }), 0,
+      {"4 bits, not ADPCM", pcm([](WavFields& s) { s.bits = 4; s.extra = adpcmExtra(6); }), 0,
        kSoundUnsupported},
   };
   for (const Case& c : cases) {
@@ -121,16 +121,16 @@ TEST(SoundSample, RefusesMalformedFiles) {
 
 // Two mono blocks of 6 samples in 10-byte blocks (one byte of padding each), worked by hand.
 TEST(SoundSampleAdpcm, DecodesHandComputedBlocksBitExact) {
-  WavSpec spec;
-  spec.formatTag = 2;
-  spec.bits = 4;
-  spec.blockAlign = 10;
-  spec.extra = adpcmExtra(6);
-  spec.data = {
+  WavFields fields;
+  fields.formatTag = 2;
+  fields.bits = 4;
+  fields.blockAlign = 10;
+  fields.extra = adpcmExtra(6);
+  fields.data = {
       0, 16, 0, 100, 0, 50, 0, 0x12, 0xF7, 0xAA,     // predictor 0, delta 16, s1 100, s2 50
       1, 20, 0, 0xE8, 3, 0x84, 3, 0x30, 0x9E, 0xAA,  // predictor 1, delta 20, s1 1000, s2 900
   };
-  Bytes wav = makeWav(spec);
+  Bytes wav = makeWav(fields);
   SoundSample sample;
   ASSERT_EQ(sample.load(wav.data(), wav.size(), false), kSoundOk);
   EXPECT_TRUE(sample.ownsData());
@@ -144,27 +144,27 @@ TEST(SoundSampleAdpcm, DecodesHandComputedBlocksBitExact) {
 
 TEST(SoundSampleAdpcm, RefusesImpossibleParameters) {
   auto adpcm = [](auto edit) {
-    WavSpec spec;
-    spec.formatTag = 2;
-    spec.bits = 4;
-    spec.blockAlign = 9;
-    spec.extra = adpcmExtra(6);
-    spec.data = {0, 16, 0, 100, 0, 50, 0, 0x12, 0xF7};
-    edit(spec);
-    return makeWav(spec);
+    WavFields fields;
+    fields.formatTag = 2;
+    fields.bits = 4;
+    fields.blockAlign = 9;
+    fields.extra = adpcmExtra(6);
+    fields.data = {0, 16, 0, 100, 0, 50, 0, 0x12, 0xF7};
+    edit(fields);
+    return makeWav(fields);
   };
   struct Case {
     const char* what;
     Bytes wav;
   };
   const Case cases[] = {
-      {"fmt shorter than 50 bytes", adpcm([](WavSpec& s) { s.extra.resize(4); })},
-      {"6 coefficients", adpcm([](WavSpec& s) { s.extra[4] = 6; })},
-      {"block align 0", adpcm([](WavSpec& s) { s.blockAlign = 0; })},
-      {"block smaller than its header", adpcm([](WavSpec& s) { s.blockAlign = 6; })},
-      {"more samples than the block holds", adpcm([](WavSpec& s) { s.extra[2] = 7; })},
-      {"one sample per block", adpcm([](WavSpec& s) { s.extra[2] = 1; })},
-      {"predictor 7", adpcm([](WavSpec& s) { s.data[0] = 7; })},
+      {"fmt shorter than 50 bytes", adpcm([](WavFields& s) { s.extra.resize(4); })},
+      {"6 coefficients", adpcm([](WavFields& s) { s.extra[4] = 6; })},
+      {"block align 0", adpcm([](WavFields& s) { s.blockAlign = 0; })},
+      {"block smaller than its header", adpcm([](WavFields& s) { s.blockAlign = 6; })},
+      {"more samples than the block holds", adpcm([](WavFields& s) { s.extra[2] = 7; })},
+      {"one sample per block", adpcm([](WavFields& s) { s.extra[2] = 1; })},
+      {"predictor 7", adpcm([](WavFields& s) { s.data[0] = 7; })},
   };
   for (const Case& c : cases) {
     SoundSample sample;

@@ -15,10 +15,10 @@ using namespace sound_test;
 
 struct LoadedSample {
   explicit LoadedSample(size_t frames = 100, uint32_t rate = 44100) {
-    WavSpec spec;
-    spec.rate = rate;
-    spec.data.assign(frames * 2, 0x10);
-    wav = makeWav(spec);
+    WavFields fields;
+    fields.rate = rate;
+    fields.data.assign(frames * 2, 0x10);
+    wav = makeWav(fields);
     EXPECT_EQ(sample.load(wav.data(), wav.size(), false), kSoundOk);
   }
   Bytes wav;

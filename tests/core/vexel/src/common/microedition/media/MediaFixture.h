@@ -34,10 +34,10 @@ inline DPtr<tqm::io::DInputStream> streamOf(const Bytes& bytes) {
 
 // 16-bit mono at the output rate: one sample frame per output frame.
 inline Bytes wavOf(size_t frames) {
-  sound_test::WavSpec spec;
-  spec.rate = kOutputRate;
-  spec.data.assign(frames * 2, 0x20);
-  return sound_test::makeWav(spec);
+  sound_test::WavFields fields;
+  fields.rate = kOutputRate;
+  fields.data.assign(frames * 2, 0x20);
+  return sound_test::makeWav(fields);
 }
 
 // One note on track 0; with `endAfterFirstRow` the song ends after its first row (about 5300
