@@ -77,7 +77,10 @@ std::vector<DPtr<DImageRaz>> gifFrames(const uint8_t* data, int32_t length) {
   DPtr<DGifLoader> loader = openGif(source, false);
   std::vector<DPtr<DImageRaz>> frames;
   DPtr<DImageRaz> first;
+  int64_t area = 0;
   while (DPtr<DImageRaz> frame = loader->loadFrame()) {
+    area += int64_t{frame->getWidth()} * frame->getHeight();
+    if (area > kLargestAnimationArea) throwIO(560);
     if (!first) first = frame;
     if (frame->getFrameDelay() != 0) frames.push_back(frame);
   }

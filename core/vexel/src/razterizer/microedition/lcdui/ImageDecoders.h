@@ -14,9 +14,11 @@ enum class ImageFormat { Unknown, Png, Gif, Jpeg };
 ImageFormat imageFormatOf(const uint8_t* data, int32_t length);
 
 // Pictures this large are refused with DIOException before any pixel memory is taken: a
-// header of a few bytes must not make the decoder allocate gigabytes.
+// header of a few bytes must not make the decoder allocate gigabytes. An animation is refused
+// once its frames together pass the second limit, since each frame is a picture of its own.
 inline constexpr int32_t kLargestSide = 16384;
-inline constexpr int64_t kLargestArea = int64_t{1} << 24;
+inline constexpr int64_t kLargestArea = int64_t{1} << 22;
+inline constexpr int64_t kLargestAnimationArea = int64_t{1} << 26;
 bool decodableSize(int64_t width, int64_t height);
 
 // A PNG, the first frame of a GIF or a JPEG. Failures throw DIOException, except libjpeg's,

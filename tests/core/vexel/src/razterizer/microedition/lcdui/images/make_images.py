@@ -297,6 +297,8 @@ def main():
     gif("background-past-table.gif", 4, 3, colors[:2],
         [gce(10, 2) + frame(0, 0, pattern(4, 3, lambda x, y: 1)), gce(10) + frame(1, 1, [[0]])],
         background=200)
+    # Twenty frames of a 2048 x 2048 screen: each frame is a picture of that size.
+    gif("many-frames.gif", 2048, 2048, colors[:2], [gce(10) + frame(0, 0, [[1]])] * 20)
     gif("empty-extensions.gif", 4, 3, colors,
         [b"\x21\xf9\0", b"\x21\xff\0", b"\x21\xfe\0", frame(0, 0, pattern(4, 3, lambda x, y: 2))])
 
