@@ -22,16 +22,6 @@ using tqm::host::GameEngine;
 using tqm::microedition::lcdui::DDisplay;
 using Log = std::vector<std::string>;
 
-HWND engineWindow() { return FindWindowW(u"GameEngine", kWindowTitle); }
-
-bool engineClassRegistered() {
-  WNDCLASSW probe{};
-  probe.lpfnWndProc = DefWindowProcW;
-  probe.lpszClassName = u"GameEngine";
-  if (!RegisterClassW(&probe)) return true;
-  UnregisterClassW(u"GameEngine", nullptr);
-  return false;
-}
 
 // The entries in the order given appear in the log in that order (others may come between).
 bool inOrder(const Log& log, const Log& expected) {

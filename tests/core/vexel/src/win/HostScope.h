@@ -23,6 +23,17 @@
 
 inline constexpr const char16_t* kWindowTitle = u"Zelvar Ondel";
 
+inline HWND engineWindow() { return FindWindowW(u"GameEngine", kWindowTitle); }
+
+inline bool engineClassRegistered() {
+  WNDCLASSW probe{};
+  probe.lpfnWndProc = DefWindowProcW;
+  probe.lpszClassName = u"GameEngine";
+  if (!RegisterClassW(&probe)) return true;
+  UnregisterClassW(u"GameEngine", nullptr);
+  return false;
+}
+
 class HostScope {
  public:
   explicit HostScope(const DeviceProfile& profile = DeviceProfile{})
