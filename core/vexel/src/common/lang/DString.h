@@ -69,8 +69,7 @@ class DString final : public DObject {
   // Occurrences found from the left, not overlapping; an empty target replaces nothing.
   DPtr<DString> replace(DPtr<DString> target, DPtr<DString> replacement);
 
-  // The text in the process's multibyte encoding (C library conversion of the current
-  // locale); text that the encoding cannot hold gives no bytes.
+  // The text in the host's multibyte encoding, UTF-8; an unpaired surrogate gives no bytes.
   DPtr<DbyteArray> getBytes(bool addTerminator) const;
   // Modified UTF-8: U+0000 as C0 80, each surrogate unit in three bytes of its own.
   DPtr<DbyteArray> toUTF8() const;

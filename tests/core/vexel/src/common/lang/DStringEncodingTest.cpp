@@ -86,18 +86,22 @@ TEST(DStringEncodingTest, UrlEncoding) {
   EXPECT_EQ(std::u16string(text->urlEncode(7)->view()), u"");
 }
 
-// The multibyte conversion follows the process locale, which is "C" unless a program sets it.
-TEST(DStringEncodingTest, MultibyteBytesInTheCLocale) {
-  ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+// The multibyte encoding is UTF-8 whatever the process locale; pairs join into one character.
+TEST(DStringEncodingTest, MultibyteBytesAreUtf8) {
   DPtr<DString> ascii = u"GET /";
   EXPECT_EQ(bytesOf(ascii->getBytes(false)), (Bytes{'G', 'E', 'T', ' ', '/'}));
   EXPECT_EQ(bytesOf(ascii->getBytes(true)), (Bytes{'G', 'E', 'T', ' ', '/', 0}));
   EXPECT_EQ(std::u16string(ascii->urlEncode(1)->view()), u"GET%20%2F");
 
-  // A unit the encoding cannot hold fails the whole conversion, which gives no bytes.
-  DPtr<DString> accented = u"caf\xE9";
-  EXPECT_EQ(bytesOf(accented->getBytes(false)), Bytes{});
-  EXPECT_EQ(bytesOf(accented->getBytes(true)), Bytes{0});
+  DPtr<DString> accented = u"caf\xE9 \xD83D\xDE00";
+  EXPECT_EQ(bytesOf(accented->getBytes(false)),
+            (Bytes{'c', 'a', 'f', 0xC3, 0xA9, ' ', 0xF0, 0x9F, 0x98, 0x80}));
+  EXPECT_EQ(std::u16string(DPtr<DString>(u"\xE9")->urlEncode(1)->view()), u"%C3%A9");
+
+  // An unpaired surrogate fails the whole conversion, which gives no bytes.
+  DPtr<DString> broken = u"a\xD800" u"b";
+  EXPECT_EQ(bytesOf(broken->getBytes(false)), Bytes{});
+  EXPECT_EQ(bytesOf(broken->getBytes(true)), Bytes{0});
 }
 
 }  // namespace

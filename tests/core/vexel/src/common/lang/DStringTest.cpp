@@ -187,10 +187,10 @@ TEST(DStringTest, Replacing) {
   EXPECT_EQ(textOf(DPtr<DString>(u"a-b-")->replace(u'-', u'+')), u"a+b+");
 }
 
-TEST(DStringTest, CaseFollowsTheCLibrary) {
-  DPtr<DString> mixed = u"Ab9-Z\xD800";
-  EXPECT_EQ(textOf(mixed->toLowerCase()), u"ab9-z\xD800");
-  EXPECT_EQ(textOf(mixed->toUpperCase()), u"AB9-Z\xD800");
+TEST(DStringTest, CaseFollowsUnicode) {
+  DPtr<DString> mixed = u"Ab9-Z\xD800\xC9t\xE9 \x0416";
+  EXPECT_EQ(textOf(mixed->toLowerCase()), u"ab9-z\xD800\xE9t\xE9 \x0436");
+  EXPECT_EQ(textOf(mixed->toUpperCase()), u"AB9-Z\xD800\xC9T\xC9 \x0416");
 }
 
 TEST(DStringTest, ZeroUnitsAreKept) {
