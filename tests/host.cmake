@@ -4,3 +4,9 @@
 vexel_test(host_tests LIBS vexel_host DIRS
   core/vexel/src/win
   core/vexel/src/win/microedition/midlet)
+# The smoke run pushes events into SDL.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+if(TARGET host_tests)
+  target_link_libraries(host_tests PRIVATE PkgConfig::SDL2)
+endif()

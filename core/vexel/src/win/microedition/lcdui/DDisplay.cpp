@@ -8,8 +8,9 @@ namespace tqm::microedition::lcdui {
 DDisplay* DDisplay::s_instance = nullptr;
 
 DDisplay::DDisplay() {
-  s_instance = this;
+  // Only a display that exists becomes the instance: without an application this throws.
   midlet::DMIDlet::s_instance->m_display = this;
+  s_instance = this;
   host::GameEngine* engine = host::GameEngine::s_instance;
   if (engine && engine->rasterMode() && engine->displayDriver()) {
     m_width = engine->displayDriver()->getWidth();

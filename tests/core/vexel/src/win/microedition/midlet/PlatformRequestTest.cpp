@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "core/vexel/src/win/TestApplication.h"
+#include "platform/registry.h"
+#include "platform/phone.h"
+#include "platform/shell.h"
+#include "support/DisplayDeviceScope.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+class PlatformRequestTest : public testing::Test {
+ protected:
+  PlatformRequestTest() : app(new RecordingApp()) { platform::clearShellRequests(); }
+  ~PlatformRequestTest() override {
+    platform::setShellFailure(0);
+    platform::clearShellRequests();
+    app.release();
+    tqm::microedition::midlet::DMIDlet::s_instance.release();
+  }
+
+  bool request(const char16_t* url) { return app->platformRequest(url ? DPtr<DString>(url) : nullptr); }
+
+  DPtr<RecordingApp> app;
+};
+
+TEST_F(PlatformRequestTest, AddressesGoToTheDesktopByTheirPrefix) {
+  struct Case {
+    const char16_t* url;
+    DWORD failure;
+    bool result;
+    const char16_t* opened;  // null: nothing handed to the desktop
+  };
+  const Case cases[] = {
+      {nullptr, 0, false, nullptr},
+      {u"http://example.com/", 0, true, u"http://example.com/"},
+      {u"https://example.com/", 0, true, u"https://example.com/"},
+      {u"mailto:someone@example.com", 0, true, u"mailto:someone@example.com"},
+      // Taken whatever the desktop makes of it.
+      {u"http://example.com/", ERROR_NO_ASSOCIATION, true, u"http://example.com/"},
+      {u"HTTP://example.com/", 0, false, nullptr},
+      {u"ftp://example.com/", 0, false, nullptr},
+      {u"sapps://", 0, false, nullptr},
+      {u"sapps://store/item", 0, true, nullptr},
+      {u"gmm://place", 0, true, u"place"},
+      {u"gmm://place", static_cast<DWORD>(ERROR_FILE_NOT_FOUND), false, u"place"},
+      {u"gmm://place", ERROR_NO_ASSOCIATION, false, u"place"},
+      {u"gmm://place", 5, true, u"place"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(narrowText(test.url ? DPtr<DString>(test.url) : nullptr) + " failing with " +
+                 std::to_string(test.failure));
+    platform::clearShellRequests();
+    platform::setShellFailure(test.failure);
+    EXPECT_EQ(request(test.url), test.result);
+    if (test.opened)
+      EXPECT_EQ(platform::shellRequests(), std::vector<std::u16string>{test.opened});
+    else
+      EXPECT_TRUE(platform::shellRequests().empty());
+  }
+}
+
+TEST_F(PlatformRequestTest, PhoneNumbersGoToThePhoneOnceItIsThere) {
+  DeviceProfile withoutPhone;
+  DeviceProfile withPhone;
+  withPhone.libraries.insert(u"phone.dll");
+  {
+    DisplayDeviceScope device(withoutPhone);
+    EXPECT_FALSE(request(u"tel:+4412345"));
+  }
+  DisplayDeviceScope device(withPhone);
+  const size_t before = platform::phoneCalls().size();
+  EXPECT_TRUE(request(u"tel:+4412345"));
+  ASSERT_EQ(platform::phoneCalls().size(), before + 1);
+  EXPECT_EQ(platform::phoneCalls().back(), u"+4412345");
+}
+
+// The desktop's opener is started without a shell: the address is one argument, never a
+// command line.
+TEST_F(PlatformRequestTest, TheDesktopOpenerGetsTheAddressAsItsOneArgument) {
+  TempProgramFolder bin;
+  const std::string output = (bin.path() / "opened.txt").string();
+  bin.writeFile("xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" + output + ".part\"\n/bin/mv \"" +
+                                output + ".part\" \"" + output + "\"\n");
+  chmod((bin.path() / "xdg-open").c_str(), 0755);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", bin.path().c_str(), 1);
+  platform::setShellOpening(true);
+  const bool taken = request(u"http://example.com/a b;touch injected&x=$(id)");
+  platform::setShellOpening(false);
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_TRUE(taken);
+  for (int i = 0; i < 500 && !std::filesystem::exists(output); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(bin.readFile("opened.txt"), "1|http://example.com/a b;touch injected&x=$(id)");
+  EXPECT_FALSE(std::filesystem::exists(bin.path() / "injected"));
+}
+
+TEST_F(PlatformRequestTest, WithoutAnOpenerTheDesktopRefuses) {
+  TempProgramFolder empty;
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", empty.path().c_str(), 1);
+  platform::setShellOpening(true);
+  const bool taken = request(u"gmm://somewhere");
+  platform::setShellOpening(false);
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(GetLastError(), ERROR_NO_ASSOCIATION);
+}
+
+}  // namespace
