@@ -41,15 +41,16 @@ void DZipArchive::load(DPtr<DInputStream> source, DPtr<DString>) {
 
 int64_t DZipArchive::findEndRecord() {
   m_source->reset();
-  const int64_t size = m_source->available();
-  if (size < kEndRecordScanMargin) fail(__LINE__);
-  const auto window = static_cast<int32_t>(std::min(size, kEndRecordWindow));
-  detail::seekTo(*m_source, size - window);
+  m_sourceSize = m_source->available();
+  if (m_sourceSize < kEndRecordScanMargin) fail(__LINE__);
+  const auto window = static_cast<int32_t>(std::min(m_sourceSize, kEndRecordWindow));
+  detail::seekTo(*m_source, m_sourceSize - window);
   std::vector<int8_t> tail(window);
   detail::readExactly(*m_source, tail.data(), window);
   static constexpr int8_t kSignature[] = {0x50, 0x4B, 0x05, 0x06};
   for (int32_t i = window - kEndRecordScanMargin; i >= 0; --i)
-    if (std::memcmp(tail.data() + i, kSignature, sizeof kSignature) == 0) return size - window + i;
+    if (std::memcmp(tail.data() + i, kSignature, sizeof kSignature) == 0)
+      return m_sourceSize - window + i;
   fail(__LINE__);
 }
 
@@ -60,11 +61,17 @@ void DZipArchive::readDirectory() {
       DZipEndOfCentralDirectoryHeader::read(*m_source, endOffset);
   if (end->thisDisk != 0 || end->centralDirectoryDisk != end->thisDisk) fail(__LINE__);
 
-  DPtr<DHashtable> directory = new DHashtable(11, 75);
+  // The directory lies between its offset and the end record: read in one block, it costs one
+  // read instead of several per record.
   uint64_t offset = end->centralDirectoryOffset;
+  if (static_cast<int64_t>(offset) > endOffset) fail(__LINE__);
+  DPtr<DbyteArray> block = new DbyteArray(static_cast<int32_t>(endOffset - offset));
   detail::seekTo(*m_source, static_cast<int64_t>(offset));
+  detail::readExactly(*m_source, block->data, block->length);
+  DPtr<DByteArrayInputStream> records = new DByteArrayInputStream(block);
+  DPtr<DHashtable> directory = new DHashtable(11, 75);
   for (int32_t i = 0; i < end->recordsOnThisDisk; ++i) {
-    DPtr<DZipCentralDirectoryHeader> header = DZipCentralDirectoryHeader::read(*m_source, offset);
+    DPtr<DZipCentralDirectoryHeader> header = DZipCentralDirectoryHeader::read(*records, offset);
     offset += header->recordSize();
     directory->put(header->name, header);
   }
@@ -102,13 +109,13 @@ DPtr<DInputStream> DZipArchive::openEntry(DPtr<DString> name) {
   return new DByteArrayInputStream(readEntry(*header));
 }
 
-// Sizes are checked against the bytes the source still holds before anything is allocated.
+// Sizes are checked against the bytes the source holds before anything is allocated.
 DPtr<DbyteArray> DZipArchive::readEntry(const DZipFileHeader& header) {
   if (header.method != 0 && header.method != 8) fail(__LINE__);
   if (header.uncompressedSize > std::numeric_limits<int32_t>::max()) fail(__LINE__);
   const auto size = static_cast<int32_t>(header.uncompressedSize);
+  const int64_t left = m_sourceSize - static_cast<int64_t>(header.dataOffset);
   detail::seekTo(*m_source, static_cast<int64_t>(header.dataOffset));
-  const int64_t left = m_source->available();
   if (header.method == 0) {
     if (size > left) fail(__LINE__);
     DPtr<DbyteArray> bytes = new DbyteArray(size);

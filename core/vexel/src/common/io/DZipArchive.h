@@ -27,6 +27,7 @@ class DZipArchive : public DArchive {
 
   DPtr<util::DHashtable> m_entries;  // stored name -> DZipFileHeader
   DPtr<DInputStream> m_source;
+  int64_t m_sourceSize = 0;
 };
 
 }  // namespace tqm::io

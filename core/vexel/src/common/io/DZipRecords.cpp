@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/io/ArchiveSource.h"
 
@@ -42,20 +43,37 @@ FieldReader readFixedPart(DInputStream& source, int8_t (&bytes)[Size], uint32_t 
   return fields;
 }
 
-DPtr<DbyteArray> readBlock(DInputStream& source, uint16_t length) {
-  if (length == 0) return nullptr;
-  DPtr<DbyteArray> block = new DbyteArray(length);
-  detail::readExactly(source, block->data, length);
-  return block;
-}
+// The names, extra blocks and comments after a record's fixed part, read in one go and handed
+// out in order.
+class VariableFields {
+ public:
+  VariableFields(DInputStream& source, size_t length) : m_bytes(length) {
+    detail::readExactly(source, m_bytes.data(), static_cast<int32_t>(length));
+  }
 
-// One unit per byte up to the first zero byte, sign-extended like every narrow text.
-DPtr<DString> readText(DInputStream& source, uint16_t length) {
-  DPtr<DbyteArray> block = readBlock(source, length);
-  if (!block) return u"";
-  std::string text(reinterpret_cast<const char*>(block->data), length);
-  return new DString(text.c_str());
-}
+  // One unit per byte up to the first zero byte, sign-extended like every narrow text.
+  DPtr<DString> text(uint16_t length) {
+    const std::string narrow(reinterpret_cast<const char*>(take(length)), length);
+    return new DString(narrow.c_str());
+  }
+  // Null when empty.
+  DPtr<DbyteArray> block(uint16_t length) {
+    if (length == 0) return nullptr;
+    DPtr<DbyteArray> bytes = new DbyteArray(length);
+    std::memcpy(bytes->data, take(length), length);
+    return bytes;
+  }
+
+ private:
+  const int8_t* take(uint16_t length) {
+    const int8_t* start = m_bytes.data() + m_next;
+    m_next += length;
+    return start;
+  }
+
+  std::vector<int8_t> m_bytes;
+  size_t m_next = 0;
+};
 
 }  // namespace
 
@@ -72,7 +90,7 @@ DPtr<DZipEndOfCentralDirectoryHeader> DZipEndOfCentralDirectoryHeader::read(
   record->centralDirectorySize = fields.u32();
   record->centralDirectoryOffset = fields.u32();
   record->commentLength = fields.u16();
-  record->comment = readText(source, record->commentLength);
+  record->comment = VariableFields(source, record->commentLength).text(record->commentLength);
   record->recordOffset = recordOffset;
   return record;
 }
@@ -99,9 +117,10 @@ DPtr<DZipCentralDirectoryHeader> DZipCentralDirectoryHeader::read(DInputStream& 
   header->internalAttributes = fields.u16();
   header->externalAttributes = fields.u32();
   header->localHeaderOffset = fields.u32();
-  header->name = readText(source, header->nameLength);
-  header->extra = readBlock(source, header->extraLength);
-  header->comment = readText(source, header->commentLength);
+  VariableFields variable(source, header->recordSize() - sizeof bytes);
+  header->name = variable.text(header->nameLength);
+  header->extra = variable.block(header->extraLength);
+  header->comment = variable.text(header->commentLength);
   header->recordOffset = recordOffset;
   return header;
 }
@@ -126,20 +145,19 @@ DPtr<DZipFileHeader> DZipFileHeader::read(DInputStream& source, uint64_t recordO
   header->uncompressedSize = fields.u32();
   header->nameLength = fields.u16();
   header->extraLength = fields.u16();
-  header->name = readText(source, header->nameLength);
-  header->extra = readBlock(source, header->extraLength);
+  VariableFields variable(source, size_t{header->nameLength} + header->extraLength);
+  header->name = variable.text(header->nameLength);
+  header->extra = variable.block(header->extraLength);
   header->dataOffset = recordOffset + sizeof bytes + header->nameLength + header->extraLength;
   return header;
 }
 
+// Sixteen bytes are always there to read: the central directory follows every entry's data.
 void DZipFileHeader::readDataDescriptor(DInputStream& source) {
-  int8_t bytes[12];
-  detail::readExactly(source, bytes, 4);
-  if (FieldReader(bytes).u32() == kDataDescriptorSignature)
-    detail::readExactly(source, bytes, 12);
-  else
-    detail::readExactly(source, bytes + 4, 8);
+  int8_t bytes[16];
+  detail::readExactly(source, bytes, sizeof bytes);
   FieldReader fields(bytes);
+  if (fields.u32() != kDataDescriptorSignature) fields = FieldReader(bytes);
   crc32 = fields.u32();
   compressedSize = fields.u32();
   uncompressedSize = fields.u32();

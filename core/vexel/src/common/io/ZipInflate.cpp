@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "common/io/ArchiveSource.h"
 
@@ -10,7 +11,8 @@ namespace tqm::io::detail {
 
 namespace {
 
-constexpr uint32_t kChunkSize = 1024;
+// Input is read in blocks this large: reads of a file cost more than zlib's work on them.
+constexpr uint32_t kChunkSize = 64 * 1024;
 
 [[noreturn]] void failInflate(int32_t line) {
   lang::throwException(lang::DExceptionCode::IO, u"..\\..\\src\\common\\io\\ZipInflate", line);
@@ -33,7 +35,8 @@ class RawInflater {
 
 DPtr<DbyteArray> inflateRaw(DInputStream& source, uint32_t compressedSize, int32_t size) {
   DPtr<DbyteArray> output = new DbyteArray(size);
-  int8_t chunk[kChunkSize];
+  const uint32_t chunkSize = std::min(compressedSize, kChunkSize);
+  std::unique_ptr<int8_t[]> chunk(new int8_t[std::max(chunkSize, 1u)]);
   Bytef noRoom;  // zlib refuses a null output buffer, even one of no bytes
   RawInflater inflater;
   z_stream& stream = inflater.stream;
@@ -45,10 +48,10 @@ DPtr<DbyteArray> inflateRaw(DInputStream& source, uint32_t compressedSize, int32
   for (uint32_t fed = 0;;) {
     if (stream.avail_in == 0) {
       if (fed == compressedSize) failInflate(__LINE__);  // the data ends inside the stream
-      const uint32_t piece = std::min(compressedSize - fed, kChunkSize);
-      readExactly(source, chunk, static_cast<int32_t>(piece));
+      const uint32_t piece = std::min(compressedSize - fed, chunkSize);
+      readExactly(source, chunk.get(), static_cast<int32_t>(piece));
       fed += piece;
-      stream.next_in = reinterpret_cast<Bytef*>(chunk);
+      stream.next_in = reinterpret_cast<Bytef*>(chunk.get());
       stream.avail_in = piece;
     }
     const int status = inflate(&stream, Z_SYNC_FLUSH);

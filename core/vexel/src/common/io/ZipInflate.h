@@ -6,8 +6,8 @@
 
 namespace tqm::io::detail {
 
-// Inflates the `compressedSize` bytes at the source's position into exactly `size` bytes,
-// handing zlib at most 1,024 bytes at a time. DIOException for damaged data, for data that ends
+// Inflates the `compressedSize` bytes at the source's position into exactly `size` bytes.
+// DIOException for damaged data, for data that ends
 // before the deflate stream does, and for a stream that gives more or fewer than `size` bytes.
 DPtr<DbyteArray> inflateRaw(DInputStream& source, uint32_t compressedSize, int32_t size);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "common/io/DDataInputStream.h"
 #include "common/lang/DInteger.h"
@@ -31,15 +32,18 @@ constexpr std::u16string_view kJavaUtf = u"#INCLUDE_JAVAUTF";
 constexpr std::u16string_view kTxt = u"#INCLUDE_TXT";
 constexpr std::u16string_view kInclude = u"#INCLUDE";
 
-class NestingLevel {
+// A file on the chain of line includes being parsed, for as long as it is parsed.
+class ChainLink {
  public:
-  explicit NestingLevel(int32_t& level) : m_level(level) { ++m_level; }
-  ~NestingLevel() { --m_level; }
-  NestingLevel(const NestingLevel&) = delete;
-  NestingLevel& operator=(const NestingLevel&) = delete;
+  ChainLink(std::vector<DPtr<DString>>& chain, DPtr<DString> path) : m_chain(chain) {
+    m_chain.push_back(std::move(path));
+  }
+  ~ChainLink() { m_chain.pop_back(); }
+  ChainLink(const ChainLink&) = delete;
+  ChainLink& operator=(const ChainLink&) = delete;
 
  private:
-  int32_t& m_level;
+  std::vector<DPtr<DString>>& m_chain;
 };
 
 }  // namespace
@@ -104,13 +108,21 @@ DPtr<DString> TextTable::includePath(const DPtr<DString>& text, const Directive&
 void TextTable::includeLines(const DPtr<DString>& line, const Directive& directive,
                              int32_t encoding, bool upperKeys) {
   DPtr<DString> path = includePath(line, directive);
-  if (!path || m_includeDepth >= kMaxIncludeDepth) return;
-  NestingLevel level(m_includeDepth);
+  if (!path || isOnIncludeChain(path) ||
+      m_includeChain.size() >= static_cast<size_t>(kMaxIncludeDepth))
+    return;
+  ChainLink link(m_includeChain, path);
   try {
     m_includes.loadInclude(path, directive.encodingWithin(encoding), upperKeys);
   } catch (const DExceptionBase& e) {
     if (!e.matches(Code::Any)) throw;
   }
+}
+
+bool TextTable::isOnIncludeChain(const DPtr<DString>& path) const {
+  if (m_baseName && m_baseName->equals(path)) return true;
+  return std::any_of(m_includeChain.begin(), m_includeChain.end(),
+                     [&](const DPtr<DString>& link) { return link->equals(path); });
 }
 
 DPtr<DString> TextTable::includedValue(const DPtr<DString>& value, const Directive& directive,

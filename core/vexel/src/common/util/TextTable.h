@@ -6,6 +6,7 @@
 // folder of the file given to the last resetting parse. The tables differ in how they open
 // included files, which their owner supplies through TextIncludes.
 #include <cstdint>
+#include <vector>
 
 #include "common/io/DInputStream.h"
 #include "common/lang/DObjectArray.h"
@@ -34,8 +35,8 @@ class TextIncludes {
 
 class TextTable {
  public:
-  // Line includes nest at most this deep; deeper ones, such as a file that includes itself,
-  // are skipped.
+  // Line includes nest at most this deep; deeper ones are skipped, and so is a file that would
+  // include itself, directly or through others.
   static constexpr int32_t kMaxIncludeDepth = 8;
 
   explicit TextTable(TextIncludes& includes);
@@ -68,13 +69,14 @@ class TextTable {
                     bool upperKeys);
   DPtr<DString> includedValue(const DPtr<DString>& value, const Directive& directive,
                               int32_t encoding);
+  bool isOnIncludeChain(const DPtr<DString>& path) const;
   // The path named after a directive, or null when nothing is named.
   DPtr<DString> includePath(const DPtr<DString>& text, const Directive& directive) const;
 
   TextIncludes& m_includes;
   DPtr<DHashtable> m_table;
   DPtr<DString> m_baseName;
-  int32_t m_includeDepth = 0;
+  std::vector<DPtr<DString>> m_includeChain;  // line includes being parsed, outermost first
 };
 
 }  // namespace tqm::util

@@ -200,12 +200,27 @@ TEST_F(DStringManagerTest, DirectivesThatNameNothing) {
   EXPECT_EQ(value(u"b"), u"2");
 }
 
-TEST_F(DStringManagerTest, IncludeCyclesStop) {
-  FolderLocator* files = useFiles({{u"dat/loop.txt", "#INCLUDE loop.txt\nin=loop"}});
-  parse("#INCLUDE loop.txt\nafter=1");
-  EXPECT_EQ(files->opened.size(), static_cast<size_t>(tqm::util::TextTable::kMaxIncludeDepth));
+TEST_F(DStringManagerTest, IncludeCyclesAndDepthStop) {
+  // A file that includes itself, or the file that started the parse, is not read again.
+  FolderLocator* files = useFiles({{u"dat/loop.txt", "#INCLUDE loop.txt\n#INCLUDE main.txt\nin=loop"}});
+  parse("#INCLUDE loop.txt\n#INCLUDE main.txt\nafter=1");
+  EXPECT_EQ(files->opened, std::vector<std::u16string>{u"dat/loop.txt"});
   EXPECT_EQ(value(u"in"), u"loop");
   EXPECT_EQ(value(u"after"), u"1");
+
+  // A chain of distinct files stops at the depth limit.
+  std::map<std::u16string, std::string> chain;
+  for (int i = 1; i <= 12; ++i) {
+    chain[u"dat/" + std::u16string(1, u'a' + i)] =
+        "#INCLUDE " + std::string(1, static_cast<char>('a' + i + 1)) + "\n" +
+        std::string(1, static_cast<char>('a' + i)) + "=" + std::to_string(i);
+  }
+  files = useFiles(chain);
+  parse("#INCLUDE b");
+  EXPECT_EQ(files->opened.size(), static_cast<size_t>(tqm::util::TextTable::kMaxIncludeDepth));
+  EXPECT_EQ(value(u"b"), u"1");
+  EXPECT_EQ(value(u"i"), u"8");
+  EXPECT_EQ(value(u"j"), u"<absent>");
 }
 
 TEST_F(DStringManagerTest, WithoutALocator) {

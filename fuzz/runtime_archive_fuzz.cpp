@@ -1,0 +1,64 @@
+// Arbitrary bytes mounted as an archive, once from memory and once through the stream calls, and
+// every entry read: loading and reading either succeed or throw DIOException, and an entry that
+// opens holds exactly its recorded size.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "common/io/DArchive.h"
+#include "common/io/DByteArrayInputStream.h"
+#include "common/lang/DDebug.h"
+
+using namespace tqm::io;
+using namespace tqm::lang;
+
+namespace {
+
+// Entries are decoded whole into memory; larger claims are skipped to keep runs fast.
+constexpr int32_t kMaxEntrySize = 16 << 20;
+
+// A memory stream that hides its bytes, so that readers go through read, reset and skip.
+class StreamOnly : public DByteArrayInputStream {
+ public:
+  using DByteArrayInputStream::DByteArrayInputStream;
+  int8_t* getData() override { return nullptr; }
+};
+
+template <class Action>
+bool failsOnlyWithIO(Action action) {
+  try {
+    action();
+    return true;
+  } catch (const DExceptionBase& e) {
+    if (!e.matches(DExceptionCode::IO)) std::abort();
+    return false;
+  }
+}
+
+void readEveryEntry(DPtr<DInputStream> source) {
+  DPtr<DArchive> archive;
+  if (!failsOnlyWithIO([&] { archive = DArchive::open(source, u""); })) return;
+  DPtr<tqm::util::DVector> names = archive->entryNames();
+  for (int32_t i = 0; i < names->size(); ++i) {
+    DPtr<DString> name = static_cast<DString*>(names->elementAt(i));
+    const int32_t size = archive->getEntrySize(name);
+    if (size > kMaxEntrySize) continue;
+    failsOnlyWithIO([&] {
+      DPtr<DInputStream> entry = archive->openEntry(name);
+      if (entry->available() != size) std::abort();
+    });
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool silenced = (setDebugSink([](std::u16string_view) {}), true);
+  (void)silenced;
+
+  DPtr<DbyteArray> bytes = new DbyteArray(static_cast<int32_t>(size));
+  for (size_t i = 0; i < size; ++i) bytes->data[i] = static_cast<int8_t>(data[i]);
+  readEveryEntry(new DByteArrayInputStream(bytes));
+  readEveryEntry(new StreamOnly(bytes));
+  return 0;
+}
