@@ -37,17 +37,19 @@ bool (*minimalFor(const std::string& format))(const std::string&, std::vector<ui
   return minimalGif;
 }
 
-bool oursDecodes(const std::string& bytes) {
+// Bytes of the RGB the factory's image stands for; 0 when it refuses the file.
+size_t oursDecodes(const std::string& bytes) {
   try {
-    DImageFactory::instance().createImage(reinterpret_cast<const int8_t*>(bytes.data()),
-                                          static_cast<int32_t>(bytes.size()));
-    return true;
+    DPtr<DImage> image = DImageFactory::instance().createImage(
+        reinterpret_cast<const int8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    return static_cast<size_t>(image->getWidth()) * image->getHeight() * 3;
   } catch (const tqm::lang::DExceptionBase&) {
-    return false;
+    return 0;
   }
 }
 
-// The fixtures both decoders accept, and the photo-sized pictures.
+// The fixtures both decoders accept with pictures of the same size (a GIF frame smaller than
+// its screen is not), and the photo-sized pictures.
 std::vector<Picture> pictures() {
   std::vector<Picture> found;
   for (const auto& entry : std::filesystem::directory_iterator(GRAPHICS_IMAGES)) {
@@ -57,7 +59,8 @@ std::vector<Picture> pictures() {
     Picture picture{entry.path().filename().string(), extension.substr(1),
                     std::string(std::istreambuf_iterator<char>(in), {})};
     std::vector<uint8_t> rgb;
-    if (oursDecodes(picture.bytes) && minimalFor(picture.format)(picture.bytes, rgb))
+    const size_t ours = oursDecodes(picture.bytes);
+    if (ours > 0 && minimalFor(picture.format)(picture.bytes, rgb) && rgb.size() == ours)
       found.push_back(std::move(picture));
   }
   found.push_back({"photo480x640.png", "png", encodePng(480, 640)});
@@ -76,8 +79,8 @@ void registerAll(const std::vector<Picture>& all) {
       }
     });
     benchmark::RegisterBenchmark(("minimal/" + picture.name).c_str(), [&picture](benchmark::State& state) {
-      std::vector<uint8_t> rgb;
       for (auto _ : state) {
+        std::vector<uint8_t> rgb;  // a new picture each time, as the factory makes
         minimalFor(picture.format)(picture.bytes, rgb);
         benchmark::DoNotOptimize(rgb.data());
       }

@@ -158,7 +158,7 @@ DPtr<DImageRaz> DGifLoader::composeFrame(const FrameControl& control) {
   m_previousArea = area;
   m_backgroundFill = control.transparentIndex >= 0 ? kKeyColor : m_backgroundColor;
 
-  DPtr<DImageRaz> image = DImageRaz::createImage(m_width, m_height);
+  DPtr<DImageRaz> image = DImageRaz::createUnfilled(m_width, m_height, RasterFormat::Rgb565);
   for (int32_t y = 0; y < m_height; ++y)
     std::copy_n(m_canvas.data() + static_cast<size_t>(y) * m_width, m_width,
                 reinterpret_cast<uint16_t*>(pixelRow(image->surface(), y)));

@@ -28,8 +28,13 @@ void fillWith(DImageRaz& image, int32_t color) {
 }  // namespace
 
 DPtr<DImageRaz> DImageRaz::createImage(int32_t width, int32_t height, int32_t format) {
-  DPtr<DImageRaz> image = adopt(std::make_unique<RasterSurface>(format, width, height, nullptr));
+  DPtr<DImageRaz> image = createUnfilled(width, height, format);
   fillWith(*image, 0xFFFFFF);
+  return image;
+}
+
+DPtr<DImageRaz> DImageRaz::createUnfilled(int32_t width, int32_t height, int32_t format) {
+  DPtr<DImageRaz> image = adopt(std::make_unique<RasterSurface>(format, width, height, nullptr));
   image->m_name = u"(DImageRaz) Size: " + lang::DInteger::toString(width) + u"x" +
                   lang::DInteger::toString(height);
   return image;

@@ -19,6 +19,8 @@ class DImageRaz : public DImage {
   static DPtr<DImageRaz> createImage(int32_t width, int32_t height, int32_t format);
   // The same in RGB565.
   static DPtr<DImageRaz> createImage(int32_t width, int32_t height);
+  // Named like a new image but not filled: for decoders, which write every pixel.
+  static DPtr<DImageRaz> createUnfilled(int32_t width, int32_t height, int32_t format);
   // An unnamed image over a surface made elsewhere; a surface without pixels throws
   // DNullPointerException.
   static DPtr<DImageRaz> adopt(std::unique_ptr<RasterSurface> surface);

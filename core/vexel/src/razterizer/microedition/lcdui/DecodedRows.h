@@ -16,6 +16,17 @@ inline uint8_t* pixelRow(const RasterSurface& surface, int32_t y) {
   return static_cast<uint8_t*>(desc.pixels) + static_cast<ptrdiff_t>(y) * desc.pitch;
 }
 
+// Words 0x..RRGGBB (bytes blue, green, red, any) to an RGB565 row.
+inline void storeXrgbRow(const uint8_t* xrgb, int32_t width, uint8_t* row) {
+  // Word-aligned rows of separate buffers: plain word loops that the compiler vectorises.
+  const auto* __restrict in = reinterpret_cast<const uint32_t*>(xrgb);
+  auto* __restrict out = reinterpret_cast<uint16_t*>(row);
+  for (int32_t x = 0; x < width; ++x) {
+    const uint32_t word = in[x];
+    out[x] = static_cast<uint16_t>((word >> 8 & 0xF800) | (word >> 5 & 0x07E0) | (word >> 3 & 0x001F));
+  }
+}
+
 // RGB byte triples to an RGB565 row.
 inline void storeRgbRow(const uint8_t* rgb, int32_t width, uint8_t* row) {
   auto* out = reinterpret_cast<uint16_t*>(row);

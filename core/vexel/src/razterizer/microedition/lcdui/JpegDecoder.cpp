@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/lang/DExceptionBase.h"
+#include "raster/RasterPixelFormat.h"
 #include "razterizer/microedition/lcdui/DecodedRows.h"
 #include "razterizer/microedition/lcdui/ImageDecoders.h"
 #include "razterizer/microedition/lcdui/ImageFormatDecoders.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr const char16_t* kSource = u"..\\..\\src\\razterizer\\microedition\\lcdui\\DImageFactoryRaz";
 constexpr JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 constexpr int kRgbComponents = 3;
+constexpr size_t kBytesPerOutputPixel = 4;
 
 struct JpegSession {
   jpeg_decompress_struct info{};
@@ -77,7 +79,9 @@ bool readJpegHeader(JpegSession& s) {
   s.source.bytes_in_buffer = s.length;
   s.info.src = &s.source;
   jpeg_read_header(&s.info, TRUE);
-  s.info.out_color_space = JCS_RGB;
+  // Rows of whole words (blue, green, red, unused) are the library's fast output, and convert
+  // to RGB565 word by word.
+  s.info.out_color_space = JCS_EXT_BGRX;
   s.info.scale_num = 1;
   s.info.scale_denom = 1;
   s.info.output_gamma = 1.0;
@@ -92,7 +96,7 @@ bool readJpegRows(JpegSession& s, uint8_t* row, RasterSurface& surface) {
     const auto y = static_cast<int32_t>(s.info.output_scanline);
     JSAMPROW rows[1] = {row};
     jpeg_read_scanlines(&s.info, rows, 1);
-    storeRgbRow(row, width, pixelRow(surface, y));
+    storeXrgbRow(row, width, pixelRow(surface, y));
   }
   jpeg_finish_decompress(&s.info);
   return true;
@@ -134,14 +138,14 @@ DPtr<DImageRaz> decodeJpeg(const uint8_t* data, int32_t length) {
   JpegDecompressor decompressor(data, length);
   JpegSession& session = decompressor.session();
   if (!readJpegHeader(session)) throwDecodingFailure(315);
-  // RGB output is made from three components only; a grey picture fails as a whole.
+  // Colour output is made from three components only; a grey picture fails as a whole.
   if (session.info.num_components != kRgbComponents) throwDecodingFailure(315);
   if (!decodableSize(session.info.image_width, session.info.image_height))
     lang::throwException(lang::DExceptionCode::IO, kSource, 326);
   const auto width = static_cast<int32_t>(session.info.image_width);
   const auto height = static_cast<int32_t>(session.info.image_height);
-  DPtr<DImageRaz> image = DImageRaz::createImage(width, height);
-  std::vector<uint8_t> row(static_cast<size_t>(width) * kRgbComponents + 1);
+  DPtr<DImageRaz> image = DImageRaz::createUnfilled(width, height, RasterFormat::Rgb565);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * kBytesPerOutputPixel);
   if (!readJpegRows(session, row.data(), image->surface())) throwDecodingFailure(315);
   return image;
 }

@@ -223,12 +223,12 @@ DPtr<DImageRaz> decodePng(const uint8_t* data, int32_t length, bool keepPalette)
   const auto height = static_cast<int32_t>(info.height);
 
   if (output == PngOutput::Argb) {
-    DPtr<DImageRaz> image = DImageRaz::createImage(width, height, RasterFormat::Argb8888);
+    DPtr<DImageRaz> image = DImageRaz::createUnfilled(width, height, RasterFormat::Argb8888);
     readRows(session, info, passes, rowBytes, *image, nullptr, nullptr);
     return image;
   }
   if (output == PngOutput::Rgb) {
-    DPtr<DImageRaz> image = DImageRaz::createImage(width, height);
+    DPtr<DImageRaz> image = DImageRaz::createUnfilled(width, height, RasterFormat::Rgb565);
     RgbTarget target{&image->surface(), width};
     readRows(session, info, passes, rowBytes, *image, storeRgbTargetRow, &target);
     return image;
@@ -236,7 +236,7 @@ DPtr<DImageRaz> decodePng(const uint8_t* data, int32_t length, bool keepPalette)
   bool anyKeyed = false;
   const auto colors = paletteColors(info, anyKeyed);
   if (keepPalette) {
-    DPtr<DImageRaz> image = DImageRaz::createImage(width, height, RasterFormat::Index8);
+    DPtr<DImageRaz> image = DImageRaz::createUnfilled(width, height, RasterFormat::Index8);
     readRows(session, info, passes, rowBytes, *image, nullptr, nullptr);
     RasterPalette& palette = *image->surface().descriptor().palette;
     for (int i = 0; i < std::min(info.paletteCount, palette.count()); ++i)
@@ -248,7 +248,7 @@ DPtr<DImageRaz> decodePng(const uint8_t* data, int32_t length, bool keepPalette)
   std::array<uint16_t, PNG_MAX_PALETTE_LENGTH> rgb565{};
   for (int i = 0; i < info.paletteCount; ++i)
     rgb565[i] = static_cast<uint16_t>(rasterColorToPixel(RasterFormat::Rgb565, colors[i]));
-  DPtr<DImageRaz> image = DImageRaz::createImage(width, height);
+  DPtr<DImageRaz> image = DImageRaz::createUnfilled(width, height, RasterFormat::Rgb565);
   IndexedTarget target{&image->surface(), width, rgb565.data()};
   readRows(session, info, passes, rowBytes, *image, storeIndexedRow, &target);
   image->setTransparent(anyKeyed);
