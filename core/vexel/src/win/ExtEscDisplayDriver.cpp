@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/display.h"
 #include "raster/RasterPixelFormat.h"
 #include "win/GxInput.h"
 
@@ -34,6 +35,9 @@ bool ExtEscDisplayDriver::open(HWND window, const DisplayOpenParams&) {
   close();
   std::optional<RawFrameBufferInfo> info = rawFrameBuffer(window);
   if (!info || !isUprightRgb565(*info)) return false;
+  auto backBuffer = std::make_unique<RasterSurface>(RasterFormat::Rgb565, info->cxPixels,
+                                                    info->cyPixels, nullptr);
+  if (!backBuffer->descriptor().pixels) return false;
   RasterDescriptor frame;
   frame.format = RasterFormat::Rgb565;
   frame.width = info->cxPixels;
@@ -41,12 +45,8 @@ bool ExtEscDisplayDriver::open(HWND window, const DisplayOpenParams&) {
   frame.pitch = info->cyStride;
   frame.pixels = info->pFramePointer;
   frame.extra = 1;
-  auto backBuffer = std::make_unique<RasterSurface>(RasterFormat::Rgb565, info->cxPixels,
-                                                    info->cyPixels, nullptr);
-  if (!backBuffer->descriptor().pixels) return false;
   m_frameSurface = std::make_unique<RasterSurface>(frame);
   m_backBuffer = std::move(backBuffer);
-  m_info = *info;
   m_window = window;
   m_open = true;
   openGxInput();
@@ -55,12 +55,8 @@ bool ExtEscDisplayDriver::open(HWND window, const DisplayOpenParams&) {
 
 void ExtEscDisplayDriver::close() {
   if (!m_open) return;
-  m_window = nullptr;
-  m_backBuffer.reset();
+  closeBuffer();
   m_frameSurface.reset();
-  m_frameBegun = false;
-  m_open = false;
-  closeGxInput();
 }
 
 bool ExtEscDisplayDriver::setUpdateRect(const DisplayRect& rect) {
@@ -69,20 +65,6 @@ bool ExtEscDisplayDriver::setUpdateRect(const DisplayRect& rect) {
   return true;
 }
 
-bool ExtEscDisplayDriver::beginFrame() {
-  if (!m_open) return false;
-  m_frameBegun = true;
-  return true;
-}
-
-RasterSurface* ExtEscDisplayDriver::getBackBuffer() {
-  return m_frameBegun ? m_backBuffer.get() : nullptr;
-}
-
-void ExtEscDisplayDriver::endFrame() {
-  if (!m_frameBegun) return;
-  m_frameSurface->blit(0, 0, m_backBuffer.get(), nullptr, 0);
-  m_frameBegun = false;
-}
+void ExtEscDisplayDriver::present() { m_frameSurface->blit(0, 0, m_backBuffer.get(), nullptr, 0); }
 
 }  // namespace tqm::host

@@ -59,7 +59,6 @@ class GameEngine {
   DisplayDriver* displayDriver() const { return m_driver; }
   bool eventBasedLoop() const { return m_eventLoop; }
   bool stepRequested() const { return m_stepRequested; }
-  DPtr<DDisplay> display() const { return m_display; }
 
   static GameEngine* s_instance;
 

@@ -15,10 +15,6 @@ int32_t dibPitch(int32_t width) { return (width * 2 + 3) & ~3; }
 
 }  // namespace
 
-int32_t GdiDisplayDriver::getWidth() const { return m_open ? m_surface->descriptor().width : 0; }
-
-int32_t GdiDisplayDriver::getHeight() const { return m_open ? m_surface->descriptor().height : 0; }
-
 void GdiDisplayDriver::placeWindow(HWND window) {
   SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_TOPMOST);
   HWND taskBar = FindWindowW(u"Shell_TrayWnd", nullptr);
@@ -68,7 +64,7 @@ bool GdiDisplayDriver::open(HWND window, const DisplayOpenParams& params) {
   desc.pitch = dibPitch(params.width);
   desc.pixels = bits;
   desc.extra = 1;
-  m_surface = std::make_unique<RasterSurface>(desc);
+  m_backBuffer = std::make_unique<RasterSurface>(desc);
   m_bitmap = bitmap;
   m_memoryDc = memoryDc;
   m_window = window;
@@ -78,33 +74,17 @@ bool GdiDisplayDriver::open(HWND window, const DisplayOpenParams& params) {
 
 void GdiDisplayDriver::close() {
   if (!m_open) return;
-  m_window = nullptr;
-  m_surface.reset();
+  closeBuffer();
   DeleteDC(m_memoryDc);
   m_memoryDc = nullptr;
   DeleteObject(m_bitmap);
   m_bitmap = nullptr;
-  m_frameBegun = false;
-  m_open = false;
-  closeGxInput();
 }
 
-bool GdiDisplayDriver::beginFrame() {
-  if (!m_open) return false;
-  m_frameBegun = true;
-  return true;
-}
-
-RasterSurface* GdiDisplayDriver::getBackBuffer() {
-  return m_frameBegun ? m_surface.get() : nullptr;
-}
-
-void GdiDisplayDriver::endFrame() {
-  if (!m_frameBegun) return;
+void GdiDisplayDriver::present() {
   HDC windowDc = GetDC(m_window);
   BitBlt(windowDc, 0, 0, getWidth(), getHeight(), m_memoryDc, 0, 0, SRCCOPY);
   ReleaseDC(m_window, windowDc);
-  m_frameBegun = false;
 }
 
 }  // namespace tqm::host

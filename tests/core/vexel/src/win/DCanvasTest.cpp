@@ -23,8 +23,10 @@ using Log = std::vector<std::string>;
 class KeyMapTest : public testing::Test {
  protected:
   KeyMapTest()
-      : m_engine(new tqm::util::DStringManager()), m_app(new RecordingApp()),
-        m_display(new DDisplay()), canvas(new RecordingCanvas()) {}
+      : m_engine(new tqm::util::DStringManager()),
+        m_app(new RecordingApp()),
+        m_display(new DDisplay()),
+        canvas(new RecordingCanvas()) {}
   ~KeyMapTest() override {
     canvas.release();
     m_display.release();
@@ -59,13 +61,14 @@ TEST_F(KeyMapTest, TheDefaultKeysMapToTheirActions) {
     int32_t code;
     int32_t action;
   };
-  const Case cases[] = {{'1', 5},     {'2', 0},     {'3', 6},     {'4', 2},     {'5', 4},
-                        {'6', 3},     {'7', 7},     {'8', 1},     {'9', 8},     {'0', -1},
-                        {10003, 12},  {10004, 11},  {10000, 9},   {10001, 10},  {10002, 4},
-                        {37, 2},      {38, 0},      {39, 3},      {40, 1},      {-4, 13},
-                        {13, 4},      {10, 4},      {-2, 16},     {-3, 17},     {'A', -1}};
+  const Case cases[] = {{'1', 5},    {'2', 0},    {'3', 6},   {'4', 2},    {'5', 4},
+                        {'6', 3},    {'7', 7},    {'8', 1},   {'9', 8},    {'0', -1},
+                        {10003, 12}, {10004, 11}, {10000, 9}, {10001, 10}, {10002, 4},
+                        {37, 2},     {38, 0},     {39, 3},    {40, 1},     {-4, 13},
+                        {13, 4},     {10, 4},     {-2, 16},   {-3, 17},    {'A', -1}};
   EXPECT_EQ(canvas->getKeySet(), 0);
-  for (const Case& test : cases) EXPECT_EQ(canvas->getGameAction(test.code), test.action) << test.code;
+  for (const Case& test : cases)
+    EXPECT_EQ(canvas->getGameAction(test.code), test.action) << test.code;
 }
 
 TEST_F(KeyMapTest, AKeySetReplacesTheDefaultsOfTheActionsItDefines) {
@@ -99,9 +102,15 @@ TEST(DCanvasStaticsTest, DefaultKeysOfEachAction) {
     std::vector<int32_t> expected;  // empty: null
   };
   const Case cases[] = {
-      {4, -1, {'5', 10002, 13, 10}}, {4, 2, {'5', 10002}}, {4, 6, {'5', 10002, 13, 10, -1, -1}},
-      {0, -1, {'2', 38}},            {14, -1, {-2}},       {17, -1, {-3}},
-      {9, 1, {10000}},               {4, 0, {}},           {18, -1, {}},
+      {4, -1, {'5', 10002, 13, 10}},
+      {4, 2, {'5', 10002}},
+      {4, 6, {'5', 10002, 13, 10, -1, -1}},
+      {0, -1, {'2', 38}},
+      {14, -1, {-2}},
+      {17, -1, {-3}},
+      {9, 1, {10000}},
+      {4, 0, {}},
+      {18, -1, {}},
       {-1, -1, {}},
   };
   for (const Case& test : cases) {
@@ -122,15 +131,18 @@ TEST(DCanvasStaticsTest, KeyNames) {
     const char* name;
   };
   const Case cases[] = {
-      {8, "Backspace"},  {9, "Tab"},        {12, "Clear"},      {13, "Enter"},
-      {16, "Shift"},     {20, "Caps Lock"}, {27, "Esc"},        {32, "Spacebar"},
-      {33, "Page Up"},   {37, "Left"},      {40, "Down"},       {45, "Insert"},
-      {46, "Delete"},    {48, "0"},         {57, "9"},          {65, "A"},
-      {90, "Z"},         {91, "Win L"},     {93, "App"},        {96, "Numpad0"},
-      {105, "Numpad9"},  {106, "Num*"},     {107, "Num+"},      {108, "KEY 108"},
-      {111, "Num/"},     {112, "F1"},       {123, "F12"},       {124, "KEY 124"},
-      {144, "Num Lock"}, {145, "Scroll Lock"}, {10000, "Soft L"}, {10001, "Soft R"},
-      {10002, "Action"}, {10003, "#"},      {10004, "*"},       {-6, "KEY -6"},
+      {8, "Backspace"},  {9, "Tab"},        {12, "Clear"},
+      {13, "Enter"},     {16, "Shift"},     {20, "Caps Lock"},
+      {27, "Esc"},       {32, "Spacebar"},  {33, "Page Up"},
+      {37, "Left"},      {40, "Down"},      {45, "Insert"},
+      {46, "Delete"},    {48, "0"},         {57, "9"},
+      {65, "A"},         {90, "Z"},         {91, "Win L"},
+      {93, "App"},       {96, "Numpad0"},   {105, "Numpad9"},
+      {106, "Num*"},     {107, "Num+"},     {108, "KEY 108"},
+      {111, "Num/"},     {112, "F1"},       {123, "F12"},
+      {124, "KEY 124"},  {144, "Num Lock"}, {145, "Scroll Lock"},
+      {10000, "Soft L"}, {10001, "Soft R"}, {10002, "Action"},
+      {10003, "#"},      {10004, "*"},      {-6, "KEY -6"},
       {0, "KEY 0"},
   };
   for (const Case& test : cases)
@@ -205,8 +217,8 @@ TEST(DCanvasTest, TheInputModeSetsTheInputMethodOnNewerPlatforms) {
       app.notifyDestroyed();
     };
     host.run();
-    EXPECT_EQ(modes, major == 6 ? (std::vector<long>{7, 1, 1, 7})
-                                : (std::vector<long>{-1, -1, -1, -1}));
+    EXPECT_EQ(modes,
+              major == 6 ? (std::vector<long>{7, 1, 1, 7}) : (std::vector<long>{-1, -1, -1, -1}));
   }
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "display/ProcessState.h"
 #include "platform/display_presets.h"
@@ -42,8 +42,9 @@ class DriverScope {
         m_log(::testing::TempDir() + "host_drivers_" + std::to_string(getpid()) + ".log") {
     display::setLogPath(m_log);
     display::resetProcessState();
-    platform::provideModuleExports(u"gx.dll", {{gx::kOpenInput, reinterpret_cast<FARPROC>(countOpen)},
-                                               {gx::kCloseInput, reinterpret_cast<FARPROC>(countClose)}});
+    platform::provideModuleExports(u"gx.dll",
+                                   {{gx::kOpenInput, reinterpret_cast<FARPROC>(countOpen)},
+                                    {gx::kCloseInput, reinterpret_cast<FARPROC>(countClose)}});
     s_gxInputOpens = s_gxInputCloses = 0;
     rasterInit();
   }
@@ -92,8 +93,7 @@ void expectFramePutOnScreen(DisplayDriver& driver) {
   platform::ScreenImage screen = platform::captureScreen();
   int wrong = 0;
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      wrong += screen.at(x, y) != quarterColour(x, y, width, height);
+    for (int x = 0; x < width; ++x) wrong += screen.at(x, y) != quarterColour(x, y, width, height);
   EXPECT_EQ(wrong, 0);
 }
 
@@ -186,8 +186,8 @@ TEST(DisplayDriversTest, TheFrameBufferDriverTakesOnlyAnUprightRgb565FrameBuffer
   sideways.display.panelOrientation = 1;
   DeviceProfile upsideDown = platform::displayPreset(platform::DisplayPath::Vga);
   upsideDown.display.panelOrientation = 2;
-  const Case cases[] = {{"no escape", noEscape}, {"sideways", sideways},
-                        {"upside down", upsideDown}};
+  const Case cases[] = {
+      {"no escape", noEscape}, {"sideways", sideways}, {"upside down", upsideDown}};
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     DriverScope scope(test.profile);

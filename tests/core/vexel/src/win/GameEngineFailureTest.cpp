@@ -67,9 +67,8 @@ TEST(GameEngineFailureTest, AThrowingStartAppShutsDownWithoutAStep) {
   HostScope host;
   testApplication().throwOnStart = true;
   host.run();
-  EXPECT_EQ(host.log(),
-            (Log{"sound.resume", "createMIDlet", "sound.open null", "startApp", "destroyApp",
-                 "sound.close"}));
+  EXPECT_EQ(host.log(), (Log{"sound.resume", "createMIDlet", "sound.open null", "startApp",
+                             "destroyApp", "sound.close"}));
   expectEverythingReleased();
 }
 
@@ -130,8 +129,8 @@ TEST(GameEngineFailureTest, ALogFileThatCannotBeMadeFailsTheStartUp) {
   host.folder.writeFile("uselog.txt", "");
   std::filesystem::create_directory(host.folder.path() / "derror.txt");
   host.run();
-  EXPECT_EQ(host.log(), (Log{"sound.resume", "createMIDlet", "sound.open null", "destroyApp",
-                             "sound.close"}));
+  EXPECT_EQ(host.log(),
+            (Log{"sound.resume", "createMIDlet", "sound.open null", "destroyApp", "sound.close"}));
   expectEverythingReleased();
 }
 

@@ -22,7 +22,6 @@ using tqm::host::GameEngine;
 using tqm::microedition::lcdui::DDisplay;
 using Log = std::vector<std::string>;
 
-
 // The entries in the order given appear in the log in that order (others may come between).
 bool inOrder(const Log& log, const Log& expected) {
   auto at = log.begin();
@@ -177,11 +176,10 @@ TEST(GameEngineLifeCycleTest, PausedWhileInTheBackground) {
     return true;
   });
   host.run();
-  EXPECT_EQ(host.log(),
-            (Log{"sound.resume", "createMIDlet", "sound.open null", "startApp", "showNotify", "step",
-                 "step",
-                 "sound.pause", "pauseApp", "went to the background", "idle while paused",
-                 "sound.resume", "showNotify", "step", "step", "destroyApp", "sound.close"}));
+  EXPECT_EQ(host.log(), (Log{"sound.resume", "createMIDlet", "sound.open null", "startApp",
+                             "showNotify", "step", "step", "sound.pause", "pauseApp",
+                             "went to the background", "idle while paused", "sound.resume",
+                             "showNotify", "step", "step", "destroyApp", "sound.close"}));
 }
 
 TEST(GameEngineLifeCycleTest, NoFrameReachesTheScreenWhileInactive) {
@@ -222,7 +220,8 @@ TEST(GameEngineLifeCycleTest, TheFirstMouseMoveAfterStartAndAfterEachReleaseIsDr
   };
   testApplication().lastStep = 20;
   host.run();
-  EXPECT_EQ(testApplication().entries("moved").size() + testApplication().entries("pressed").size() +
+  EXPECT_EQ(testApplication().entries("moved").size() +
+                testApplication().entries("pressed").size() +
                 testApplication().entries("dragged").size() +
                 testApplication().entries("released").size(),
             5u);

@@ -97,7 +97,9 @@ TEST_F(PixelDoublingTest, FiveFiveFiveDestinationsGetConvertedPixels) {
   RasterSurface dst(RasterFormat::Rgb555, 20, 10, nullptr);
   fill(dst, kGuard);
   tqm::host::doublePixels(*src, dst);
-  auto toRgb555 = [](uint16_t v) { return static_cast<uint16_t>(((v >> 1) & 0x7FE0) | (v & 0x1F)); };
+  auto toRgb555 = [](uint16_t v) {
+    return static_cast<uint16_t>(((v >> 1) & 0x7FE0) | (v & 0x1F));
+  };
   expectDoubled(*src, dst, 9, 4, toRgb555);
   EXPECT_EQ(pixelAt(dst, 0, 1), 0x7C00);
   EXPECT_EQ(pixelAt(dst, 3, 0), 0x03E0);

@@ -46,8 +46,8 @@ TEST(SdlHostTest, AFrameReachesThePanelAndAKeyTheCanvas) {
   host.run();
   EXPECT_EQ(shown, 0x07E0);
   EXPECT_GT(platform::pushedFrames(), 0u);
-  EXPECT_EQ(testApplication().entries("key"), (std::vector<std::string>{"keyPressed 38",
-                                                                         "keyReleased 38"}));
+  EXPECT_EQ(testApplication().entries("key"),
+            (std::vector<std::string>{"keyPressed 38", "keyReleased 38"}));
   EXPECT_EQ(action, UP);
   platform::useHeadlessBackend();
 }

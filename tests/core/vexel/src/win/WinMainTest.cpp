@@ -5,6 +5,7 @@
 
 #include "HostScope.h"
 #include "platform/display_presets.h"
+#include "win/AllocError.h"
 #include "win/DisplayDriver.h"
 #include "win/GameEngine.h"
 #include "win/lang/DSystem.h"
@@ -76,8 +77,8 @@ TEST(WinMainTest, TheScreenSizeComesFromTheSystemUnlessFullScreenIsOffOnTheComma
        u"fullscreen=0 driver=gdi RESOLUTION=100x150", 100, 150},
       {"lower-case key does not replace", "RESOLUTION=200x300\n",
        u"fullscreen=0 driver=gdi resolution=100x150", 200, 300},
-      {"fullscreen in the file has no effect", "fullscreen=0\nRESOLUTION=200x300\n",
-       u"driver=gdi", 240, 320},
+      {"fullscreen in the file has no effect", "fullscreen=0\nRESOLUTION=200x300\n", u"driver=gdi",
+       240, 320},
       {"only a width", "", u"/width 200 fullscreen=0 driver=gdi", 240, 320},
       {"a zero height", "", u"/width 200 /height 0 fullscreen=0 driver=gdi", 240, 320},
   };
@@ -133,17 +134,36 @@ TEST(WinMainTest, SoundDeviceFailuresAreReportedAtALogLevelFromTheFile) {
       u"Can't open requested sound device (\"card\").\r\nCan't open default sound device!.\r\n";
   const Case cases[] = {
       {"named, opens", "LOG=1\n", u"SOUND_DEVICE=card", {1}, {"sound.open card"}, u""},
-      {"named, falls back", "LOG=1\nSOUND_DEVICE=card\n", u"", {0, 1},
+      {"named, falls back",
+       "LOG=1\nSOUND_DEVICE=card\n",
+       u"",
+       {0, 1},
        {"sound.open card", "sound.open null"},
        u"Can't open requested sound device (\"card\").\r\n"},
-      {"both fail", "LOG=1\n", u"SOUND_DEVICE=card", {0, 0},
-       {"sound.open card", "sound.open null"}, bothFailed},
-      {"silent without a level", "", u"SOUND_DEVICE=card", {0, 0},
-       {"sound.open card", "sound.open null"}, u""},
-      {"level 0 is silent", "LOG=0\n", u"SOUND_DEVICE=card", {0, 0},
-       {"sound.open card", "sound.open null"}, u""},
-      {"the level comes from the file only", "", u"LOG=1 SOUND_DEVICE=card", {0, 0},
-       {"sound.open card", "sound.open null"}, u""},
+      {"both fail",
+       "LOG=1\n",
+       u"SOUND_DEVICE=card",
+       {0, 0},
+       {"sound.open card", "sound.open null"},
+       bothFailed},
+      {"silent without a level",
+       "",
+       u"SOUND_DEVICE=card",
+       {0, 0},
+       {"sound.open card", "sound.open null"},
+       u""},
+      {"level 0 is silent",
+       "LOG=0\n",
+       u"SOUND_DEVICE=card",
+       {0, 0},
+       {"sound.open card", "sound.open null"},
+       u""},
+      {"the level comes from the file only",
+       "",
+       u"LOG=1 SOUND_DEVICE=card",
+       {0, 0},
+       {"sound.open card", "sound.open null"},
+       u""},
       {"no name: no retry", "LOG=1\n", u"", {0}, {"sound.open null"}, u""},
   };
   for (const Case& test : cases) {
@@ -170,15 +190,30 @@ TEST(WinMainTest, TheCommandLineIsKeptForTheSystemProperty) {
   EXPECT_EQ(seen, line.substr(0, 1023));
 }
 
-TEST(WinMainTest, TheEntrySetsTruncatingFloatingPoint) {
+TEST(WinMainTest, TheEntrySetsTruncatingFloatingPointAndTheAllocationFailure) {
   HostScope host;
   int mode = -1;
+  std::new_handler handler = nullptr;
   testApplication().onStart = [&](RecordingApp& app) {
     mode = std::fegetround();
+    handler = std::get_new_handler();
     app.notifyDestroyed();
   };
   host.run();
   EXPECT_EQ(mode, FE_TOWARDZERO);
+  ASSERT_NE(handler, nullptr);
+  EXPECT_THROW(handler(), tqm::host::alloc_error);
+}
+
+// That board's screen lies on its side whatever the system reports; no other board's does.
+TEST(WinMainTest, TheReferenceBoardIsTurnedAQuarter) {
+  for (const char16_t* oem : {u"Handheld Reference Board", u"Handheld Reference Board 2"}) {
+    HostScope host(platform::keyboardPreset({oem, u"PocketPC"}));
+    Chosen chosen = runAndSeeDriver(host, u"");
+    const bool turned = std::u16string_view(oem).size() == 24;
+    EXPECT_EQ(chosen.width, turned ? 320 : 240);
+    EXPECT_EQ(chosen.height, turned ? 240 : 320);
+  }
 }
 
 TEST(WinMainTest, SmsSupportIsKnownWhileTheEntryRuns) {

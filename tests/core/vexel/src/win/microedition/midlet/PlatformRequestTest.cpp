@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "core/vexel/src/win/TestApplication.h"
-#include "platform/registry.h"
 #include "platform/phone.h"
+#include "platform/registry.h"
 #include "platform/shell.h"
 #include "support/DisplayDeviceScope.h"
 #include "support/TempProgramFolder.h"
@@ -25,7 +25,9 @@ class PlatformRequestTest : public testing::Test {
     tqm::microedition::midlet::DMIDlet::s_instance.release();
   }
 
-  bool request(const char16_t* url) { return app->platformRequest(url ? DPtr<DString>(url) : nullptr); }
+  bool request(const char16_t* url) {
+    return app->platformRequest(url ? DPtr<DString>(url) : nullptr);
+  }
 
   DPtr<RecordingApp> app;
 };
@@ -86,8 +88,8 @@ TEST_F(PlatformRequestTest, PhoneNumbersGoToThePhoneOnceItIsThere) {
 TEST_F(PlatformRequestTest, TheDesktopOpenerGetsTheAddressAsItsOneArgument) {
   TempProgramFolder bin;
   const std::string output = (bin.path() / "opened.txt").string();
-  bin.writeFile("xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" + output + ".part\"\n/bin/mv \"" +
-                                output + ".part\" \"" + output + "\"\n");
+  bin.writeFile("xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" + output +
+                                ".part\"\n/bin/mv \"" + output + ".part\" \"" + output + "\"\n");
   chmod((bin.path() / "xdg-open").c_str(), 0755);
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", bin.path().c_str(), 1);
