@@ -1,13 +1,14 @@
-// Arbitrary bytes mounted as an archive, once from memory and once through the stream calls, and
-// every entry read: loading and reading either succeed or throw DIOException, and an entry that
-// opens holds exactly its recorded size.
+// Arbitrary bytes mounted as an archive, from memory, through the stream calls, and through the
+// buffered source that archive files are read with, and every entry read: loading and reading
+// either succeed or throw DIOException, and an entry that opens holds exactly its recorded size.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzInput.h"
+#include "common/io/BufferedSource.h"
 #include "common/io/DArchive.h"
 #include "common/io/DByteArrayInputStream.h"
-#include "common/lang/DDebug.h"
 
 using namespace tqm::io;
 using namespace tqm::lang;
@@ -53,12 +54,9 @@ void readEveryEntry(DPtr<DInputStream> source) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool silenced = (setDebugSink([](std::u16string_view) {}), true);
-  (void)silenced;
-
-  DPtr<DbyteArray> bytes = new DbyteArray(static_cast<int32_t>(size));
-  for (size_t i = 0; i < size; ++i) bytes->data[i] = static_cast<int8_t>(data[i]);
+  DPtr<DbyteArray> bytes = fuzzInput(data, size);
   readEveryEntry(new DByteArrayInputStream(bytes));
   readEveryEntry(new StreamOnly(bytes));
+  readEveryEntry(new BufferedSource(new StreamOnly(bytes)));
   return 0;
 }

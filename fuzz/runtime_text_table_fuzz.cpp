@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FuzzInput.h"
 #include "common/io/DByteArrayInputStream.h"
-#include "common/lang/DDebug.h"
 #include "common/microedition/rms/RecordImage.h"
 #include "common/util/DStringManager.h"
 
@@ -67,19 +67,15 @@ void parseAsRecordStore(const DPtr<DbyteArray>& bytes) {
     if (!e.matches(DExceptionCode::Any)) std::abort();
     return;
   }
-  DPtr<DVector> again =
-      tqm::rms::detail::readRecords(new DByteArrayInputStream(tqm::rms::detail::recordImage(*records)));
+  DPtr<DbyteArray> image = tqm::rms::detail::recordImage(*records);
+  DPtr<DVector> again = tqm::rms::detail::readRecords(new DByteArrayInputStream(image));
   if (!sameRecords(*records, *again)) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool silenced = (setDebugSink([](std::u16string_view) {}), true);
-  (void)silenced;
-
-  DPtr<DbyteArray> bytes = new DbyteArray(static_cast<int32_t>(size));
-  for (size_t i = 0; i < size; ++i) bytes->data[i] = static_cast<int8_t>(data[i]);
+  DPtr<DbyteArray> bytes = fuzzInput(data, size);
   parseAsTextTable(bytes);
   parseAsRecordStore(bytes);
   return 0;

@@ -55,8 +55,8 @@ class ZipBuilder {
       const std::string body = e.method == 8   ? rawDeflate(e.data, e.level, e.flushFirst)
                                 : e.method == 0 ? e.data
                                                 : e.stored;
-      const uint32_t crc = static_cast<uint32_t>(
-          crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size())));
+      const uint32_t crc = static_cast<uint32_t>(crc32(
+          0, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size())));
       const auto offset = static_cast<uint32_t>(out.size());
       const uint16_t flags = e.dataDescriptor ? 0x0008 : 0;
       const bool sizesInHeader = !e.dataDescriptor;

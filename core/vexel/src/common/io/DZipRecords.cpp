@@ -34,6 +34,19 @@ class FieldReader {
   const uint8_t* m_bytes;
 };
 
+void readEntryFields(FieldReader& fields, DZipEntryFields& entry) {
+  entry.versionNeeded = fields.u16();
+  entry.flags = fields.u16();
+  entry.method = fields.u16();
+  entry.time = fields.u16();
+  entry.date = fields.u16();
+  entry.crc32 = fields.u32();
+  entry.compressedSize = fields.u32();
+  entry.uncompressedSize = fields.u32();
+  entry.nameLength = fields.u16();
+  entry.extraLength = fields.u16();
+}
+
 // The fixed part of a record, its signature checked.
 template <size_t Size>
 FieldReader readFixedPart(DInputStream& source, int8_t (&bytes)[Size], uint32_t signature) {
@@ -102,16 +115,7 @@ DPtr<DZipCentralDirectoryHeader> DZipCentralDirectoryHeader::read(DInputStream& 
   DPtr<DZipCentralDirectoryHeader> header = new DZipCentralDirectoryHeader();
   header->signature = kSignature;
   header->versionMadeBy = fields.u16();
-  header->versionNeeded = fields.u16();
-  header->flags = fields.u16();
-  header->method = fields.u16();
-  header->time = fields.u16();
-  header->date = fields.u16();
-  header->crc32 = fields.u32();
-  header->compressedSize = fields.u32();
-  header->uncompressedSize = fields.u32();
-  header->nameLength = fields.u16();
-  header->extraLength = fields.u16();
+  readEntryFields(fields, *header);
   header->commentLength = fields.u16();
   header->diskNumberStart = fields.u16();
   header->internalAttributes = fields.u16();
@@ -135,16 +139,7 @@ DPtr<DZipFileHeader> DZipFileHeader::read(DInputStream& source, uint64_t recordO
   DPtr<DZipFileHeader> header = new DZipFileHeader();
   header->signature = kSignature;
   header->recordOffset = recordOffset;
-  header->versionNeeded = fields.u16();
-  header->flags = fields.u16();
-  header->method = fields.u16();
-  header->time = fields.u16();
-  header->date = fields.u16();
-  header->crc32 = fields.u32();
-  header->compressedSize = fields.u32();
-  header->uncompressedSize = fields.u32();
-  header->nameLength = fields.u16();
-  header->extraLength = fields.u16();
+  readEntryFields(fields, *header);
   VariableFields variable(source, size_t{header->nameLength} + header->extraLength);
   header->name = variable.text(header->nameLength);
   header->extra = variable.block(header->extraLength);

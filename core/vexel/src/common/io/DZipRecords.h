@@ -27,15 +27,8 @@ class DZipEndOfCentralDirectoryHeader : public DObject {
   uint64_t recordOffset = 0;
 };
 
-class DZipCentralDirectoryHeader : public DObject {
- public:
-  static constexpr uint32_t kSignature = 0x02014b50;
-  static DPtr<DZipCentralDirectoryHeader> read(DInputStream& source, uint64_t recordOffset);
-  // Bytes from this record's signature to the next one's.
-  uint64_t recordSize() const;
-
-  uint32_t signature = 0;
-  uint16_t versionMadeBy = 0;
+// The fields that local and central headers share, in the order both store them.
+struct DZipEntryFields {
   uint16_t versionNeeded = 0;
   uint16_t flags = 0;
   uint16_t method = 0;
@@ -46,6 +39,17 @@ class DZipCentralDirectoryHeader : public DObject {
   uint32_t uncompressedSize = 0;
   uint16_t nameLength = 0;
   uint16_t extraLength = 0;
+};
+
+class DZipCentralDirectoryHeader : public DObject, public DZipEntryFields {
+ public:
+  static constexpr uint32_t kSignature = 0x02014b50;
+  static DPtr<DZipCentralDirectoryHeader> read(DInputStream& source, uint64_t recordOffset);
+  // Bytes from this record's signature to the next one's.
+  uint64_t recordSize() const;
+
+  uint32_t signature = 0;
+  uint16_t versionMadeBy = 0;
   uint16_t commentLength = 0;
   uint16_t diskNumberStart = 0;
   uint16_t internalAttributes = 0;
@@ -57,7 +61,7 @@ class DZipCentralDirectoryHeader : public DObject {
   uint64_t recordOffset = 0;
 };
 
-class DZipFileHeader : public DObject {
+class DZipFileHeader : public DObject, public DZipEntryFields {
  public:
   static constexpr uint32_t kSignature = 0x04034b50;
   // Flag bit 3: the sizes and CRC-32 follow the data, in a data descriptor.
@@ -68,16 +72,6 @@ class DZipFileHeader : public DObject {
 
   uint32_t signature = 0;
   uint64_t recordOffset = 0;
-  uint16_t versionNeeded = 0;
-  uint16_t flags = 0;
-  uint16_t method = 0;
-  uint16_t time = 0;
-  uint16_t date = 0;
-  uint32_t crc32 = 0;
-  uint32_t compressedSize = 0;
-  uint32_t uncompressedSize = 0;
-  uint16_t nameLength = 0;
-  uint16_t extraLength = 0;
   DPtr<DString> name;
   DPtr<DbyteArray> extra;  // null when empty
   uint64_t dataOffset = 0;

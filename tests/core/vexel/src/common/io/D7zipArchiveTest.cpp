@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "common/io/D7zipArchive.h"
 #include "common/io/D7zipInputStream.h"
 #include "common/io/DByteArrayInputStream.h"
 #include "common/io/DZipArchive.h"
+#include "support/ArchiveFiles.h"
 #include "support/ByteArrays.h"
 #include "support/DebugCapture.h"
 #include "support/Narrow.h"
@@ -27,12 +27,6 @@ using tqm::lang::DPtr;
 using tqm::lang::DString;
 namespace Code = tqm::lang::DExceptionCode;
 
-// Made by fixtures/make_7z_fixtures.sh.
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(RUNTIME_FIXTURES) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string levelFile() {
   std::string text;
   char row[32];
@@ -43,12 +37,6 @@ std::string levelFile() {
   return text;
 }
 
-std::string readAll(const DPtr<DInputStream>& in) {
-  std::string bytes;
-  for (int32_t byte = in->read(); byte >= 0; byte = in->read()) bytes += static_cast<char>(byte);
-  return bytes;
-}
-
 const std::u16string kLongName(251, u'n');
 
 // Opened from memory, and through the stream calls as a file would be, in small reads.
@@ -57,8 +45,11 @@ struct Source {
   DPtr<DInputStream> (*make)(const std::string& bytes);
 } const kSources[] = {
     {"memory",
-     [](const std::string& b) { return DPtr<DInputStream>(new DByteArrayInputStream(bytesOf(b))); }},
-    {"stream", [](const std::string& b) { return DPtr<DInputStream>(new TrickleInputStream(b, 1000)); }},
+     [](const std::string& b) {
+       return DPtr<DInputStream>(new DByteArrayInputStream(bytesOf(b)));
+     }},
+    {"stream",
+     [](const std::string& b) { return DPtr<DInputStream>(new TrickleInputStream(b, 1000)); }},
 };
 
 class D7zipArchiveTest : public ::testing::Test {
@@ -90,7 +81,7 @@ TEST_F(D7zipArchiveTest, Lookups) {
   };
   for (const Source& source : kSources) {
     SCOPED_TRACE(source.what);
-    DPtr<DArchive> archive = DArchive::open(source.make(fixture("entries.7z")), u"secret");
+    DPtr<DArchive> archive = DArchive::open(source.make(archiveFixture("entries.7z")), u"secret");
     ASSERT_NE(dynamic_cast<D7zipArchive*>(archive.get()), nullptr);
     EXPECT_EQ(archive->getName(), nullptr);
     for (const Case& c : cases) {
@@ -119,7 +110,7 @@ TEST_F(D7zipArchiveTest, Lookups) {
 TEST_F(D7zipArchiveTest, StreamsKeepTheirArchive) {
   DPtr<DInputStream> entry;
   {
-    DPtr<DArchive> archive = DArchive::open(kSources[0].make(fixture("entries.7z")), u"");
+    DPtr<DArchive> archive = DArchive::open(kSources[0].make(archiveFixture("entries.7z")), u"");
     entry = archive->openEntry(u"readme.txt");
   }
   EXPECT_EQ(readAll(entry), "hello 7z\n");
@@ -127,7 +118,7 @@ TEST_F(D7zipArchiveTest, StreamsKeepTheirArchive) {
 
 // The decoder opens solid archives too, which a stricter reader would refuse.
 TEST_F(D7zipArchiveTest, SolidArchivesOpen) {
-  DPtr<DArchive> archive = DArchive::open(kSources[1].make(fixture("solid.7z")), u"");
+  DPtr<DArchive> archive = DArchive::open(kSources[1].make(archiveFixture("solid.7z")), u"");
   EXPECT_EQ(readAll(archive->openEntry(u"data/level1.vi2")), levelFile());
   EXPECT_EQ(readAll(archive->openEntry(u"readme.txt")), "hello 7z\n");
   EXPECT_EQ(archive->entryNames()->size(), 7);
@@ -135,7 +126,7 @@ TEST_F(D7zipArchiveTest, SolidArchivesOpen) {
 
 TEST_F(D7zipArchiveTest, OtherBytesFallThroughToZip) {
   const std::string zip = ZipBuilder().add({.name = "readme.txt", .data = "zip"}).build();
-  const std::string sevenZip = fixture("entries.7z");
+  const std::string sevenZip = archiveFixture("entries.7z");
   for (const Source& source : kSources) {
     SCOPED_TRACE(source.what);
     DPtr<DArchive> archive = DArchive::open(source.make(zip), u"");
@@ -154,7 +145,7 @@ TEST_F(D7zipArchiveTest, OtherBytesFallThroughToZip) {
 TEST_F(D7zipArchiveTest, DamagedEntryData) {
   // Bytes in the middle of the packed data (after the 32-byte start header, before the
   // headers at the end) belong to some entry; that entry fails, the archive stays usable.
-  std::string damaged = fixture("entries.7z");
+  std::string damaged = archiveFixture("entries.7z");
   for (size_t i = 40; i < 200; ++i) damaged[i] = static_cast<char>(~damaged[i]);
   DPtr<DArchive> archive = DArchive::open(kSources[0].make(damaged), u"");
   int failures = 0;

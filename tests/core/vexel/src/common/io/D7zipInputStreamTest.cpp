@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "common/io/D7zipArchive.h"
 #include "common/io/D7zipInputStream.h"
 #include "common/io/DZipArchive.h"
+#include "support/ArchiveFiles.h"
 #include "support/DebugCapture.h"
 #include "support/TempProgramFolder.h"
 #include "support/Thrown.h"
@@ -20,17 +20,6 @@ using tqm::io::DInputStream;
 using tqm::io::DZipArchive;
 using tqm::lang::DPtr;
 namespace Code = tqm::lang::DExceptionCode;
-
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(RUNTIME_FIXTURES) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string readAll(const DPtr<DInputStream>& in) {
-  std::string bytes;
-  for (int32_t byte = in->read(); byte >= 0; byte = in->read()) bytes += static_cast<char>(byte);
-  return bytes;
-}
 
 class CurrentArchive : public ::testing::Test {
  protected:
@@ -52,7 +41,8 @@ TEST_F(CurrentArchive, NothingMounted) {
 }
 
 TEST_F(CurrentArchive, MountingFilesOfEitherKind) {
-  folder.writeFile("game.dat", ZipBuilder().add({.name = "dat/options.dat", .data = "zip"}).build());
+  folder.writeFile("game.dat",
+                   ZipBuilder().add({.name = "dat/options.dat", .data = "zip"}).build());
   D7zipInputStream::openArchive(u"game.dat", u"");
   DPtr<DArchive> first = D7zipInputStream::getCurrentArchive();
   EXPECT_NE(dynamic_cast<DZipArchive*>(first.get()), nullptr);
@@ -70,7 +60,7 @@ TEST_F(CurrentArchive, MountingFilesOfEitherKind) {
   EXPECT_EQ(D7zipInputStream::getCurrentArchive(), nullptr);
   EXPECT_EQ(readAll(kept), "zip");
 
-  folder.writeFile("data/game.7z", fixture("entries.7z"));
+  folder.writeFile("data/game.7z", archiveFixture("entries.7z"));
   D7zipInputStream::openArchive(u"data/game.7z", u"");
   EXPECT_NE(dynamic_cast<D7zipArchive*>(D7zipInputStream::getCurrentArchive().get()), nullptr);
   EXPECT_EQ(readAll(D7zipInputStream::open(u"\\readme.txt")), "hello 7z\n");

@@ -7,6 +7,7 @@
 
 #include "common/io/DByteArrayInputStream.h"
 #include "common/io/DZipArchive.h"
+#include "support/ArchiveFiles.h"
 #include "support/ByteArrays.h"
 #include "support/DebugCapture.h"
 #include "support/Narrow.h"
@@ -32,12 +33,6 @@ std::string noise(size_t size, uint32_t seed = 1) {
     seed = seed * 1103515245 + 12345;
     c = static_cast<char>(seed >> 16);
   }
-  return bytes;
-}
-
-std::string readAll(const DPtr<DInputStream>& in) {
-  std::string bytes;
-  for (int32_t byte = in->read(); byte >= 0; byte = in->read()) bytes += static_cast<char>(byte);
   return bytes;
 }
 

@@ -202,7 +202,8 @@ TEST_F(DStringManagerTest, DirectivesThatNameNothing) {
 
 TEST_F(DStringManagerTest, IncludeCyclesAndDepthStop) {
   // A file that includes itself, or the file that started the parse, is not read again.
-  FolderLocator* files = useFiles({{u"dat/loop.txt", "#INCLUDE loop.txt\n#INCLUDE main.txt\nin=loop"}});
+  FolderLocator* files =
+      useFiles({{u"dat/loop.txt", "#INCLUDE loop.txt\n#INCLUDE main.txt\nin=loop"}});
   parse("#INCLUDE loop.txt\n#INCLUDE main.txt\nafter=1");
   EXPECT_EQ(files->opened, std::vector<std::u16string>{u"dat/loop.txt"});
   EXPECT_EQ(value(u"in"), u"loop");
