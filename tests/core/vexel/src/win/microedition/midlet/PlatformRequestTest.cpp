@@ -83,6 +83,25 @@ TEST_F(PlatformRequestTest, PhoneNumbersGoToThePhoneOnceItIsThere) {
   EXPECT_EQ(platform::phoneCalls().back(), u"+4412345");
 }
 
+// Requests open on the desktop, whose programs are those of `folder` alone.
+class DesktopScope {
+ public:
+  explicit DesktopScope(const std::filesystem::path& folder)
+      : m_path(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    setenv("PATH", folder.c_str(), 1);
+    platform::setShellOpening(true);
+  }
+  ~DesktopScope() {
+    platform::setShellOpening(false);
+    setenv("PATH", m_path.c_str(), 1);
+  }
+  DesktopScope(const DesktopScope&) = delete;
+  DesktopScope& operator=(const DesktopScope&) = delete;
+
+ private:
+  std::string m_path;
+};
+
 // The desktop's opener is started without a shell: the address is one argument, never a
 // command line.
 TEST_F(PlatformRequestTest, TheDesktopOpenerGetsTheAddressAsItsOneArgument) {
@@ -91,13 +110,10 @@ TEST_F(PlatformRequestTest, TheDesktopOpenerGetsTheAddressAsItsOneArgument) {
   bin.writeFile("xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" + output +
                                 ".part\"\n/bin/mv \"" + output + ".part\" \"" + output + "\"\n");
   chmod((bin.path() / "xdg-open").c_str(), 0755);
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", bin.path().c_str(), 1);
-  platform::setShellOpening(true);
-  const bool taken = request(u"http://example.com/a b;touch injected&x=$(id)");
-  platform::setShellOpening(false);
-  setenv("PATH", path.c_str(), 1);
-  EXPECT_TRUE(taken);
+  {
+    DesktopScope desktop(bin.path());
+    EXPECT_TRUE(request(u"http://example.com/a b;touch injected&x=$(id)"));
+  }
   for (int i = 0; i < 500 && !std::filesystem::exists(output); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(bin.readFile("opened.txt"), "1|http://example.com/a b;touch injected&x=$(id)");
@@ -106,13 +122,8 @@ TEST_F(PlatformRequestTest, TheDesktopOpenerGetsTheAddressAsItsOneArgument) {
 
 TEST_F(PlatformRequestTest, WithoutAnOpenerTheDesktopRefuses) {
   TempProgramFolder empty;
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", empty.path().c_str(), 1);
-  platform::setShellOpening(true);
-  const bool taken = request(u"gmm://somewhere");
-  platform::setShellOpening(false);
-  setenv("PATH", path.c_str(), 1);
-  EXPECT_FALSE(taken);
+  DesktopScope desktop(empty.path());
+  EXPECT_FALSE(request(u"gmm://somewhere"));
   EXPECT_EQ(GetLastError(), ERROR_NO_ASSOCIATION);
 }
 
