@@ -1,6 +1,7 @@
 // The mixer: every playing channel summed into the device's buffer, music and effects apart.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "sound/MixTarget.h"
 #include "sound/SoundSystem.h"
@@ -73,7 +74,9 @@ void SoundSystem::mix(uint8_t* buffer, uint32_t byteLength) {
   uint8_t* out = buffer;
   for (uint32_t done = 0; done < frames;) {
     const uint32_t chunk = std::min(frames - done, kMixChunkFrames);
-    std::fill_n(accumulators, 4 * kMixChunkFrames, 0);
+    for (int32_t* side : {target.musicLeft, target.musicRight, target.sfxLeft, target.sfxRight}) {
+      if (side) std::fill_n(side, chunk, 0);
+    }
     for (uint32_t i = 0; i < musicCount; ++i) {
       if (m_activeMusic[i]->isPlaying()) m_activeMusic[i]->mix(target, chunk);
     }

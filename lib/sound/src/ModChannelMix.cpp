@@ -2,6 +2,7 @@
 // events are mixed track by track in one stretch.
 #include <algorithm>
 
+#include "ResampledSpan.h"
 #include "sound/MixTarget.h"
 #include "sound/ModChannel.h"
 #include "sound/SoundSystem.h"
@@ -10,17 +11,12 @@ namespace sound {
 
 namespace {
 
-// The inner loop: every read is known to lie inside the sample.
-template <bool Stereo>
-void addSpan(const int8_t* data, uint32_t& position, uint32_t step, uint32_t frames,
-             int32_t* left, int32_t* right, int32_t leftVolume, int32_t rightVolume) {
-  for (uint32_t i = 0; i < frames; ++i) {
-    const int32_t value = data[position >> 12];
-    left[i] += leftVolume * value;
-    if constexpr (Stereo) right[i] += rightVolume * value;
-    position += step;
-  }
-}
+// 8-bit sample data read at a 20.12 byte position.
+struct TrackSource {
+  static constexpr bool kSplit = false;
+  const int8_t* data;
+  int32_t left(uint32_t position) const { return data[position >> 12]; }
+};
 
 }  // namespace
 
@@ -72,11 +68,12 @@ void ModChannel::mixTrack(Track& track, MixTarget& target, uint32_t first, uint3
       continue;
     }
     uint32_t span = framesUntil(playable, position, step, frames - i);
+    const TrackSource source{sample.data};
     if (stereo) {
-      addSpan<true>(sample.data, position, step, span, left + i, rightOut + i, leftVolume,
-                    rightVolume);
+      addResampled<true>(source, position, step, span, left + i, rightOut + i, leftVolume,
+                         rightVolume);
     } else {
-      addSpan<false>(sample.data, position, step, span, left + i, nullptr, leftVolume, 0);
+      addResampled<false>(source, position, step, span, left + i, nullptr, leftVolume, 0);
     }
     i += span;
   }

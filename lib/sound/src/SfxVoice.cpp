@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ResampledSpan.h"
 #include "sound/MixTarget.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundSample.h"
@@ -27,49 +28,48 @@ int32_t readSample(const uint8_t* data, uint32_t index) {
   }
 }
 
-enum class Output { Mono, Centre, Panned };
+// A sample read at a 24.8 frame position. Unless split (a stereo sample played at the centre of a
+// stereo output), both sides of a stereo sample are summed: off centre, or on a mono output, both
+// take the same gain.
+template <bool EightBit, bool StereoSample, bool Split>
+struct SampleSource {
+  static constexpr bool kSplit = Split;
+  const uint8_t* data;
 
-struct Gains {
-  int32_t volume;  // mono and centred output
-  int32_t left;    // panned output
-  int32_t right;
+  int32_t left(uint32_t position) const {
+    const uint32_t frame = position >> 8;
+    if constexpr (!StereoSample) {
+      return readSample<EightBit>(data, frame);
+    } else if constexpr (Split) {
+      return readSample<EightBit>(data, 2 * frame);
+    } else {
+      return readSample<EightBit>(data, 2 * frame) + readSample<EightBit>(data, 2 * frame + 1);
+    }
+  }
+  int32_t right(uint32_t position) const {
+    return readSample<EightBit>(data, 2 * (position >> 8) + 1);
+  }
 };
 
-// The inner loop, one instance per sample layout and output: every read lies inside the sample.
-template <bool EightBit, bool StereoSample, Output Out>
-void addSpan(const uint8_t* data, uint32_t& position, uint32_t step, uint32_t frames,
-             int32_t* left, int32_t* right, Gains gains) {
-  for (uint32_t i = 0; i < frames; ++i) {
-    const uint32_t frame = position >> 8;
-    const int32_t l = readSample<EightBit>(data, StereoSample ? 2 * frame : frame);
-    const int32_t r = StereoSample ? readSample<EightBit>(data, 2 * frame + 1) : l;
-    if constexpr (Out == Output::Mono) {
-      left[i] += gains.volume * l + (StereoSample ? gains.volume * r : 0);
-    } else if constexpr (Out == Output::Centre) {
-      left[i] += gains.volume * l;
-      right[i] += gains.volume * r;
-    } else {
-      // Off centre, both sides of a stereo sample are panned alike.
-      left[i] += gains.left * l + (StereoSample ? gains.left * r : 0);
-      right[i] += gains.right * l + (StereoSample ? gains.right * r : 0);
-    }
-    position += step;
-  }
-}
-
 using SpanFunction = void (*)(const uint8_t*, uint32_t&, uint32_t, uint32_t, int32_t*, int32_t*,
-                              Gains);
+                              int32_t, int32_t);
 
-template <bool EightBit, bool StereoSample>
-constexpr SpanFunction spanFor(Output out) {
-  return out == Output::Mono     ? &addSpan<EightBit, StereoSample, Output::Mono>
-         : out == Output::Centre ? &addSpan<EightBit, StereoSample, Output::Centre>
-                                 : &addSpan<EightBit, StereoSample, Output::Panned>;
+template <bool EightBit, bool StereoSample, bool Split, bool StereoOutput>
+void addSpan(const uint8_t* data, uint32_t& position, uint32_t step, uint32_t frames, int32_t* left,
+             int32_t* right, int32_t leftGain, int32_t rightGain) {
+  addResampled<StereoOutput>(SampleSource<EightBit, StereoSample, Split>{data}, position, step,
+                             frames, left, right, leftGain, rightGain);
 }
 
-SpanFunction spanFor(bool eightBit, bool stereoSample, Output out) {
-  if (eightBit) return stereoSample ? spanFor<true, true>(out) : spanFor<true, false>(out);
-  return stereoSample ? spanFor<false, true>(out) : spanFor<false, false>(out);
+template <bool EightBit>
+SpanFunction spanFor(bool stereoSample, bool split, bool stereoOutput) {
+  if (!stereoSample) {
+    return stereoOutput ? &addSpan<EightBit, false, false, true>
+                        : &addSpan<EightBit, false, false, false>;
+  }
+  if (split) return &addSpan<EightBit, true, true, true>;
+  return stereoOutput ? &addSpan<EightBit, true, false, true>
+                      : &addSpan<EightBit, true, false, false>;
 }
 
 }  // namespace
@@ -121,13 +121,14 @@ void SfxVoice::mix(MixTarget& target, uint32_t frames) {
   const auto volume = static_cast<int32_t>(m_effectiveVolume.load());
   const uint32_t pan = m_pan;
   const bool loop = m_loop;
+  const bool stereo = target.stereo();
+  // Stereo doubles each side, so that a centred voice is as loud as in mono.
   const int32_t doubled = 2 * volume;
-  const int32_t right = doubled * static_cast<int32_t>(pan) >> 8;
-  const Gains gains{volume, doubled - right, right};
-  const Output out = !target.stereo() ? Output::Mono
-                     : pan == kCentre ? Output::Centre
-                                      : Output::Panned;
-  const SpanFunction add = spanFor(m_eightBit, m_stereoSample, out);
+  const int32_t rightGain = doubled * static_cast<int32_t>(pan) >> 8;
+  const int32_t leftGain = stereo ? doubled - rightGain : volume;
+  const bool split = stereo && m_stereoSample && pan == kCentre;
+  const SpanFunction add = m_eightBit ? spanFor<true>(m_stereoSample, split, stereo)
+                                      : spanFor<false>(m_stereoSample, split, stereo);
   uint32_t i = 0;
   while (i < frames) {
     // A modulo, not one subtraction: a loop shorter than the step must still come round.
@@ -138,7 +139,7 @@ void SfxVoice::mix(MixTarget& target, uint32_t frames) {
     }
     uint32_t span = framesUntil(m_end, m_position, m_step, frames - i);
     add(m_data, m_position, m_step, span, target.sfxLeft + i,
-        target.stereo() ? target.sfxRight + i : nullptr, gains);
+        stereo ? target.sfxRight + i : nullptr, leftGain, rightGain);
     i += span;
   }
 }
