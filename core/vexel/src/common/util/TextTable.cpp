@@ -27,11 +27,6 @@ struct TextTable::Directive {
 
 namespace {
 
-// In the order they are tested: each later keyword is a prefix of an earlier one.
-constexpr std::u16string_view kJavaUtf = u"#INCLUDE_JAVAUTF";
-constexpr std::u16string_view kTxt = u"#INCLUDE_TXT";
-constexpr std::u16string_view kInclude = u"#INCLUDE";
-
 // A file on the chain of line includes being parsed, for as long as it is parsed.
 class ChainLink {
  public:
@@ -70,8 +65,10 @@ void TextTable::parse(DPtr<DString> name, DPtr<DInputStream> stream, int32_t enc
 
 void TextTable::takeLine(const DPtr<DString>& line, int32_t encoding, bool upperKeys,
                          char16_t separator) {
-  static constexpr Directive kDirectives[] = {
-      {kJavaUtf, TextEncoding::StringRecords}, {kTxt, TextEncoding::Bytes}, {kInclude, -1}};
+  // In the order they are tested: each later keyword is a prefix of an earlier one.
+  static constexpr Directive kDirectives[] = {{u"#INCLUDE_JAVAUTF", TextEncoding::StringRecords},
+                                              {u"#INCLUDE_TXT", TextEncoding::Bytes},
+                                              {u"#INCLUDE", -1}};
   auto directiveOf = [](const DPtr<DString>& text) -> const Directive* {
     const DPtr<DString> upper = text->toUpperCase();
     for (const Directive& directive : kDirectives)
