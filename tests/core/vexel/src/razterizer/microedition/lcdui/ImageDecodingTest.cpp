@@ -239,6 +239,8 @@ TEST_F(ImageDecodingTest, HugeDeclaredSizesAreRefusedBeforeAllocation) {
   std::string gif = fixtureBytes("single.gif");
   gif[6] = gif[7] = gif[8] = gif[9] = '\xFF';  // a 65535 x 65535 screen
   EXPECT_EQ(thrownBy([&] { decode(gif); }).code, Code::IO);
+  // Found by the fuzz target: frames on a 1024 x 12544 screen took seconds each.
+  EXPECT_EQ(thrownBy([&] { frames("fuzz-slow-screen.gif"); }).code, Code::IO);
   // Each frame of an animation is a whole screen: twenty of 2048 x 2048 are too many.
   EXPECT_EQ(decode(fixtureBytes("many-frames.gif"))->getWidth(), 2048);
   EXPECT_EQ(thrownBy([&] { frames("many-frames.gif"); }).code, Code::IO);

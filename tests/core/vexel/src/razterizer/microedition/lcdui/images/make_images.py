@@ -7,6 +7,9 @@ the way the decoders map colours: RGB565 keeps the top bits of each channel and 
 alpha 0 becomes the colour key 0xF81F. Tests read the results and never run this script.
 
 Run from this folder: python3 make_images.py   (needs ImageMagick's /usr/bin/convert)
+
+fuzz-*.gif are inputs the fuzz target found (fuzz/graphics), kept as they were; this script
+does not make them.
 """
 import struct
 import subprocess
