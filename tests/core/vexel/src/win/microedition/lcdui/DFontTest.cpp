@@ -6,6 +6,7 @@
 
 #include "razterizer/microedition/lcdui/DGraphicsRaz.h"
 #include "razterizer/microedition/lcdui/DImageRaz.h"
+#include "support/DisplayDeviceScope.h"
 #include "support/GraphicsScope.h"
 #include "support/ImagePixels.h"
 #include "support/Thrown.h"
@@ -142,6 +143,17 @@ class DFontGlyphTest : public ::testing::Test {
   GraphicsScope graphics;
   DebugCapture quiet;
 };
+
+TEST_F(DFontGlyphTest, ResolutionComesFromTheDevice) {
+  DeviceProfile device;
+  device.display.dotsPerInch = 192;
+  DisplayDeviceScope scope(device);
+  DFont::releaseAll();
+  const int32_t doubled = DFont::getDefaultFont()->getHeight();
+  DisplayDeviceScope standard{DeviceProfile{}};
+  DFont::releaseAll();
+  EXPECT_GT(doubled, DFont::getDefaultFont()->getHeight() * 3 / 2);
+}
 
 TEST_F(DFontGlyphTest, MasksAreTheCellOfEachCharacter) {
   DPtr<DFont> font = DFont::getDefaultFont();
