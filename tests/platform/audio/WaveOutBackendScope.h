@@ -19,26 +19,33 @@ class WaveOutBackendScope {
 #include <cstdlib>
 #include <string>
 
-// Sets SDL_AUDIODRIVER for one test; SDL reads it each time its audio starts.
-class SdlAudioDriverScope {
+// Sets one environment variable for a scope and puts the previous value back.
+class EnvironmentScope {
  public:
-  explicit SdlAudioDriverScope(const char* driver) {
-    const char* previous = std::getenv("SDL_AUDIODRIVER");
+  EnvironmentScope(const char* name, const char* value) : m_name(name) {
+    const char* previous = std::getenv(name);
     m_hadPrevious = previous != nullptr;
     if (previous) m_previous = previous;
-    setenv("SDL_AUDIODRIVER", driver, 1);
+    setenv(name, value, 1);
   }
-  ~SdlAudioDriverScope() {
+  ~EnvironmentScope() {
     if (m_hadPrevious) {
-      setenv("SDL_AUDIODRIVER", m_previous.c_str(), 1);
+      setenv(m_name.c_str(), m_previous.c_str(), 1);
     } else {
-      unsetenv("SDL_AUDIODRIVER");
+      unsetenv(m_name.c_str());
     }
   }
-  SdlAudioDriverScope(const SdlAudioDriverScope&) = delete;
-  SdlAudioDriverScope& operator=(const SdlAudioDriverScope&) = delete;
+  EnvironmentScope(const EnvironmentScope&) = delete;
+  EnvironmentScope& operator=(const EnvironmentScope&) = delete;
 
  private:
+  std::string m_name;
   bool m_hadPrevious;
   std::string m_previous;
+};
+
+// Sets SDL_AUDIODRIVER for one test; SDL reads it each time its audio starts.
+class SdlAudioDriverScope : public EnvironmentScope {
+ public:
+  explicit SdlAudioDriverScope(const char* driver) : EnvironmentScope("SDL_AUDIODRIVER", driver) {}
 };
