@@ -13,9 +13,9 @@ using namespace sound_test;
 struct ConstantSample {
   ConstantSample(uint16_t bits, uint16_t channels, int left, int right, uint32_t rate) {
     WavFields fields;
-  fields.bits = bits;
-  fields.channels = channels;
-  fields.rate = rate;
+    fields.bits = bits;
+    fields.channels = channels;
+    fields.rate = rate;
     for (int frame = 0; frame < 100; ++frame) {
       for (int c = 0; c < channels; ++c) {
         int v = c == 0 ? left : right;
@@ -76,6 +76,67 @@ TEST_F(Mixer, EffectsOverEveryOutputFormatAndPan) {
     std::vector<int> out = mixFrames(1);
     EXPECT_EQ(out, c.frame) << c.bits << " bit, stereo " << c.stereoOut << ", sample "
                             << c.sampleBits << "x" << c.sampleChannels << ", pan " << c.pan;
+    system.shutdown();
+  }
+}
+
+// Every output frame takes the sample frame its 24.8 position points at, whatever the sizes of
+// the pieces the output is mixed in. A ramp makes each sample frame tell which one it is.
+TEST_F(Mixer, EffectsStepThroughTheSampleFrameByFrame) {
+  struct Case {
+    uint16_t sampleBits;
+    uint16_t sampleChannels;
+    int stereoOut;
+  };
+  const Case cases[] = {{16, 1, 0}, {16, 2, 0}, {8, 1, 0}, {8, 2, 0},
+                        {16, 1, 1}, {16, 2, 1}, {8, 1, 1}, {8, 2, 1}};
+  constexpr uint32_t kSampleRate = 30000;
+  constexpr uint32_t kStep = kSampleRate * 256 / 44100;  // 24.8 sample frames per output frame
+  constexpr int kFrames = 300;
+  // Sides differ and do not cancel; 8-bit samples keep the top byte only.
+  auto sampleValue = [](int frame, int side, uint16_t bits) {
+    int value = (frame * 97 % 500 - 250) * 100 + side * 3000;
+    return bits == 8 ? value / 256 * 256 : value;
+  };
+  for (const Case& c : cases) {
+    open(16, c.stereoOut);
+    WavFields fields;
+    fields.bits = c.sampleBits;
+    fields.channels = c.sampleChannels;
+    fields.rate = kSampleRate;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      for (int side = 0; side < c.sampleChannels; ++side) {
+        int value = sampleValue(frame, side, c.sampleBits);
+        if (c.sampleBits == 8) {
+          fields.data.push_back(static_cast<uint8_t>(value / 256 + 128));
+        } else {
+          putLe16(fields.data, static_cast<uint16_t>(value));
+        }
+      }
+    }
+    Bytes wav = makeWav(fields);
+    SoundSample sample;
+    ASSERT_EQ(sample.load(wav.data(), wav.size(), false), kSoundOk);
+    system.playSfx(sample, kPlayAnyFreeChannel);
+    std::vector<int> out;
+    for (uint32_t piece : {1u, 2u, 3u, 4u, 5u, 7u, 11u, 13u, 64u, 100u}) {
+      std::vector<int> more = mixFrames(piece);
+      out.insert(out.end(), more.begin(), more.end());
+    }
+    const size_t channels = c.stereoOut ? 2 : 1;
+    for (size_t i = 0; i < out.size() / channels; ++i) {
+      int frame = static_cast<int>(i * kStep >> 8);
+      int left = sampleValue(frame, 0, c.sampleBits);
+      int right = c.sampleChannels == 2 ? sampleValue(frame, 1, c.sampleBits) : left;
+      // Full volume: half of each side, centred; a mono output takes both sides of the sample.
+      std::vector<int> expected =
+          c.stereoOut ? std::vector<int>{left * 64 >> 7, right * 64 >> 7}
+                      : std::vector<int>{(c.sampleChannels == 2 ? left + right : left) * 64 >> 7};
+      ASSERT_EQ(std::vector<int>(out.begin() + i * channels, out.begin() + (i + 1) * channels),
+                expected)
+          << "frame " << i << ", sample " << c.sampleBits << "x" << c.sampleChannels << ", stereo "
+          << c.stereoOut;
+    }
     system.shutdown();
   }
 }
