@@ -27,7 +27,7 @@ using tqm::io::DInputStream;
 using tqm::lang::DPtr;
 using tqm::lang::DString;
 
-constexpr int kEntries = 400;
+constexpr int kEntries = 280;
 
 // Level-file-like text with runs of noise: it deflates to about half.
 std::string entryContent(std::mt19937& random, size_t size) {
