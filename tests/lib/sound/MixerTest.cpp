@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "MixerSupport.h"
 #include "SoundFiles.h"
 #include "sound/SoundSample.h"
@@ -9,16 +11,18 @@ namespace {
 using namespace sound;
 using namespace sound_test;
 
-// A sample with the same value in every frame, 100 frames long.
-struct ConstantSample {
-  ConstantSample(uint16_t bits, uint16_t channels, int left, int right, uint32_t rate) {
+// A loaded WAV of `frames` frames whose values come from `valueAt(frame, side)`; 8-bit samples
+// keep the top byte of each value.
+struct PcmSample {
+  PcmSample(uint16_t bits, uint16_t channels, uint32_t rate, int frames,
+            const std::function<int(int, int)>& valueAt) {
     WavFields fields;
     fields.bits = bits;
     fields.channels = channels;
     fields.rate = rate;
-    for (int frame = 0; frame < 100; ++frame) {
-      for (int c = 0; c < channels; ++c) {
-        int v = c == 0 ? left : right;
+    for (int frame = 0; frame < frames; ++frame) {
+      for (int side = 0; side < channels; ++side) {
+        int v = valueAt(frame, side);
         if (bits == 8) {
           fields.data.push_back(static_cast<uint8_t>(v / 256 + 128));
         } else {
@@ -31,6 +35,13 @@ struct ConstantSample {
   }
   Bytes wav;
   SoundSample sample;
+};
+
+// The same value in every frame, 100 frames long.
+struct ConstantSample : PcmSample {
+  ConstantSample(uint16_t bits, uint16_t channels, int left, int right, uint32_t rate)
+      : PcmSample(bits, channels, rate, 100,
+                  [=](int, int side) { return side == 0 ? left : right; }) {}
 };
 
 class Mixer : public MixerFixture {};
@@ -81,7 +92,7 @@ TEST_F(Mixer, EffectsOverEveryOutputFormatAndPan) {
 }
 
 // Every output frame takes the sample frame its 24.8 position points at, whatever the sizes of
-// the pieces the output is mixed in. A ramp makes each sample frame tell which one it is.
+// the pieces the output is mixed in. Values that differ from frame to frame tell which one it took.
 TEST_F(Mixer, EffectsStepThroughTheSampleFrameByFrame) {
   struct Case {
     uint16_t sampleBits;
@@ -100,24 +111,9 @@ TEST_F(Mixer, EffectsStepThroughTheSampleFrameByFrame) {
   };
   for (const Case& c : cases) {
     open(16, c.stereoOut);
-    WavFields fields;
-    fields.bits = c.sampleBits;
-    fields.channels = c.sampleChannels;
-    fields.rate = kSampleRate;
-    for (int frame = 0; frame < kFrames; ++frame) {
-      for (int side = 0; side < c.sampleChannels; ++side) {
-        int value = sampleValue(frame, side, c.sampleBits);
-        if (c.sampleBits == 8) {
-          fields.data.push_back(static_cast<uint8_t>(value / 256 + 128));
-        } else {
-          putLe16(fields.data, static_cast<uint16_t>(value));
-        }
-      }
-    }
-    Bytes wav = makeWav(fields);
-    SoundSample sample;
-    ASSERT_EQ(sample.load(wav.data(), wav.size(), false), kSoundOk);
-    system.playSfx(sample, kPlayAnyFreeChannel);
+    PcmSample varied(c.sampleBits, c.sampleChannels, kSampleRate, kFrames,
+                     [&](int frame, int side) { return sampleValue(frame, side, c.sampleBits); });
+    system.playSfx(varied.sample, kPlayAnyFreeChannel);
     std::vector<int> out;
     for (uint32_t piece : {1u, 2u, 3u, 4u, 5u, 7u, 11u, 13u, 64u, 100u}) {
       std::vector<int> more = mixFrames(piece);
