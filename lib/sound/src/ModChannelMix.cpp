@@ -11,11 +11,12 @@ namespace sound {
 
 namespace {
 
-// 8-bit sample data read at a 20.12 byte position.
+// 8-bit sample data; positions are 20.12 byte offsets.
 struct TrackSource {
   static constexpr bool kSplit = false;
+  static constexpr uint32_t kFractionBits = 12;
   const int8_t* data;
-  int32_t left(uint32_t position) const { return data[position >> 12]; }
+  int32_t left(size_t index) const { return data[index]; }
 };
 
 }  // namespace

@@ -30,35 +30,68 @@ inline void addLanes(int32_t* out, MixLanes values) {
   std::memcpy(out, &sum, sizeof sum);
 }
 
-// `Source::left(position)` gives the value for the left (or only) output; a source whose sides
-// differ sets `kSplit` and gives `right(position)` too. Every read must lie inside the source.
+// A source reads whole frames: `left(index)` gives the value for the left (or only) output; one
+// whose sides differ sets `kSplit` and gives `right(index)` too. Positions carry `kFractionBits`
+// below the frame index. Every frame read must lie inside the source.
 template <bool Stereo, class Source>
-void addResampled(const Source& source, uint32_t& position, uint32_t step, uint32_t frames,
-                  int32_t* left, int32_t* right, int32_t leftGain, int32_t rightGain) {
-  uint32_t at = position;
-  size_t i = 0;  // size_t: indexing needs no widening in the loop
-  for (; i + kMixLanes <= frames; i += kMixLanes) {
-    const MixLanes values = {source.left(at), source.left(at + step), source.left(at + 2 * step),
-                             source.left(at + 3 * step)};
+struct ResampledSpan {
+  const Source& source;
+  int32_t* left;
+  int32_t* right;
+  int32_t leftGain;
+  int32_t rightGain;
+
+  // Output frames i..i+3 from source frames index[0..3].
+  void addGroup(size_t i, const size_t (&index)[kMixLanes]) const {
+    const MixLanes values = {source.left(index[0]), source.left(index[1]), source.left(index[2]),
+                             source.left(index[3])};
     addLanes(left + i, scaled(values, leftGain));
     if constexpr (Stereo && Source::kSplit) {
-      const MixLanes others = {source.right(at), source.right(at + step),
-                               source.right(at + 2 * step), source.right(at + 3 * step)};
+      const MixLanes others = {source.right(index[0]), source.right(index[1]),
+                               source.right(index[2]), source.right(index[3])};
       addLanes(right + i, scaled(others, rightGain));
     } else if constexpr (Stereo) {
       addLanes(right + i, scaled(values, rightGain));
     }
-    at += kMixLanes * step;
   }
-  for (; i < frames; ++i, at += step) {
-    const int32_t value = source.left(at);
+  void addFrame(size_t i, size_t index) const {
+    const int32_t value = source.left(index);
     left[i] += leftGain * value;
     if constexpr (Stereo && Source::kSplit) {
-      right[i] += rightGain * source.right(at);
+      right[i] += rightGain * source.right(index);
     } else if constexpr (Stereo) {
       right[i] += rightGain * value;
     }
   }
+};
+
+template <bool Stereo, class Source>
+void addResampled(const Source& source, uint32_t& position, uint32_t step, uint32_t frames,
+                  int32_t* left, int32_t* right, int32_t leftGain, int32_t rightGain) {
+  constexpr uint32_t kShift = Source::kFractionBits;
+  const ResampledSpan<Stereo, Source> span{source, left, right, leftGain, rightGain};
+  uint32_t at = position;
+  size_t i = 0;  // size_t: indexing needs no widening in the loop
+  if ((kMixLanes * step) % (1u << kShift) == 0) {
+    // Four steps make whole frames (common rates such as 11025, 22050 and 44100 Hz on a
+    // 44100 Hz output): every group of four reads the same frames relative to its first.
+    const uint32_t fraction = at & ((1u << kShift) - 1);
+    const size_t offset[kMixLanes] = {0, (fraction + step) >> kShift,
+                                      (fraction + 2 * step) >> kShift,
+                                      (fraction + 3 * step) >> kShift};
+    const size_t advance = (kMixLanes * step) >> kShift;
+    for (size_t first = at >> kShift; i + kMixLanes <= frames; i += kMixLanes, first += advance) {
+      span.addGroup(i,
+                    {first + offset[0], first + offset[1], first + offset[2], first + offset[3]});
+    }
+    at += static_cast<uint32_t>(i) * step;
+  } else {
+    for (; i + kMixLanes <= frames; i += kMixLanes, at += kMixLanes * step) {
+      span.addGroup(i, {at >> kShift, (at + step) >> kShift, (at + 2 * step) >> kShift,
+                        (at + 3 * step) >> kShift});
+    }
+  }
+  for (; i < frames; ++i, at += step) span.addFrame(i, at >> kShift);
   position = at;
 }
 

@@ -19,25 +19,25 @@ constexpr uint64_t kMinStep = 1;
 constexpr uint64_t kMaxStep = 1u << 24;
 
 template <bool EightBit>
-int32_t readSample(const uint8_t* data, uint32_t index) {
+int32_t readSample(const uint8_t* data, size_t index) {
   if constexpr (EightBit) {
     return (static_cast<int32_t>(data[index]) - 128) * 256;
   } else {
-    const uint8_t* p = data + 2 * size_t{index};
+    const uint8_t* p = data + 2 * index;
     return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
   }
 }
 
-// A sample read at a 24.8 frame position. Unless split (a stereo sample played at the centre of a
-// stereo output), both sides of a stereo sample are summed: off centre, or on a mono output, both
-// take the same gain.
+// A sample's frames; positions are 24.8 frame indices. Unless split (a stereo sample played at
+// the centre of a stereo output), both sides of a stereo sample are summed: off centre, or on a
+// mono output, both take the same gain.
 template <bool EightBit, bool StereoSample, bool Split>
 struct SampleSource {
   static constexpr bool kSplit = Split;
+  static constexpr uint32_t kFractionBits = 8;
   const uint8_t* data;
 
-  int32_t left(uint32_t position) const {
-    const uint32_t frame = position >> 8;
+  int32_t left(size_t frame) const {
     if constexpr (!StereoSample) {
       return readSample<EightBit>(data, frame);
     } else if constexpr (Split) {
@@ -46,9 +46,7 @@ struct SampleSource {
       return readSample<EightBit>(data, 2 * frame) + readSample<EightBit>(data, 2 * frame + 1);
     }
   }
-  int32_t right(uint32_t position) const {
-    return readSample<EightBit>(data, 2 * (position >> 8) + 1);
-  }
+  int32_t right(size_t frame) const { return readSample<EightBit>(data, 2 * frame + 1); }
 };
 
 using SpanFunction = void (*)(const uint8_t*, uint32_t&, uint32_t, uint32_t, int32_t*, int32_t*,

@@ -93,6 +93,7 @@ TEST_F(Mixer, EffectsOverEveryOutputFormatAndPan) {
 
 // Every output frame takes the sample frame its 24.8 position points at, whatever the sizes of
 // the pieces the output is mixed in. Values that differ from frame to frame tell which one it took.
+// At 30000 Hz the step is an uneven fraction; at 22050 and 33075 Hz four steps make whole frames.
 TEST_F(Mixer, EffectsStepThroughTheSampleFrameByFrame) {
   struct Case {
     uint16_t sampleBits;
@@ -101,39 +102,40 @@ TEST_F(Mixer, EffectsStepThroughTheSampleFrameByFrame) {
   };
   const Case cases[] = {{16, 1, 0}, {16, 2, 0}, {8, 1, 0}, {8, 2, 0},
                         {16, 1, 1}, {16, 2, 1}, {8, 1, 1}, {8, 2, 1}};
-  constexpr uint32_t kSampleRate = 30000;
-  constexpr uint32_t kStep = kSampleRate * 256 / 44100;  // 24.8 sample frames per output frame
   constexpr int kFrames = 300;
   // Sides differ and do not cancel; 8-bit samples keep the top byte only.
   auto sampleValue = [](int frame, int side, uint16_t bits) {
     int value = (frame * 97 % 500 - 250) * 100 + side * 3000;
     return bits == 8 ? value / 256 * 256 : value;
   };
-  for (const Case& c : cases) {
-    open(16, c.stereoOut);
-    PcmSample varied(c.sampleBits, c.sampleChannels, kSampleRate, kFrames,
-                     [&](int frame, int side) { return sampleValue(frame, side, c.sampleBits); });
-    system.playSfx(varied.sample, kPlayAnyFreeChannel);
-    std::vector<int> out;
-    for (uint32_t piece : {1u, 2u, 3u, 4u, 5u, 7u, 11u, 13u, 64u, 100u}) {
-      std::vector<int> more = mixFrames(piece);
-      out.insert(out.end(), more.begin(), more.end());
+  for (uint32_t rate : {30000u, 22050u, 33075u}) {
+    const uint32_t step = rate * 256 / 44100;  // 24.8 sample frames per output frame
+    for (const Case& c : cases) {
+      open(16, c.stereoOut);
+      PcmSample varied(c.sampleBits, c.sampleChannels, rate, kFrames,
+                       [&](int frame, int side) { return sampleValue(frame, side, c.sampleBits); });
+      system.playSfx(varied.sample, kPlayAnyFreeChannel);
+      std::vector<int> out;
+      for (uint32_t piece : {1u, 2u, 3u, 4u, 5u, 7u, 11u, 13u, 64u, 100u}) {
+        std::vector<int> more = mixFrames(piece);
+        out.insert(out.end(), more.begin(), more.end());
+      }
+      const size_t channels = c.stereoOut ? 2 : 1;
+      for (size_t i = 0; i < out.size() / channels; ++i) {
+        int frame = static_cast<int>(i * step >> 8);
+        int left = sampleValue(frame, 0, c.sampleBits);
+        int right = c.sampleChannels == 2 ? sampleValue(frame, 1, c.sampleBits) : left;
+        // Full volume: half of each side, centred; a mono output takes both sides of the sample.
+        std::vector<int> expected =
+            c.stereoOut ? std::vector<int>{left * 64 >> 7, right * 64 >> 7}
+                        : std::vector<int>{(c.sampleChannels == 2 ? left + right : left) * 64 >> 7};
+        ASSERT_EQ(std::vector<int>(out.begin() + i * channels, out.begin() + (i + 1) * channels),
+                  expected)
+            << "frame " << i << ", " << rate << " Hz, sample " << c.sampleBits << "x"
+            << c.sampleChannels << ", stereo " << c.stereoOut;
+      }
+      system.shutdown();
     }
-    const size_t channels = c.stereoOut ? 2 : 1;
-    for (size_t i = 0; i < out.size() / channels; ++i) {
-      int frame = static_cast<int>(i * kStep >> 8);
-      int left = sampleValue(frame, 0, c.sampleBits);
-      int right = c.sampleChannels == 2 ? sampleValue(frame, 1, c.sampleBits) : left;
-      // Full volume: half of each side, centred; a mono output takes both sides of the sample.
-      std::vector<int> expected =
-          c.stereoOut ? std::vector<int>{left * 64 >> 7, right * 64 >> 7}
-                      : std::vector<int>{(c.sampleChannels == 2 ? left + right : left) * 64 >> 7};
-      ASSERT_EQ(std::vector<int>(out.begin() + i * channels, out.begin() + (i + 1) * channels),
-                expected)
-          << "frame " << i << ", sample " << c.sampleBits << "x" << c.sampleChannels << ", stereo "
-          << c.stereoOut;
-    }
-    system.shutdown();
   }
 }
 
