@@ -64,10 +64,11 @@ Bytes makeModule(int tracks) {
   return builder.build();
 }
 
-Bytes makeEffectWav() {
+// One second of a tone.
+Bytes makeEffectWav(uint32_t rate) {
   WavFields fields;
-  fields.rate = 22050;
-  for (int i = 0; i < 22050; ++i) {
+  fields.rate = rate;
+  for (uint32_t i = 0; i < rate; ++i) {
     putLe16(fields.data, static_cast<uint16_t>(std::lround(12000 * std::sin(i * 0.05))));
   }
   return makeWav(fields);
@@ -84,7 +85,7 @@ void ourMixer(benchmark::State& state) {
   const int tracks = static_cast<int>(state.range(0));
   const int voices = static_cast<int>(state.range(1));
   Bytes image = makeModule(tracks);
-  Bytes wav = makeEffectWav();
+  Bytes wav = makeEffectWav(static_cast<uint32_t>(state.range(2)));
   platform::setWaveOutBackend(platform::WaveOutBackendKind::Manual);
   sound::SoundSystem system;
   system.init(kRate, 16, 1, 1, 128);
@@ -150,9 +151,16 @@ void libopenmpt(benchmark::State& state) {
 
 }  // namespace
 
-// (tracks, effect voices): the game's case, then the worst the mixer allows.
-BENCHMARK(ourMixer)->Args({4, 0})->Args({4, 6})->Args({32, 0})->Args({32, 64})->Unit(
-    benchmark::kMillisecond);
+// (tracks, effect voices, effect rate): the game's case, then the worst the mixer allows. Effects
+// at 22050 Hz step by half a frame; at 30000 Hz by an uneven fraction, which costs more.
+BENCHMARK(ourMixer)
+    ->Args({4, 0, 22050})
+    ->Args({4, 6, 22050})
+    ->Args({4, 6, 30000})
+    ->Args({32, 0, 22050})
+    ->Args({32, 64, 22050})
+    ->Args({32, 64, 30000})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(libxmp)->Args({4, 0})->Args({32, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(libopenmpt)->Args({4, 0})->Args({32, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
