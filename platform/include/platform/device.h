@@ -1,7 +1,7 @@
 #pragma once
 // The device the stand-in pretends to be. Tests install a profile to run every device-specific
 // path; the game runs with the default one (a Pocket PC) or with the preset named by the
-// environment variable ZELVAR_DEVICE. Extend with what a platform call needs to answer.
+// environment variable VEXEL_DEVICE. Extend with what a platform call needs to answer.
 #include <map>
 #include <optional>
 #include <set>
@@ -28,13 +28,13 @@ struct DeviceProfile {
   DisplayHardware display;
 };
 
-inline constexpr const char* kDeviceVariable = "ZELVAR_DEVICE";
+inline constexpr const char* kDeviceVariable = "VEXEL_DEVICE";
 
 // The named presets: "pocketpc" (the default), "pocketpc-vga" and "smartphone" (no touch
 // screen); nothing for another name.
 std::optional<DeviceProfile> devicePreset(std::string_view name);
 
-// Chosen on first use from ZELVAR_DEVICE; an unknown name falls back to the default with a
+// Chosen on first use from VEXEL_DEVICE; an unknown name falls back to the default with a
 // warning. Set profiles before other threads start reading them.
 const DeviceProfile& currentDevice();
 void setCurrentDevice(const DeviceProfile& profile);
