@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and UBSan, runs every test.
+# Installs what is missing, builds everything with AddressSanitizer and UBSan, runs every test
+# and a short pass of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup.sh
@@ -8,6 +9,9 @@ build=build/asan
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVEXEL_SANITIZE=ON -DVEXEL_WERROR=ON -DVEXEL_TESTS=ON -DVEXEL_BENCH=ON
 cmake --build "$build"
+
+# The fuzz targets must keep building; a fixed number of inputs each, the same every run.
+./tools/fuzz.sh runs=20000
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
