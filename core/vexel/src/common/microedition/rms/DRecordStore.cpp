@@ -23,6 +23,9 @@ namespace Code = lang::DExceptionCode;
 namespace {
 
 constexpr const char16_t* kSource = u"..\\..\\src\\common\\microedition\\rms\\DRecordStore";
+// A missing store is reported at this fixed line, so the debug line stays the same as the code
+// around it changes.
+constexpr int32_t kNotFoundLine = 90;
 
 // Stores with openings not yet closed, in order of opening; the pointers are not counted.
 std::vector<DRecordStore*>& openStores() {
@@ -90,7 +93,7 @@ DPtr<DRecordStore> DRecordStore::openRecordStore(DPtr<DString> name, bool create
     file = DFileInputStream::open(fileName(name), createIfNecessary);
   } catch (const DExceptionBase& e) {
     if (!e.matches(Code::IO)) throw;
-    throwException(Code::RecordStoreNotFound, kSource, __LINE__);
+    throwException(Code::RecordStoreNotFound, kSource, kNotFoundLine);
   }
   DPtr<DVector> records;
   try {

@@ -53,8 +53,12 @@ TEST_F(DRecordStoreTest, CloseWritesEveryRecordInIdOrder) {
 }
 
 TEST_F(DRecordStoreTest, OpeningAndNaming) {
-  EXPECT_EQ(thrownBy([] { DRecordStore::openRecordStore(u"CFG", false); }).code,
-            Code::RecordStoreNotFound);
+  // The file stream's failure is reported too, then replaced by the store's own exception.
+  const Thrown missing = thrownBy([] { DRecordStore::openRecordStore(u"CFG", false); });
+  const Thrown notFound = expectThrown(
+      Code::RecordStoreNotFound, u"..\\..\\src\\common\\microedition\\rms\\DRecordStore", 90);
+  EXPECT_EQ(missing.code, notFound.code);
+  EXPECT_TRUE(missing.debugLine.ends_with(notFound.debugLine)) << narrow(missing.debugLine);
   EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "rms"));
   EXPECT_FALSE(exists("rms/CFG"));
   EXPECT_EQ(thrownBy([] { DRecordStore::openRecordStore(nullptr, true); }).code,
