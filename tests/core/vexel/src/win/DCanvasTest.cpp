@@ -197,7 +197,8 @@ TEST(DCanvasTest, ASizeChangeMakesANewBackBuffer) {
   EXPECT_EQ(testApplication().entries("step").size(), 1u);
 }
 
-// Newer platforms get the input method of the mode: numbers for 0 and 1, spelling for 2.
+// Newer platforms get the input method of the mode: numbers for 0 and 1, spelling for 2, and
+// no change for any other mode.
 TEST(DCanvasTest, TheInputModeSetsTheInputMethodOnNewerPlatforms) {
   for (DWORD major : {5u, 6u}) {
     SCOPED_TRACE(major);
@@ -209,6 +210,8 @@ TEST(DCanvasTest, TheInputModeSetsTheInputMethodOnNewerPlatforms) {
       modes.push_back(platform::lastImeMode());
       app.canvas->setInputMode(2);
       modes.push_back(platform::lastImeMode());
+      app.canvas->setInputMode(3);
+      modes.push_back(platform::lastImeMode());
       DPtr<RecordingCanvas> hidden = new RecordingCanvas();
       hidden->setInputMode(0);
       modes.push_back(platform::lastImeMode());
@@ -218,7 +221,8 @@ TEST(DCanvasTest, TheInputModeSetsTheInputMethodOnNewerPlatforms) {
     };
     host.run();
     EXPECT_EQ(modes,
-              major == 6 ? (std::vector<long>{7, 1, 1, 7}) : (std::vector<long>{-1, -1, -1, -1}));
+              major == 6 ? (std::vector<long>{7, 1, 1, 1, 7})
+                         : (std::vector<long>{-1, -1, -1, -1, -1}));
   }
 }
 

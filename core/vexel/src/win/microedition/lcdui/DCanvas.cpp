@@ -80,11 +80,14 @@ void DCanvas::showNotifyInternal() {
 }
 
 // Newer platforms switch the keyboard's input method per text field; the game wants digits
-// unless it asks for spelling.
+// in modes 0 and 1 and spelling in mode 2. Other modes leave the input method alone.
 void DCanvas::applyInputMethod() {
   SHSetImeModeProc setImeMode = host::hostLibraries().shSetImeMode;
   if (!setImeMode || host::deviceOsMajorVersion() <= 5) return;
-  setImeMode(engine().window(), m_inputMode == 2 ? kImeSpell : kImeNumbers);
+  if (m_inputMode == 0 || m_inputMode == 1)
+    setImeMode(engine().window(), kImeNumbers);
+  else if (m_inputMode == 2)
+    setImeMode(engine().window(), kImeSpell);
 }
 
 }  // namespace tqm::microedition::lcdui
