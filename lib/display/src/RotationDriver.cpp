@@ -49,8 +49,9 @@ class RotationDriver : public Driver {
     m_rotated = CreateBuffer(m_mode.width, m_mode.height);
     if (!m_rotated) return false;
     m_mode.pitch = m_rotated->pitch;
-    // Without a wait the tiles are walked by columns, after one by rows; a driver drawing into
-    // the visible frame gains nothing from the difference.
+    // Quarter turns walk the tiles by columns without a wait and by rows after one; a driver
+    // drawing into the visible frame gains nothing from the difference. A half turn always
+    // walks by rows.
     m_rowsAfterWait = inner.bufferKind != kBufferVisible;
     m_rect = {0, 0, m_innerWidth, m_innerHeight};
     return true;
@@ -81,7 +82,7 @@ class RotationDriver : public Driver {
     if (!m_frame) return;
     bool waited = (flags & kWaitFlag) != 0;
     if (waited) m_inner->wait();
-    copyTiles(waited && m_rowsAfterWait);
+    copyTiles(m_turn == 2 || (waited && m_rowsAfterWait));
     m_inner->end(flags);
     m_frame = nullptr;
   }
