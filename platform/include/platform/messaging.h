@@ -74,6 +74,9 @@ std::shared_ptr<MessagingBackend> makeSpoolBackend(std::string folder);
 // Blocks handed out by the messaging library and not yet freed with MAPIFreeBuffer.
 size_t liveMapiBuffers();
 
+// The UI parameter (the window that owns the library's dialogs) of the last MAPILogonEx.
+ULONG_PTR lastMapiLogonWindow();
+
 }  // namespace platform
 
 namespace platform {

@@ -9,6 +9,7 @@ namespace platform::mapi {
 namespace {
 
 std::atomic<int> g_initializeCount{0};
+std::atomic<ULONG_PTR> g_logonWindow{0};
 
 class Folder final : public ComObject<IMAPIFolder> {
  public:
@@ -122,6 +123,12 @@ class Session final : public ComObject<IMAPISession> {
 
 }  // namespace platform::mapi
 
+namespace platform {
+
+ULONG_PTR lastMapiLogonWindow() { return mapi::g_logonWindow.load(); }
+
+}  // namespace platform
+
 HRESULT MAPIInitialize(LPVOID) {
   if (HRESULT failure = platform::messagingBackend().enter("MAPIInitialize"); FAILED(failure))
     return failure;
@@ -136,7 +143,8 @@ void MAPIUninitialize() {
   }
 }
 
-HRESULT MAPILogonEx(ULONG_PTR, WCHAR*, WCHAR*, ULONG, IMAPISession** session) {
+HRESULT MAPILogonEx(ULONG_PTR uiParam, WCHAR*, WCHAR*, ULONG, IMAPISession** session) {
+  platform::mapi::g_logonWindow = uiParam;
   if (HRESULT failure = platform::messagingBackend().enter("MAPILogonEx"); FAILED(failure))
     return failure;
   if (!session) return E_INVALIDARG;

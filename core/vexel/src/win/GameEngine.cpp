@@ -177,6 +177,7 @@ void GameEngine::releaseHost() {
   m_classRegistered = false;
   lang::systemHost().startWindowTimer = nullptr;
   lang::systemHost().stopWindowTimer = nullptr;
+  lang::systemHost().engineWindow = nullptr;
   microedition::lcdui::fontHost().engineWindow = nullptr;
 }
 

@@ -63,6 +63,7 @@ bool GameEngine::createAppWindow(HINSTANCE instance) {
   if (!m_window) return false;
   lang::systemHost().startWindowTimer = startEngineTimer;
   lang::systemHost().stopWindowTimer = stopEngineTimer;
+  lang::systemHost().engineWindow = m_window;
   microedition::lcdui::fontHost().engineWindow = m_window;
   if (SHFullScreenProc fullScreen = hostLibraries().shFullScreen) fullScreen(m_window, kHideShell);
   return true;

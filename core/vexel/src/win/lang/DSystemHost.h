@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/window.h"
+
 namespace tqm::lang {
 
 struct DSystemHost {
@@ -22,6 +24,8 @@ struct DSystemHost {
   // SetTimer and KillTimer on the engine window with the timer's id.
   std::function<bool(int32_t id, uint32_t intervalMs)> startWindowTimer;
   std::function<void(int32_t id)> stopWindowTimer;
+  // The engine's window while it exists: the owner of the messaging library's dialogs.
+  HWND engineWindow = nullptr;
 };
 
 DSystemHost& systemHost();

@@ -14,6 +14,7 @@
 #include "support/Thrown.h"
 #include "win/GameEngine.h"
 #include "win/lang/DSystem.h"
+#include "win/lang/DSystemHost.h"
 #include "win/microedition/lcdui/DFontHost.h"
 
 namespace {
@@ -44,6 +45,7 @@ struct Moment {
   bool messagingStopped = false;
   bool windowExists = false;
   bool windowInFront = false;
+  bool sessionOwnedByWindow = false;  // the messaging session's dialogs belong to the window
 };
 
 TEST(GameEngineLifeCycleTest, StartUpAndShutdownRunInOrder) {
@@ -51,9 +53,11 @@ TEST(GameEngineLifeCycleTest, StartUpAndShutdownRunInOrder) {
   ScriptedMessaging::Scope messaging;
   std::map<std::string, Moment> moments;
   testApplication().onRecord = [&](const std::string& entry) {
+    const auto window = reinterpret_cast<ULONG_PTR>(engineWindow());
     moments[entry] = {DDisplay::s_instance != nullptr, messaging->count("MAPIInitialize") > 0,
                       messaging->count("MAPIUninitialize") > 0, engineWindow() != nullptr,
-                      GetForegroundWindow() == engineWindow()};
+                      GetForegroundWindow() == engineWindow(),
+                      window != 0 && platform::lastMapiLogonWindow() == window};
   };
   int32_t timer = 0;
   testApplication().onStart = [&](RecordingApp&) {
@@ -70,6 +74,7 @@ TEST(GameEngineLifeCycleTest, StartUpAndShutdownRunInOrder) {
   EXPECT_TRUE(moments["startApp"].displayExists);
   EXPECT_TRUE(moments["startApp"].messagingStarted);
   EXPECT_TRUE(moments["startApp"].windowInFront);
+  EXPECT_TRUE(moments["startApp"].sessionOwnedByWindow);
   EXPECT_TRUE(moments["destroyApp"].windowExists);
   EXPECT_FALSE(moments["sound.close"].windowExists);
   EXPECT_FALSE(moments["sound.close"].messagingStopped);
@@ -80,6 +85,7 @@ TEST(GameEngineLifeCycleTest, StartUpAndShutdownRunInOrder) {
   EXPECT_EQ(tqm::microedition::midlet::DMIDlet::s_instance.get(), nullptr);
   EXPECT_EQ(DDisplay::s_instance, nullptr);
   EXPECT_EQ(tqm::microedition::lcdui::fontHost().engineWindow, nullptr);
+  EXPECT_EQ(tqm::lang::systemHost().engineWindow, nullptr);
   EXPECT_EQ(tqm::lang::DSystem::startTimer(timer), 0);
   EXPECT_EQ(thrownBy([] { tqm::microedition::lcdui::DImageFactory::instance(); }).code,
             tqm::lang::DExceptionCode::NullPointer);

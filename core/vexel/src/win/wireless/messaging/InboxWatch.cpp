@@ -4,6 +4,7 @@
 #include "common/lang/DString.h"
 #include "platform/module.h"
 #include "platform/mutex.h"
+#include "win/lang/DSystemHost.h"
 #include "win/wireless/messaging/DMAPIEntry.h"
 #include "win/wireless/messaging/DMessageConnection.h"
 #include "win/wireless/messaging/MessagingState.h"
@@ -141,9 +142,10 @@ void watchInbox(MessagingState& s) {
 void startMapi(MessagingState& s) {
   if (!s.hasMapiCalls() || FAILED(s.mapiInitialize(nullptr))) return;
   s.initialized = true;
-  // The session's dialogs would belong to the engine's window; the stand-in shows none.
-  if (FAILED(s.mapiLogonEx(0, const_cast<WCHAR*>(u""), const_cast<WCHAR*>(u""), 0, &s.session)) ||
-      !s.session) {
+  // The session's dialogs belong to the engine's window.
+  const auto owner = reinterpret_cast<ULONG_PTR>(lang::systemHost().engineWindow);
+  auto* empty = const_cast<WCHAR*>(u"");
+  if (FAILED(s.mapiLogonEx(owner, empty, empty, 0, &s.session)) || !s.session) {
     s.session = nullptr;
     abandonSession(s);
     return;
