@@ -13,6 +13,7 @@ namespace tqm::microedition::lcdui {
 namespace {
 
 constexpr int kGraphicControl = GRAPHICS_EXT_FUNC_CODE;
+constexpr int kApplication = APPLICATION_EXT_FUNC_CODE;
 constexpr int kGraphicControlLength = 4;
 constexpr int kDisposeToBackground = 2;
 constexpr int kDisposeToPrevious = 3;
@@ -79,7 +80,9 @@ bool DGifLoader::readExtension(FrameControl& control) {
   int code = 0;
   GifByteType* block = nullptr;
   if (DGifGetExtension(m_gif, &code, &block) == GIF_ERROR) return false;
-  // An extension may come without data; only a graphic control block with data is read.
+  // An application block without data ends the frames; an empty graphic control or any other
+  // empty extension is passed over.
+  if (code == kApplication && !block) return false;
   if (code == kGraphicControl && block) {
     if (block[0] != kGraphicControlLength) return false;
     control.delay = block[2] | block[3] << 8;

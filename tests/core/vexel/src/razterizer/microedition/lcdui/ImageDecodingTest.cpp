@@ -167,9 +167,12 @@ TEST_F(ImageDecodingTest, StreamsAreReadToTheirEnd) {
 TEST_F(ImageDecodingTest, GifDamageIsSurvived) {
   // No colour table at all: every index lies past the table and reads as 0.
   EXPECT_EQ(pixelsOf(raz(decode(fixtureBytes("no-colors.gif")))), std::vector<uint32_t>(12, 0));
-  // Empty graphic-control, application and comment extensions are passed over.
+  // Empty graphic-control and comment extensions are passed over; an empty application
+  // extension ends the frames before there is one.
   EXPECT_EQ(pixelsOf(raz(decode(fixtureBytes("empty-extensions.gif")))),
             std::vector<uint32_t>(12, 0xF800));
+  EXPECT_EQ(thrownBy([&] { decode(fixtureBytes("empty-application.gif")); }).code, Code::IO);
+  EXPECT_EQ(thrownBy([&] { frames("empty-application.gif"); }).code, Code::IO);
   // A background index past the table restores to the colour key.
   std::vector<DPtr<DImageRaz>> images = frames("background-past-table.gif");
   ASSERT_EQ(images.size(), 2u);

@@ -302,8 +302,12 @@ def main():
         background=200)
     # Twenty frames of a 2048 x 2048 screen: each frame is a picture of that size.
     gif("many-frames.gif", 2048, 2048, colors[:2], [gce(10) + frame(0, 0, [[1]])] * 20)
+    # Empty graphic-control and comment extensions are passed over; an empty application
+    # extension ends the frames.
     gif("empty-extensions.gif", 4, 3, colors,
-        [b"\x21\xf9\0", b"\x21\xff\0", b"\x21\xfe\0", frame(0, 0, pattern(4, 3, lambda x, y: 2))])
+        [b"\x21\xf9\0", b"\x21\xfe\0", frame(0, 0, pattern(4, 3, lambda x, y: 2))])
+    gif("empty-application.gif", 4, 3, colors,
+        [b"\x21\xff\0", frame(0, 0, pattern(4, 3, lambda x, y: 2))])
 
 
 if __name__ == "__main__":
