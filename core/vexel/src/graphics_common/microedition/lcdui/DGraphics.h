@@ -57,7 +57,8 @@ class DGraphics : public lang::DObject {
   virtual void drawImageOpaque(DPtr<DImage> image, int32_t x, int32_t y, int32_t anchor,
                                int32_t transform) = 0;
   virtual void drawImageAlpha(DPtr<DImage> image, int32_t x, int32_t y, int32_t alpha,
-                              int32_t anchor, int32_t transform, DPtr<DPaletteRaz> palette) = 0;
+                              int32_t anchor, int32_t transform,
+                              DPtr<DPaletteRaz> palette = nullptr) = 0;
   virtual void drawImagePaletteRotated(DPtr<DImage> image, DPtr<DPaletteRaz> palette, int32_t x,
                                        int32_t y, int32_t anchor, float angle) = 0;
   virtual void drawImageRotated(DPtr<DImage> image, int32_t x, int32_t y, int32_t anchor,

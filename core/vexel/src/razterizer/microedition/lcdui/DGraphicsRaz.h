@@ -29,7 +29,7 @@ class DGraphicsRaz : public DGraphics {
   void drawImageOpaque(DPtr<DImage> image, int32_t x, int32_t y, int32_t anchor,
                        int32_t transform) override;
   void drawImageAlpha(DPtr<DImage> image, int32_t x, int32_t y, int32_t alpha, int32_t anchor,
-                      int32_t transform, DPtr<DPaletteRaz> palette) override;
+                      int32_t transform, DPtr<DPaletteRaz> palette = nullptr) override;
   void drawImagePaletteRotated(DPtr<DImage> image, DPtr<DPaletteRaz> palette, int32_t x,
                                int32_t y, int32_t anchor, float angle) override;
   void drawImageRotated(DPtr<DImage> image, int32_t x, int32_t y, int32_t anchor,

@@ -84,7 +84,7 @@ TEST_F(DGraphicsRazTest, ImagesLandWhereTheirAnchorSays) {
          g.drawImageOpaque(i, x, y, a, t);
        }},
       {"drawImageAlpha", [](DGraphics& g, DPtr<DImage> i, int x, int y, int a, int t) {
-         g.drawImageAlpha(i, x, y, 255, a, t, nullptr);
+         g.drawImageAlpha(i, x, y, 255, a, t);
        }},
       {"drawImageMasked", [](DGraphics& g, DPtr<DImage> i, int x, int y, int a, int t) {
          g.drawImageMasked(i, i, x, y, a, t);
