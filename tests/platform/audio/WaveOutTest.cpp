@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -219,7 +220,10 @@ TEST_F(WaveOutTest, FileBackendWritesAWavOfWhatPlayed) {
   EXPECT_EQ(wav[34], 8);                     // bits
   uint32_t dataBytes = wav[40] | wav[41] << 8 | wav[42] << 16 | uint32_t{wav[43]} << 24;
   EXPECT_EQ(dataBytes + 44 + (dataBytes & 1), wav.size());
-  EXPECT_EQ(std::vector<uint8_t>(wav.begin() + 44, wav.begin() + 84), std::vector<uint8_t>(40, 1));
+  // The device plays silence until the buffer comes, however late the writer is; then all of it.
+  auto played = std::find_if(wav.begin() + 44, wav.end(), [](uint8_t b) { return b != 0x80; });
+  ASSERT_GE(wav.end() - played, 40);
+  EXPECT_EQ(std::vector<uint8_t>(played, played + 40), std::vector<uint8_t>(40, 1));
   std::remove(path.c_str());
 }
 
