@@ -102,6 +102,8 @@ class GameEngine {
   DPtr<DStringManager> m_config;
   bool m_eventLoop = false;
   bool m_stepRequested = false;
+  // Mouse moves since start or the last pen release; the first one is not input.
+  int32_t m_mouseMoves = 0;
 };
 
 }  // namespace tqm::host

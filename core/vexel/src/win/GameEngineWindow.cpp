@@ -21,9 +21,6 @@ constexpr DWORD kShowShell = SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON | SHFS_SHOWST
 constexpr LPARAM kRepeatBit = LPARAM{1} << 30;
 constexpr WORD kIdOk = 1;
 
-// Mouse moves since the last pen release; the first one is not input.
-int32_t s_mouseMoves = 0;
-
 WORD lowWord(uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
 WORD highWord(uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
 
@@ -147,7 +144,7 @@ void GameEngine::onKey(uint32_t virtualKey, KeyEvent event) {
 }
 
 void GameEngine::onPointer(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_MOUSEMOVE && ++s_mouseMoves < 2) return;
+  if (message == WM_MOUSEMOVE && ++m_mouseMoves < 2) return;
   DPtr<DCanvas> canvas = currentCanvas();
   int32_t x = lowWord(static_cast<uintptr_t>(lParam));
   int32_t y = highWord(static_cast<uintptr_t>(lParam));
@@ -165,7 +162,7 @@ void GameEngine::onPointer(UINT message, WPARAM wParam, LPARAM lParam) {
     else
       canvas->pointerMoved(x, y);
   }
-  if (message == WM_LBUTTONUP) s_mouseMoves = 0;
+  if (message == WM_LBUTTONUP) m_mouseMoves = 0;
 }
 
 }  // namespace tqm::host
