@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "../text/text.h"
+#include "platform/text.h"
 #include "platform/messaging.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <string>
 
-#include "../text/text.h"
+#include "platform/text.h"
 #include "platform/device.h"
 #include "platform/module.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../files/paths.h"
-#include "../text/text.h"
+#include "platform/text.h"
 #include "platform/module.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string>
 
-#include "../text/text.h"
+#include "platform/text.h"
 #include "platform/device.h"
 #include "platform/handle.h"
 #include "platform/registry.h"

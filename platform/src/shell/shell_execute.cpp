@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <thread>
 
-#include "../text/text.h"
+#include "platform/text.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 

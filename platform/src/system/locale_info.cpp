@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "../text/text.h"
+#include "platform/text.h"
 #include "platform/system.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "../text/text.h"
+#include "platform/text.h"
 #include "platform/device.h"
 #include "platform/system.h"
 

@@ -1,4 +1,4 @@
-#include "text.h"
+#include "platform/text.h"
 
 #include <algorithm>
 
@@ -47,19 +47,34 @@ void appendUtf16(std::u16string& out, char32_t code) {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+// Joins surrogate pairs; a lone surrogate is written as `loneSurrogate`, or ends the encoding
+// (false) when there is none.
+bool encodeUtf8(std::u16string_view text, std::string& out, std::optional<char32_t> loneSurrogate) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t code = text[i];
+    bool highSurrogate = code >= 0xD800 && code <= 0xDBFF;
+    if (highSurrogate && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      if (!loneSurrogate) return false;
+      code = *loneSurrogate;
+    }
+    appendUtf8(out, code);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string toUtf8(std::u16string_view text) {
   std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t code = text[i];
-    bool highSurrogate = code >= 0xD800 && code <= 0xDBFF;
-    if (highSurrogate && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-      code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-    else if (code >= 0xD800 && code <= 0xDFFF)
-      code = kReplacement;
-    appendUtf8(out, code);
-  }
+  encodeUtf8(text, out, kReplacement);
+  return out;
+}
+
+std::optional<std::string> toUtf8Exact(std::u16string_view text) {
+  std::string out;
+  if (!encodeUtf8(text, out, std::nullopt)) return std::nullopt;
   return out;
 }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../text/text.h"
+#include "platform/text.h"
 
 namespace platform {
 

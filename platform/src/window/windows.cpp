@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "../text/text.h"
+#include "platform/text.h"
 #include "platform/window.h"
 #include "window_system.h"
 

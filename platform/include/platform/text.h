@@ -1,11 +1,16 @@
 #pragma once
 // Text conversions at the edge between the platform's UTF-16 and Linux's UTF-8.
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform::text {
 
+// Unpaired surrogates become U+FFFD.
 std::string toUtf8(std::u16string_view text);
+// The platform's wide-to-multibyte conversion: nothing when the text holds an unpaired
+// surrogate, as the conversion reports an error for a unit it cannot encode.
+std::optional<std::string> toUtf8Exact(std::u16string_view text);
 std::u16string fromUtf8(std::string_view text);
 
 // Compares without regard to case, as the platform's names (files, modules, registry keys) do.
