@@ -17,6 +17,8 @@ std::u16string fromUtf8(std::string_view text);
 // Only ASCII letters fold: every name the system uses is ASCII.
 bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
+// `text` begins with `prefix`, case aside.
+bool startsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix);
 std::u16string toLowerAscii(std::u16string_view text);
 
 // Copies `text` and a terminator into `buffer` of `capacity` units when it fits.

@@ -106,6 +106,10 @@ bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b) { return e
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) { return equalsFolded(a, b); }
 
+bool startsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
+  return text.size() >= prefix.size() && equalsFolded(text.substr(0, prefix.size()), prefix);
+}
+
 std::u16string toLowerAscii(std::u16string_view text) {
   std::u16string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(), foldAscii<char16_t>);

@@ -7,7 +7,7 @@
 #include "common/lang/DInteger.h"
 #include "common/lang/DPrimitiveArray.h"
 #include "common/lang/DString.h"
-#include "win/WideCompare.h"
+#include "platform/text.h"
 
 namespace tqm::host {
 
@@ -115,7 +115,8 @@ void parseCommandLine(char16_t* line, const ConfigEntrySink& store) {
         height = leadingNumber(value);
     } else if (hasPrefix(token, kGraphicSystem)) {
       const char16_t* value = switchValue(token, kGraphicSystem, lineEnd);
-      if (value && startsWithIgnoringCase(value, kOpenGlEs)) store(u"GRAPHICSYSTEM", kOpenGlEs);
+      if (value && platform::text::startsWithIgnoringCase(value, kOpenGlEs))
+        store(u"GRAPHICSYSTEM", kOpenGlEs);
     } else {
       std::u16string_view entry(token);
       size_t separator = entry.find(u'=');

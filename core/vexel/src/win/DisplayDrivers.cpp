@@ -6,7 +6,7 @@
 #include "win/ExtEscDisplayDriver.h"
 #include "win/GdiDisplayDriver.h"
 #include "win/LibraryDisplayDriver.h"
-#include "win/WideCompare.h"
+#include "platform/text.h"
 
 namespace tqm::host {
 
@@ -34,7 +34,8 @@ void destroyDisplayDrivers() {
 DisplayDriver* chooseDisplayDriver(const char16_t* name) {
   if (name)
     for (auto& driver : drivers())
-      if (driver && equalsIgnoringCase(driver->getName(), name)) return driver.get();
+      if (driver && platform::text::equalsIgnoringCase(driver->getName(), name))
+        return driver.get();
   return drivers()[0].get();
 }
 

@@ -12,7 +12,7 @@
 #include "win/GameEngine.h"
 #include "win/HostLibraries.h"
 #include "win/HostLog.h"
-#include "win/WideCompare.h"
+#include "platform/text.h"
 #include "win/io/DFileInputStream.h"
 #include "win/lang/DSystemHost.h"
 
@@ -59,9 +59,9 @@ ScreenSetup screenSetup(DStringManager& config) {
       setup.height = GetSystemMetrics(SM_CYSCREEN);
     }
     DPtr<DString> system = config.getStringOrKey(u"GRAPHICSYSTEM");
-    if (equalsIgnoringCase(system->view(), u"RAZTERIZER"))
+    if (platform::text::equalsIgnoringCase(system->view(), u"RAZTERIZER"))
       setup.raster = true;
-    else if (equalsIgnoringCase(system->view(), u"OPENGL_ES"))
+    else if (platform::text::equalsIgnoringCase(system->view(), u"OPENGL_ES"))
       setup.raster = false;
   } catch (const DExceptionBase&) {
   }

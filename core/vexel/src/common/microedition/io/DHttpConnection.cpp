@@ -3,6 +3,7 @@
 #include "common/lang/DInteger.h"
 #include "common/microedition/io/DHttpInputStream.h"
 #include "common/util/DEnumeration.h"
+#include "platform/text.h"
 
 namespace tqm::io {
 
@@ -14,19 +15,11 @@ namespace {
 
 constexpr int32_t kSchemeLength = 7;  // "http://"
 
-bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  auto fold = [](char16_t u) { return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + 32) : u; };
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (fold(a[i]) != fold(b[i])) return false;
-  return true;
-}
-
 // The first key of `table` equal to `name` without regard to case, or null.
 DPtr<DString> keyIgnoringCase(util::DHashtable& table, const DPtr<DString>& name) {
   for (util::DEnumerationPtr keys = table.keys(); keys->hasMoreElements();) {
     auto* key = static_cast<DString*>(keys->nextElement());
-    if (key && equalsIgnoringCase(key->view(), name->view())) return key;
+    if (key && platform::text::equalsIgnoringCase(key->view(), name->view())) return key;
   }
   return nullptr;
 }
