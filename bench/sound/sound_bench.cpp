@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/sound/SoundFiles.h"
+#include "support/SoundFiles.h"
 #include "platform/audio.h"
 #include "sound/SoundModule.h"
 #include "sound/SoundSample.h"

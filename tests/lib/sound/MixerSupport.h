@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/audio/WaveOutBackendScope.h"
+#include "support/WaveOutBackendScope.h"
 #include "sound/SoundSystem.h"
 
 namespace sound_test {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "MixerSupport.h"
-#include "SoundFiles.h"
+#include "support/SoundFiles.h"
 #include "sound/SoundSample.h"
 
 namespace {

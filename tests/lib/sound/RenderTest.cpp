@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "MixerSupport.h"
-#include "SoundFiles.h"
+#include "support/SoundFiles.h"
 #include "sound/SoundModule.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "SoundFiles.h"
-#include "platform/audio/WaveOutBackendScope.h"
+#include "support/SoundFiles.h"
+#include "support/WaveOutBackendScope.h"
 #include "sound/SoundModule.h"
 #include "sound/SoundSample.h"
 #include "sound/SoundSystem.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "MixerSupport.h"
-#include "SoundFiles.h"
+#include "support/SoundFiles.h"
 #include "sound/SoundModule.h"
 
 namespace {

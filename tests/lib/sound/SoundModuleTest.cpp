@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SoundFiles.h"
+#include "support/SoundFiles.h"
 #include "sound/ModLayout.h"
 #include "sound/SoundFormat.h"
 #include "sound/SoundModule.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SoundFiles.h"
+#include "support/SoundFiles.h"
 #include "sound/SoundFormat.h"
 #include "sound/SoundSample.h"
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "MixerSupport.h"
-#include "SoundFiles.h"
+#include "support/SoundFiles.h"
 #include "sound/SoundModule.h"
 #include "sound/SoundSample.h"
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/WaveOutBackendScope.h"
+#include "support/WaveOutBackendScope.h"
 #include "sound/WaveOutDevice.h"
 
 namespace {

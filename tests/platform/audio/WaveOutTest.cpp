@@ -10,7 +10,7 @@
 
 #include "platform/audio.h"
 #include "platform/waveout.h"
-#include "WaveOutBackendScope.h"
+#include "support/WaveOutBackendScope.h"
 
 namespace {
 
