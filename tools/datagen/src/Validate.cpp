@@ -1,0 +1,7 @@
+#include "Builders.h"
+
+namespace datagen {
+
+void validate(const DataSet&, Report&) {}
+
+}  // namespace datagen

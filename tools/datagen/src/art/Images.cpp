@@ -1,0 +1,7 @@
+#include "Builders.h"
+
+namespace datagen {
+
+void buildImages(const Paths&, DataSet&, Report&) {}
+
+}  // namespace datagen
