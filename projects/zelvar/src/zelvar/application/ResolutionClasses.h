@@ -1,0 +1,98 @@
+#pragma once
+// Layout constants per screen class, shared by the game and its data generator: the data is drawn
+// to fit exactly these numbers, so both must read them from here.
+
+namespace zelvar {
+
+struct Point {
+  int x;
+  int y;
+};
+
+// A supported physical screen size, the archive folder of its images and the logical size that
+// picks the menu class (width) and the HUD class (height).
+struct ResolutionFamily {
+  int width;
+  int height;
+  const char* folder;  // PATH prefix, with its trailing "/"
+  int logicalWidth;
+  int logicalHeight;
+  int fontHeight;  // line height of the bitmap font in that folder
+};
+
+inline constexpr ResolutionFamily kResolutionFamilies[] = {
+    {240, 320, "r240/", 240, 240, 12}, {480, 640, "r480/", 480, 480, 24},
+    {480, 800, "r480/", 480, 480, 24}, {320, 240, "r208/", 240, 208, 10},
+    {640, 480, "r352/", 352, 352, 18}, {800, 480, "r352/", 352, 352, 18},
+    {176, 220, "r176/", 176, 176, 9},
+};
+
+// Null for a physical size without a resolution file.
+constexpr const ResolutionFamily* findResolutionFamily(int width, int height) {
+  for (const auto& f : kResolutionFamilies)
+    if (f.width == width && f.height == height) return &f;
+  return nullptr;
+}
+
+// Menu-side values chosen by the logical width.
+struct MenuClass {
+  int menuTextOffset;
+  int buttonHeight;  // 2 x menuTextOffset: every steel button piece is this high
+  int volumeBarLift;
+  int ledInset;
+  int ledInnerInset;
+  int ledMiddleGap;
+  int levelInfoWidth;
+  int lineGap;  // extra pixels between text-page lines
+};
+
+constexpr MenuClass menuClass(int logicalWidth) {
+  switch (logicalWidth) {
+    case 176: return {11, 22, 2, 3, 14, 8, 86, 0};
+    case 352:
+    case 420: return {16, 32, 4, 4, 14, 8, 150, 5};
+    case 480: return {22, 44, 4, 4, 14, 8, 200, 5};
+    default: return {11, 22, 2, 3, 14, 8, 86, 1};
+  }
+}
+
+// HUD positions relative to the panel's top-left, chosen by the logical height.
+struct HudClass {
+  Point autoLed;
+  Point timeLed;
+  Point score;  // the last score digit
+  Point speedLed;
+  int pauseRect[4];  // left inset from the panel's right, top, right inset, bottom
+  Point levelDigits[2];  // tens and units, relative to the frame "levInfo2"
+};
+
+constexpr HudClass hudClass(int logicalHeight) {
+  switch (logicalHeight) {
+    case 176: return {{86, 8}, {78, 8}, {155, 11}, {17, 6}, {15, 10, 4, 25}, {{72, 6}, {81, 6}}};
+    case 208: return {{101, 9}, {91, 9}, {183, 14}, {22, 9}, {14, 13, 3, 28}, {{72, 6}, {81, 6}}};
+    case 352:
+    case 420:
+      return {{170, 16}, {153, 16}, {309, 22}, {34, 12}, {20, 20, 0, 50}, {{66, 2}, {82, 2}}};
+    case 480:
+      return {{232, 19}, {210, 19}, {421, 34}, {50, 16}, {33, 30, 6, 66}, {{141, 13}, {161, 13}}};
+    default:
+      return {{116, 10}, {106, 10}, {210, 17}, {24, 8}, {17, 15, 4, 33}, {{72, 6}, {81, 6}}};
+  }
+}
+
+// The loading screen's seven-segment bar: segment i at firstX + i x stepX from the bar's left;
+// segY[1] and segY[2] lift the unlit and lit segment frames from the bar's top.
+struct ProgressBarLayout {
+  int firstX;
+  int stepX;
+  int segY[3];
+};
+
+inline constexpr int kProgressSegments = 7;
+
+constexpr ProgressBarLayout progressBarLayout(int logicalWidth) {
+  if (logicalWidth == 480) return {48, 32, {0, 25, 10}};
+  return {24, 16, {0, 12, 5}};
+}
+
+}  // namespace zelvar
