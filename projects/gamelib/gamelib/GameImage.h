@@ -1,0 +1,37 @@
+#pragma once
+// One frame of an image pack: a rectangle of the pack's image. It keeps its pack alive.
+#include <cstdint>
+
+#include "common/lang/DObject.h"
+#include "graphics_common/microedition/lcdui/DGraphics.h"
+
+namespace tqm::gamelib {
+
+using lang::DPtr;
+using microedition::lcdui::DGraphics;
+
+class ImageManager;
+
+class GameImage : public lang::DObject {
+ public:
+  DOBJECT_CLASS_NAME(GameImage)
+
+  GameImage(DPtr<ImageManager> owner, int32_t x, int32_t y, int32_t width, int32_t height);
+  ~GameImage() override;
+
+  // Draws the frame with its top-left corner at (x, y). An opaque draw copies the whole frame
+  // rectangle, even outside the caller's clip; any other draw stays inside the caller's clip,
+  // honours the colour key and blends with `alpha` (0..255, 255 a plain draw). The caller's
+  // clip is back in place afterwards.
+  void draw(DPtr<DGraphics> g, int32_t x, int32_t y, bool opaque, int32_t alpha);
+
+  const DPtr<ImageManager> owner;
+  // The frame's place in the pack image.
+  const int32_t x;
+  const int32_t y;
+  // Painters lay out by these.
+  const int32_t width;
+  const int32_t height;
+};
+
+}  // namespace tqm::gamelib

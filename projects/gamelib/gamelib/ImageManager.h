@@ -1,0 +1,42 @@
+#pragma once
+// An image pack: one large image and a descriptor of named rectangles in it ("name;x;y;w;h",
+// one per line, single-byte text). Frames are handed out as GameImage objects that draw just
+// their rectangle.
+#include <cstdint>
+
+#include "common/lang/DString.h"
+#include "common/lang/DTypedArray.h"
+#include "common/util/DHashtable.h"
+#include "graphics_common/microedition/lcdui/DImage.h"
+
+namespace tqm::gamelib {
+
+using lang::DPtr;
+using lang::DString;
+using microedition::lcdui::DImage;
+
+class GameImage;
+
+class ImageManager : public lang::DObject {
+ public:
+  DOBJECT_CLASS_NAME(ImageManager)
+
+  // Reads the descriptor `packName` + ".txt", then the image `packName`. A line with fewer
+  // than five fields or a field that is not a number fails the whole pack; empty lines are
+  // skipped.
+  explicit ImageManager(DPtr<DString> packName);
+
+  // A new frame object each call; null when the pack has no frame of that exact name.
+  virtual DPtr<GameImage> getImage(DPtr<DString> name);
+  // A mutable copy of the frame; its transparent pixels hold the colour key. Null when absent.
+  virtual DPtr<DImage> createImage(DPtr<DString> name);
+  // The frames prefix + "0", prefix + "1", ... up to the first missing index; null when
+  // prefix + "0" is missing.
+  virtual DPtr<lang::DTypedArray<GameImage>> getImages(DPtr<DString> prefix);
+
+ private:
+  DPtr<util::DHashtable> m_frames;  // name -> DintArray {x, y, w, h}
+  DPtr<DImage> m_image;
+};
+
+}  // namespace tqm::gamelib

@@ -1,0 +1,66 @@
+#pragma once
+// The game's key=value text tables: options, resolution data, language texts and tuning values.
+// Parsing, includes and the line reader are the runtime's TextTable; this class opens the files
+// through the game's resource search and answers a missing key with the key itself, so a missing
+// text shows its name instead of failing.
+#include <cstdint>
+
+#include "common/io/DDataInputStream.h"
+#include "common/lang/DObjectArray.h"
+#include "common/lang/DString.h"
+#include "common/util/TextTable.h"
+
+namespace tqm::gamelib {
+
+using lang::DObjectArrayOf;
+using lang::DPtr;
+using lang::DString;
+
+class StringManager : public lang::DObject, private util::TextIncludes {
+ public:
+  DOBJECT_CLASS_NAME(StringManager)
+
+  // Line modes of readLine and the loads (util::TextEncoding).
+  static constexpr int32_t kModeBytes = util::TextEncoding::Bytes;
+  static constexpr int32_t kModeUtfRecords = util::TextEncoding::StringRecords;
+  static constexpr int32_t kModeUtf8 = util::TextEncoding::Utf8;
+
+  // With appendTxt, load adds ".txt" to a name without a '.'.
+  explicit StringManager(bool appendTxt);
+
+  static DPtr<StringManager> createAndLoad(DPtr<DString> name, int32_t mode, bool appendTxt);
+
+  // Reads the resource found by GameLib::loadResource; a missing one leaves the table empty
+  // when `reset` is set and unchanged otherwise.
+  void load(DPtr<DString> name, int32_t mode, bool reset, bool upperKeys);
+  // `reset` empties the table and makes `name` the folder that includes are taken from, also
+  // for a null stream.
+  void parse(DPtr<DString> name, DPtr<io::DInputStream> stream, int32_t mode, bool reset,
+             bool upperKeys);
+
+  // The stored value, or the key itself when it is absent.
+  DPtr<DString> getString(DPtr<DString> key);
+  // The stored value as DInteger::parseInt reads it; `defaultValue` when absent or not a number.
+  int32_t getInt(DPtr<DString> key, int32_t defaultValue);
+
+  // The whole resource, every line followed by LF; empty when it cannot be opened.
+  DPtr<DString> readIncludedText(DPtr<DString> name, int32_t mode);
+
+  // One line without its end; null at the end of the data (mode 1 ends with DEOFException).
+  static DPtr<DString> readLine(const DPtr<io::DDataInputStream>& in, int32_t mode);
+  static int32_t readUtf8Char(const DPtr<io::DDataInputStream>& in);
+  // The pieces between separators, empty ones kept: "a;;b" gives "a", "", "b".
+  static DPtr<DObjectArrayOf<DString>> split(DPtr<DString> text, char16_t separator);
+
+  // With '=' a value starts right after it; with any other separator one unit later.
+  static inline char16_t s_separator = u'=';
+
+ private:
+  void loadInclude(DPtr<DString> path, int32_t mode, bool upperKeys) override;
+  DPtr<io::DInputStream> openIncludedText(DPtr<DString> path) override;
+
+  bool m_appendTxt;
+  util::TextTable m_text;
+};
+
+}  // namespace tqm::gamelib
