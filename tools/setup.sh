@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libarchive-dev
   libfreetype-dev libsdl2-dev libxmp-dev libopenmpt-dev
-  fonts-wine fonts-liberation fonts-dejavu-core
+  fonts-wine fonts-liberation fonts-dejavu-core libcairo2-dev unzip
 )
 
 missing=()
