@@ -1,7 +1,6 @@
 #include "common/io/D7zipArchive.h"
 
-#include <limits>
-
+#include "common/io/ArchiveLimits.h"
 #include "common/io/D7zipInputStream.h"
 #include "common/io/SevenZipReader.h"
 
@@ -28,8 +27,9 @@ void D7zipArchive::load(DPtr<DInputStream> source, DPtr<DString>) {
   m_source = std::move(source);
   SevenZipReader reader(m_source, m_readBuffer.data(), static_cast<int32_t>(m_readBuffer.size()));
   SevenZipReader::Entry header;
+  detail::DeclaredSizes sizes;
   for (int32_t ordinal = 0; reader.next(header); ++ordinal) {
-    if (header.isDirectory) continue;
+    if (header.isDirectory || !sizes.admit(header.size)) continue;
     m_buckets[nameHash(header.name) & 0xFF].push_back(static_cast<int32_t>(m_entries.size()));
     m_entries.push_back({ordinal, header.size, std::move(header.name)});
   }
@@ -57,17 +57,16 @@ int32_t D7zipArchive::getEntrySize(DPtr<DString> name) {
 
 DPtr<DInputStream> D7zipArchive::openEntry(DPtr<DString> name) {
   const Entry* entry = find(name);
-  if (!entry || entry->size < 0 || entry->size > std::numeric_limits<int32_t>::max())
-    lang::throwException(Code::IO, kSource, __LINE__);
-  DPtr<DbyteArray> bytes = new DbyteArray(static_cast<int32_t>(entry->size));
-  if (bytes->length > 0) {
+  if (!entry) lang::throwException(Code::IO, kSource, __LINE__);
+  detail::EntryBuffer bytes(static_cast<int32_t>(entry->size));
+  if (entry->size > 0) {
     SevenZipReader reader(m_source, m_readBuffer.data(), static_cast<int32_t>(m_readBuffer.size()));
     SevenZipReader::Entry header;
     for (int32_t ordinal = 0; ordinal <= entry->ordinal; ++ordinal)
       if (!reader.next(header)) lang::throwException(Code::IO, kSource, __LINE__);
-    reader.read(bytes->data, bytes->length);
+    reader.read(bytes);
   }
-  return new D7zipInputStream(bytes, this, std::move(name));
+  return new D7zipInputStream(bytes.take(), this, std::move(name));
 }
 
 DPtr<util::DVector> D7zipArchive::entryNames() {

@@ -1,7 +1,8 @@
 #pragma once
 // 7z archives, decoded by libarchive. One walk over the headers at load indexes every file entry
-// (directories are not entries) by a hash of its stored name in 256 buckets; opening an entry
-// decodes exactly that entry. Solid archives open too.
+// (directories are not entries, nor files whose size the archive limits refuse) by a hash of its
+// stored name in 256 buckets; opening an entry decodes exactly that entry. Solid archives open
+// too.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -19,7 +20,8 @@ class D7zipArchive : public DArchive {
   DPtr<DInputStream> openEntry(DPtr<DString> name) override;
   bool exists(DPtr<DString> name) override;
   int32_t getEntrySize(DPtr<DString> name) override;
-  // DIOException when the source holds no 7z archive or its headers are damaged.
+  // DIOException when the source holds no 7z archive, its headers are damaged or its files
+  // together pass the archive limit.
   void load(DPtr<DInputStream> source, DPtr<DString> password) override;
   DPtr<util::DVector> entryNames() override;
 

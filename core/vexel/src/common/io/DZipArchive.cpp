@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <vector>
 
+#include "common/io/ArchiveLimits.h"
 #include "common/io/ArchiveSource.h"
 #include "common/io/DByteArrayInputStream.h"
 #include "common/io/ZipInflate.h"
@@ -77,17 +77,33 @@ void DZipArchive::readDirectory() {
   }
 
   DPtr<DHashtable> entries = new DHashtable(11, 75);
+  detail::DeclaredSizes sizes;
   for (int32_t i = 0; i < directory->size(); ++i) {
     const auto& central = *static_cast<DZipCentralDirectoryHeader*>(directory->valueAt(i));
     detail::seekTo(*m_source, central.localHeaderOffset);
     DPtr<DZipFileHeader> local = DZipFileHeader::read(*m_source, central.localHeaderOffset);
-    if (local->flags & DZipFileHeader::kDataDescriptorFlag) {
-      detail::seekTo(*m_source, static_cast<int64_t>(local->dataOffset + central.compressedSize));
-      local->readDataDescriptor(*m_source);
+    // Writers that stream learn the sizes only after the data: the local header then holds
+    // zeros (with a data descriptor after the data) or Zip64 markers, and the central directory
+    // the true values.
+    if ((local->flags & DZipFileHeader::kDataDescriptorFlag) || local->hasZip64Sizes()) {
+      local->crc32 = central.crc32;
+      local->compressedSize = central.compressedSize;
+      local->uncompressedSize = central.uncompressedSize;
     }
-    entries->put(local->name, local);
+    if (backed(*local) && sizes.admit(local->uncompressedSize)) entries->put(local->name, local);
   }
   m_entries = entries;
+}
+
+// Whether the archive's bytes can hold the entry's data: a stored entry needs all its bytes, a
+// deflated one its compressed bytes and no more output than they can give.
+bool DZipArchive::backed(const DZipFileHeader& header) const {
+  const int64_t left = m_sourceSize - static_cast<int64_t>(header.dataOffset);
+  if (header.method == 0) return header.uncompressedSize <= left;
+  if (header.method == 8)
+    return header.compressedSize <= left &&
+           header.uncompressedSize <= header.compressedSize * kMaxDeflateRatio;
+  return true;  // refused when opened
 }
 
 DZipFileHeader* DZipArchive::find(const DPtr<DString>& name) const {
@@ -109,21 +125,16 @@ DPtr<DInputStream> DZipArchive::openEntry(DPtr<DString> name) {
   return new DByteArrayInputStream(readEntry(*header));
 }
 
-// Sizes are checked against the bytes the source holds before anything is allocated.
+// Entries in the table have sizes that the load found backed and within the limits.
 DPtr<DbyteArray> DZipArchive::readEntry(const DZipFileHeader& header) {
   if (header.method != 0 && header.method != 8) fail(__LINE__);
-  if (header.uncompressedSize > std::numeric_limits<int32_t>::max()) fail(__LINE__);
   const auto size = static_cast<int32_t>(header.uncompressedSize);
-  const int64_t left = m_sourceSize - static_cast<int64_t>(header.dataOffset);
   detail::seekTo(*m_source, static_cast<int64_t>(header.dataOffset));
   if (header.method == 0) {
-    if (size > left) fail(__LINE__);
     DPtr<DbyteArray> bytes = new DbyteArray(size);
     detail::readExactly(*m_source, bytes->data, size);
     return bytes;
   }
-  if (header.compressedSize > left || size > header.compressedSize * kMaxDeflateRatio)
-    fail(__LINE__);
   return detail::inflateRaw(*m_source, header.compressedSize, size);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Zip archives: a single disk, stored (method 0) and deflated (method 8) entries. The central
-// directory is read once at load; entries are looked up by their stored names, exactly.
+// directory is read once at load; entries are looked up by their stored names, exactly. An entry
+// whose declared sizes the archive's bytes cannot back, or that the archive limits refuse, is
+// absent.
 #include "common/io/DArchive.h"
 #include "common/io/DZipRecords.h"
 #include "common/util/DHashtable.h"
@@ -15,12 +17,14 @@ class DZipArchive : public DArchive {
   bool exists(DPtr<DString> name) override;
   int32_t getEntrySize(DPtr<DString> name) override;
   // DIOException when no end record lies in the last 65,556 bytes, for a multi-disk archive,
-  // and for any record that is wrong or cut short.
+  // for any record that is wrong or cut short, and when the entries together pass the archive
+  // limit.
   void load(DPtr<DInputStream> source, DPtr<DString> password) override;
   DPtr<util::DVector> entryNames() override;
 
  private:
   DZipFileHeader* find(const DPtr<DString>& name) const;
+  bool backed(const DZipFileHeader& header) const;
   int64_t findEndRecord();
   void readDirectory();
   DPtr<DbyteArray> readEntry(const DZipFileHeader& header);

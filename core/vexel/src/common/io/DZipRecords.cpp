@@ -11,8 +11,6 @@ namespace tqm::io {
 namespace {
 
 constexpr const char16_t* kSource = u"..\\..\\src\\common\\io\\DZipRecords";
-// Some writers put this signature before a data descriptor; others do not.
-constexpr uint32_t kDataDescriptorSignature = 0x08074b50;
 
 // Little-endian fields of a record read whole into memory, in order.
 class FieldReader {
@@ -147,15 +145,8 @@ DPtr<DZipFileHeader> DZipFileHeader::read(DInputStream& source, uint64_t recordO
   return header;
 }
 
-// Sixteen bytes are always there to read: the central directory follows every entry's data.
-void DZipFileHeader::readDataDescriptor(DInputStream& source) {
-  int8_t bytes[16];
-  detail::readExactly(source, bytes, sizeof bytes);
-  FieldReader fields(bytes);
-  if (fields.u32() != kDataDescriptorSignature) fields = FieldReader(bytes);
-  crc32 = fields.u32();
-  compressedSize = fields.u32();
-  uncompressedSize = fields.u32();
+bool DZipFileHeader::hasZip64Sizes() const {
+  return compressedSize == 0xFFFFFFFF || uncompressedSize == 0xFFFFFFFF;
 }
 
 }  // namespace tqm::io

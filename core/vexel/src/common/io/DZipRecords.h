@@ -67,8 +67,8 @@ class DZipFileHeader : public DObject, public DZipEntryFields {
   // Flag bit 3: the sizes and CRC-32 follow the data, in a data descriptor.
   static constexpr uint16_t kDataDescriptorFlag = 0x0008;
   static DPtr<DZipFileHeader> read(DInputStream& source, uint64_t recordOffset);
-  // Takes the CRC-32 and sizes from the data descriptor, which the source is positioned at.
-  void readDataDescriptor(DInputStream& source);
+  // Whether the sizes are the markers that send a reader to the Zip64 extra field.
+  bool hasZip64Sizes() const;
 
   uint32_t signature = 0;
   uint64_t recordOffset = 0;

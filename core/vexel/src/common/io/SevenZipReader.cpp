@@ -92,22 +92,17 @@ bool SevenZipReader::next(Entry& entry) {
   return true;
 }
 
-void SevenZipReader::read(int8_t* out, int32_t size) {
-  int64_t done = 0;
-  int8_t surplus;  // one byte of room past the size shows an entry that holds more
+void SevenZipReader::read(EntryBuffer& out) {
   for (;;) {
-    const bool full = done == size;
-    const la_ssize_t got = archive_read_data(m_archive, full ? &surplus : out + done,
-                                             full ? 1 : static_cast<size_t>(size - done));
+    const std::span<int8_t> room = out.room();
+    const la_ssize_t got = archive_read_data(m_archive, room.data(), room.size());
     // A checksum mismatch arrives as a warning ahead of the entry's last bytes, which the next
     // call delivers; checksums are not checked here.
     if (got == ARCHIVE_WARN) continue;
     checked(got < 0 ? static_cast<int>(got) : ARCHIVE_OK, ARCHIVE_OK, __LINE__);
     if (got == 0) break;
-    if (full) fail(__LINE__);
-    done += got;
+    out.commit(static_cast<int32_t>(got));
   }
-  if (done != size) fail(__LINE__);
 }
 
 int64_t SevenZipReader::readBlock(const void** block) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/io/DInputStream.h"
+#include "common/io/EntryBuffer.h"
 
 struct archive;
 
@@ -29,9 +30,9 @@ class SevenZipReader {
 
   // Moves to the next entry; false after the last. DIOException for damaged headers.
   bool next(Entry& entry);
-  // Decodes the current entry into out[0 .. size); DIOException unless it holds exactly that
-  // many bytes. Checksums are not checked.
-  void read(int8_t* out, int32_t size);
+  // Decodes the current entry into `out`; DIOException for damaged data and for an entry that
+  // holds more than `out` declares. Checksums are not checked.
+  void read(EntryBuffer& out);
 
  private:
   friend struct SevenZipCallbacks;

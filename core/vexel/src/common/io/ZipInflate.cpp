@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/io/ArchiveSource.h"
+#include "common/io/EntryBuffer.h"
 
 namespace tqm::io::detail {
 
@@ -34,14 +35,11 @@ class RawInflater {
 }  // namespace
 
 DPtr<DbyteArray> inflateRaw(DInputStream& source, uint32_t compressedSize, int32_t size) {
-  DPtr<DbyteArray> output = new DbyteArray(size);
+  EntryBuffer output(size);
   const uint32_t chunkSize = std::min(compressedSize, kChunkSize);
   std::unique_ptr<int8_t[]> chunk(new int8_t[std::max(chunkSize, 1u)]);
-  Bytef noRoom;  // zlib refuses a null output buffer, even one of no bytes
   RawInflater inflater;
   z_stream& stream = inflater.stream;
-  stream.next_out = size > 0 ? reinterpret_cast<Bytef*>(output->data) : &noRoom;
-  stream.avail_out = static_cast<uInt>(size);
 
   // The last bits of the stream may arrive after the output is full, so input is fed until the
   // stream says it has ended.
@@ -54,14 +52,17 @@ DPtr<DbyteArray> inflateRaw(DInputStream& source, uint32_t compressedSize, int32
       stream.next_in = reinterpret_cast<Bytef*>(chunk.get());
       stream.avail_in = piece;
     }
+    const std::span<int8_t> room = output.room();
+    stream.next_out = reinterpret_cast<Bytef*>(room.data());
+    stream.avail_out = static_cast<uInt>(room.size());
     const int status = inflate(&stream, Z_SYNC_FLUSH);
+    output.commit(static_cast<int32_t>(room.size() - stream.avail_out));
     if (status == Z_STREAM_END) break;
-    // No progress with input in hand: the stream has more output than the entry's size.
+    // No progress with input and room in hand would loop for ever.
     if (status == Z_BUF_ERROR && stream.avail_in > 0) failInflate(__LINE__);
     if (status != Z_OK && status != Z_BUF_ERROR) failInflate(__LINE__);
   }
-  if (stream.avail_out != 0) failInflate(__LINE__);
-  return output;
+  return output.take();
 }
 
 }  // namespace tqm::io::detail

@@ -8,6 +8,7 @@
 #include "common/io/DByteArrayInputStream.h"
 #include "common/io/DZipArchive.h"
 #include "support/ArchiveFiles.h"
+#include "support/ArchiveLimitsScope.h"
 #include "support/ByteArrays.h"
 #include "support/DebugCapture.h"
 #include "support/Narrow.h"
@@ -158,6 +159,28 @@ TEST_F(D7zipArchiveTest, DamagedEntryData) {
   }
   EXPECT_GT(failures, 0);
   EXPECT_EQ(readAll(archive->openEntry(u"empty.txt")), "");
+}
+
+// The level file (6,300 bytes) is over the entry limit: absent for every call alike. The
+// files together (6,300 + 9 + 10 + 10 + 9 + 9 bytes) must fit the archive limit.
+TEST_F(D7zipArchiveTest, ArchiveLimits) {
+  const std::string sevenZip = archiveFixture("entries.7z");
+  {
+    ArchiveLimitsScope limits({.entryBytes = 1000, .archiveBytes = 1 << 20});
+    DPtr<DArchive> archive = DArchive::open(kSources[0].make(sevenZip), u"");
+    EXPECT_EQ(archive->getEntrySize(u"data/level1.vi2"), -1);
+    EXPECT_FALSE(archive->exists(u"data/level1.vi2"));
+    EXPECT_EQ(thrownBy([&] { archive->openEntry(u"data/level1.vi2"); }).code, Code::IO);
+    EXPECT_EQ(archive->entryNames()->size(), 6);
+    EXPECT_EQ(readAll(archive->openEntry(u"readme.txt")), "hello 7z\n");
+  }
+  {
+    ArchiveLimitsScope limits({.entryBytes = 1 << 20, .archiveBytes = 6347});
+    EXPECT_EQ(readAll(DArchive::open(kSources[0].make(sevenZip), u"")->openEntry(u"Aa")),
+              "Aa content");
+  }
+  ArchiveLimitsScope limits({.entryBytes = 1 << 20, .archiveBytes = 6346});
+  EXPECT_EQ(thrownBy([&] { DArchive::open(kSources[0].make(sevenZip), u""); }).code, Code::IO);
 }
 
 }  // namespace

@@ -2,14 +2,17 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "common/io/DByteArrayInputStream.h"
 #include "common/io/DZipArchive.h"
 #include "support/ArchiveFiles.h"
+#include "support/ArchiveLimitsScope.h"
 #include "support/ByteArrays.h"
 #include "support/DebugCapture.h"
+#include "support/LargestAllocation.h"
 #include "support/Narrow.h"
 #include "support/Thrown.h"
 #include "support/TrickleInputStream.h"
@@ -271,6 +274,97 @@ TEST_F(DZipArchiveTest, ReadsLibarchiveZips) {
     DPtr<DString> entryName = new DString(name.c_str());
     EXPECT_EQ(readAll(archive->openEntry(entryName)), data) << name;
   }
+}
+
+// What the zip tool writes when it streams: Zip64 size markers in local headers, data
+// descriptors in both forms. The central directory has the sizes.
+TEST_F(DZipArchiveTest, ReadsZipsOfStreamingWriters) {
+  std::string level;
+  char row[32];
+  for (int i = 0; i < 300; ++i) {
+    std::snprintf(row, sizeof row, "row %03d of the level\n", i);
+    level += row;
+  }
+  struct Case {
+    const char* fixture;
+    const char16_t* name;
+    std::string contents;
+  } cases[] = {
+      {"pipe-stored.zip", u"-", "hello"},
+      {"pipe-deflated.zip", u"-", level},
+      {"pipe-streamed.zip", u"-", level},
+      {"streamed.zip", u"readme.txt", "hello 7z\n"},
+      {"streamed.zip", u"level1.vi2", level},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    DPtr<DArchive> archive = mount(archiveFixture(c.fixture));
+    EXPECT_EQ(archive->getEntrySize(c.name), static_cast<int32_t>(c.contents.size()));
+    EXPECT_EQ(entry(archive, c.name), c.contents);
+  }
+}
+
+// Sets an entry's uncompressed size in its local header (the archive's first) and in its central
+// directory header (the first one).
+std::string withDeclaredSize(std::string zip, uint32_t size) {
+  for (size_t at : {size_t{22}, zip.find(std::string("PK\x01\x02", 4)) + 24})
+    for (int i = 0; i < 4; ++i) zip[at + i] = static_cast<char>(size >> (8 * i));
+  return zip;
+}
+
+// An entry that the archive's bytes cannot back, or that the limits refuse, is absent for every
+// call alike, and the others stay.
+TEST_F(DZipArchiveTest, RefusedEntriesAreAbsentForEveryCall) {
+  ArchiveLimitsScope limits({.entryBytes = 4096, .archiveBytes = 1 << 20});
+  const std::string repeated(5000, 'r');
+  struct Case {
+    const char* what;
+    std::string zip;
+  } cases[] = {
+      {"stored, claiming 4 GB",
+       withDeclaredSize(ZipBuilder().add({.name = "e", .data = "abc", .method = 0})
+                            .add({.name = "ok", .data = "fine"}).build(), 0xFFFFFFF0)},
+      {"deflated, beyond any ratio",
+       withDeclaredSize(ZipBuilder().add({.name = "e", .data = "abc"})
+                            .add({.name = "ok", .data = "fine"}).build(), 1 << 30)},
+      {"over the entry limit",
+       ZipBuilder().add({.name = "e", .data = repeated}).add({.name = "ok", .data = "fine"}).build()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DPtr<DArchive> archive = mount(c.zip);
+    EXPECT_EQ(archive->getEntrySize(u"e"), -1);
+    EXPECT_FALSE(archive->exists(u"e"));
+    EXPECT_EQ(thrownBy([&] { archive->openEntry(u"e"); }).code, Code::IO);
+    EXPECT_EQ(archive->entryNames()->size(), 1);
+    EXPECT_EQ(entry(archive, u"ok"), "fine");
+  }
+}
+
+TEST_F(DZipArchiveTest, EntriesTogetherWithinTheArchiveLimit) {
+  const std::string zip = ZipBuilder()
+                              .add({.name = "a", .data = std::string(3000, 'a')})
+                              .add({.name = "b", .data = std::string(3000, 'b')})
+                              .build();
+  {
+    ArchiveLimitsScope limits({.entryBytes = 4096, .archiveBytes = 6000});
+    EXPECT_EQ(entry(mount(zip), u"b"), std::string(3000, 'b'));
+  }
+  ArchiveLimitsScope limits({.entryBytes = 4096, .archiveBytes = 5999});
+  EXPECT_EQ(thrownBy([&] { mount(zip); }).code, Code::IO);
+}
+
+// A deflated entry whose few bytes claim a large size fails without that size ever being
+// allocated: memory follows the data.
+TEST_F(DZipArchiveTest, MemoryFollowsTheDataNotTheDeclaredSize) {
+  if (!LargestAllocation::available()) GTEST_SKIP() << "needs AddressSanitizer's hooks";
+  const std::string data = noise(1000);
+  DPtr<DArchive> archive =
+      mount(withDeclaredSize(ZipBuilder().add({.name = "e", .data = data}).build(), 1000000));
+  ASSERT_EQ(archive->getEntrySize(u"e"), 1000000);
+  LargestAllocation largest;
+  EXPECT_EQ(thrownBy([&] { archive->openEntry(u"e"); }).code, Code::IO);
+  EXPECT_LT(largest.bytes(), 200000u);
 }
 
 }  // namespace
