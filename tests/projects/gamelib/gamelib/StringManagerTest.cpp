@@ -1,0 +1,186 @@
+#include "gamelib/StringManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/io/DByteArrayInputStream.h"
+#include "support/ByteArrays.h"
+#include "support/Narrow.h"
+#include "projects/gamelib/gamelib/AssetArchive.h"
+
+namespace tqm::gamelib {
+namespace {
+
+using io::DByteArrayInputStream;
+using io::DDataInputStream;
+
+std::string text(const DPtr<DString>& value) { return value ? narrow(value->view()) : "(null)"; }
+
+std::string valueOf(StringManager& table, const std::u16string& key) {
+  return text(table.getString(DPtr<DString>(key.c_str())));
+}
+
+DPtr<DDataInputStream> streamOf(const std::string& bytes) {
+  return new DDataInputStream(new DByteArrayInputStream(bytesOf(bytes)));
+}
+
+std::vector<std::string> linesOf(const std::string& bytes, int32_t mode) {
+  DPtr<DDataInputStream> in = streamOf(bytes);
+  std::vector<std::string> lines;
+  try {
+    while (DPtr<DString> line = StringManager::readLine(in, mode)) lines.push_back(text(line));
+  } catch (const lang::DExceptionBase& e) {
+    if (!e.matches(lang::DExceptionCode::EOF_)) throw;
+  }
+  return lines;
+}
+
+TEST(StringManagerTest, LinesBecomeEntriesWithNothingTrimmed) {
+  AssetArchive archive;
+  archive.add("t.dat",
+              "KEY=a=b\n=x\nEMPTY=\n KEY = 5\n//NOTE=1\n\nno separator\nDUP=1\nDUP=2\nlower=v\n");
+  archive.mount();
+  DPtr<StringManager> table = StringManager::createAndLoad(u"t.dat", 0, false);
+  struct Case {
+    std::u16string key;
+    std::string value;
+  };
+  const Case cases[] = {
+      {u"KEY", "a=b"},  {u"", "x"},        {u"EMPTY", ""},
+      {u" KEY ", " 5"}, {u"DUP", "2"},     {u"lower", "v"},
+      // Absent keys answer themselves: the comment and the line without '=' stored nothing.
+      {u"//NOTE", "//NOTE"}, {u"no separator", "no separator"}, {u"LOWER", "LOWER"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(valueOf(*table, c.key), c.value) << narrow(c.key);
+}
+
+TEST(StringManagerTest, UpperKeysAndOtherSeparators) {
+  AssetArchive archive;
+  archive.add("t.dat", "mixed=1\n").add("colon.dat", "KEY: value\nB:x\n");
+  archive.mount();
+  DPtr<StringManager> table = new StringManager(false);
+  table->load(u"t.dat", 0, true, true);
+  EXPECT_EQ(valueOf(*table, u"MIXED"), "1");
+
+  StringManager::s_separator = u':';
+  table->load(u"colon.dat", 0, true, false);
+  StringManager::s_separator = u'=';
+  // Any separator but '=' has its value start one unit later.
+  EXPECT_EQ(valueOf(*table, u"KEY"), "value");
+  EXPECT_EQ(valueOf(*table, u"B"), "");
+}
+
+TEST(StringManagerTest, IncludesResolveAgainstTheFolderOfTheFirstFile) {
+  AssetArchive archive;
+  archive.add("dat/cfg_en.dat", utfLines({"A=records", "#include_txt Sub/File.TXT",
+                                          "#INCLUDE same.dat", "HELP=#INCLUDE_TXT help.txt",
+                                          "GONE=#INCLUDE_TXT missing.txt", "#INCLUDE nothing.dat",
+                                          "LAST=1"}))
+      .add("dat/sub/file.txt", "B=bytes\r\n#INCLUDE_JAVAUTF nested.dat\n")
+      // Nested includes are resolved against "dat/", not against "dat/sub/".
+      .add("dat/nested.dat", utfLines({"C=nested"}))
+      .add("dat/same.dat", utfLines({"D=same mode"}))
+      .add("dat/help.txt", "line 1\r\nline 2");
+  archive.mount();
+  DPtr<StringManager> table = StringManager::createAndLoad(u"/dat/cfg_en.dat", 1, false);
+  EXPECT_EQ(valueOf(*table, u"A"), "records");
+  EXPECT_EQ(valueOf(*table, u"B"), "bytes");
+  EXPECT_EQ(valueOf(*table, u"C"), "nested");
+  EXPECT_EQ(valueOf(*table, u"D"), "same mode");
+  EXPECT_EQ(valueOf(*table, u"HELP"), "line 1\nline 2\n");
+  EXPECT_EQ(valueOf(*table, u"GONE"), "");
+  EXPECT_EQ(valueOf(*table, u"LAST"), "1");
+}
+
+TEST(StringManagerTest, IncludeCyclesEnd) {
+  AssetArchive archive;
+  archive.add("a.txt", "A=1\n#INCLUDE b.txt\n").add("b.txt", "B=2\n#INCLUDE a.txt\n#INCLUDE b.txt\n");
+  archive.mount();
+  DPtr<StringManager> table = StringManager::createAndLoad(u"a.txt", 0, false);
+  EXPECT_EQ(valueOf(*table, u"A"), "1");
+  EXPECT_EQ(valueOf(*table, u"B"), "2");
+}
+
+TEST(StringManagerTest, MissingFilesAndTheTxtSuffix) {
+  AssetArchive archive;
+  archive.add("opts.txt", "O=1\n").add("more.dat", "M=2\n");
+  archive.mount();
+  DPtr<StringManager> table = new StringManager(true);
+  table->load(u"opts", 0, true, false);
+  EXPECT_EQ(valueOf(*table, u"O"), "1");
+  // A name with a '.' is taken as it is.
+  table->load(u"more.dat", 0, false, false);
+  EXPECT_EQ(valueOf(*table, u"M"), "2");
+  // Without a reset a missing file changes nothing; with one it empties the table.
+  table->load(u"absent.dat", 0, false, false);
+  EXPECT_EQ(valueOf(*table, u"O"), "1");
+  table->load(u"absent.dat", 0, true, false);
+  EXPECT_EQ(valueOf(*table, u"O"), "O");
+}
+
+TEST(StringManagerTest, RecordsEndingInTheMiddleEndTheTable) {
+  AssetArchive archive;
+  archive.add("cut.dat", utfLines({"A=1"}) + std::string("\x00\x09" "B=", 5));
+  archive.mount();
+  DPtr<StringManager> table = StringManager::createAndLoad(u"cut.dat", 1, false);
+  EXPECT_EQ(valueOf(*table, u"A"), "1");
+  EXPECT_EQ(valueOf(*table, u"B"), "B");
+}
+
+TEST(StringManagerTest, GetIntReadsDecimalAndLowerCaseHex) {
+  AssetArchive archive;
+  archive.add("n.dat", "DEC=12\nNEG=-7\nHEX=0x1F\nUPPERHEX=0X1F\nWORD=abc\nBLANK= 5\nEMPTY=\n");
+  archive.mount();
+  DPtr<StringManager> table = StringManager::createAndLoad(u"n.dat", 0, false);
+  const std::pair<const char16_t*, int32_t> cases[] = {
+      {u"DEC", 12},  {u"NEG", -7},   {u"HEX", 31},    {u"UPPERHEX", 99},
+      {u"WORD", 99}, {u"BLANK", 99}, {u"EMPTY", 99},  {u"ABSENT", 99},
+  };
+  for (const auto& [key, expected] : cases)
+    EXPECT_EQ(table->getInt(key, 99), expected) << narrow(key);
+}
+
+TEST(StringManagerTest, LineModes) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int32_t mode;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"CR LF ends one line", "a\r\nb\n", 0, {"a", "b"}},
+      {"a lone CR swallows the next unit", "ab\rcd\n", 0, {"ab", "d"}},
+      {"a last line without its end", "a\nlast", 0, {"a", "last"}},
+      {"an empty line stays", "a\n\nb\n", 0, {"a", "", "b"}},
+      {"the byte-order mark is dropped", "\xEF\xBB\xBFK=v\n", 2, {"K=v"}},
+      {"two- and three-byte characters", "\xC3\xA4\xE2\x82\xAC\n", 2, {"??"}},
+      {"records", utfRecord("one") + utfRecord("") + utfRecord("two"), 1, {"one", "", "two"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(linesOf(c.bytes, c.mode), c.lines) << c.what;
+}
+
+TEST(StringManagerTest, Utf8CharactersDecode) {
+  DPtr<DDataInputStream> in = streamOf("A\xC3\xA4\xE2\x82\xAC\xEF\xBB\xBF");
+  EXPECT_EQ(StringManager::readUtf8Char(in), u'A');
+  EXPECT_EQ(StringManager::readUtf8Char(in), 0xE4);
+  EXPECT_EQ(StringManager::readUtf8Char(in), 0x20AC);
+  EXPECT_EQ(StringManager::readUtf8Char(in), 0xFEFF);
+}
+
+TEST(StringManagerTest, SplitKeepsEmptyPieces) {
+  const std::pair<const char16_t*, std::vector<std::string>> cases[] = {
+      {u"a;;b", {"a", "", "b"}}, {u"a;", {"a", ""}},        {u"", {""}},
+      {u";", {"", ""}},          {u"img;snd/", {"img", "snd/"}},
+  };
+  for (const auto& [input, expected] : cases) {
+    DPtr<lang::DObjectArrayOf<DString>> pieces = StringManager::split(input, u';');
+    std::vector<std::string> actual;
+    for (int32_t i = 0; i < pieces->length; ++i) actual.push_back(text(pieces[i]));
+    EXPECT_EQ(actual, expected) << narrow(input);
+  }
+}
+
+}  // namespace
+}  // namespace tqm::gamelib
