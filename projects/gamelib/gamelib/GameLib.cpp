@@ -1,0 +1,401 @@
+#include "gamelib/GameLib.h"
+
+#include "common/io/D7zipInputStream.h"
+#include "common/lang/DExceptionBase.h"
+#include "gamelib/ImageFont.h"
+#include "gamelib/LangInfo.h"
+#include "gamelib/ScreenCanvas.h"
+#include "gamelib/StringManager.h"
+#include "win/io/DFileInputStream.h"
+#include "win/lang/DSystem.h"
+#include "win/microedition/lcdui/DDisplay.h"
+#include "win/microedition/lcdui/DFont.h"
+
+namespace tqm::gamelib {
+
+namespace {
+
+using io::D7zipInputStream;
+using io::DFileInputStream;
+using io::DInputStream;
+using lang::DExceptionBase;
+using lang::DSystem;
+using microedition::lcdui::DDisplay;
+using microedition::lcdui::DFont;
+
+constexpr int32_t kAnchorHCenter = 1;
+constexpr int32_t kAnchorVCenter = 2;
+constexpr int32_t kAnchorLeft = 4;
+constexpr int32_t kAnchorTop = 16;
+constexpr int32_t kAnchorBottom = 32;
+
+int64_t now() { return DSystem::currentTimeMillis(0); }
+
+// Blocks the loop; sleeping between readings lets a fake clock move.
+void waitSince(int64_t start, int64_t milliseconds) {
+  while (now() - start < milliseconds) DSystem::sleep(1);
+}
+
+bool isRuntimeFailure(const DExceptionBase& e) { return e.matches(lang::DExceptionCode::Any); }
+
+DPtr<DString> withoutLeadingSlash(DPtr<DString> name) {
+  return name->startsWith(u"/") ? name->substring(1) : name;
+}
+
+// The archive's size of the entry; -1 also when no archive is mounted.
+int32_t archiveSize(DPtr<DString> entry) {
+  try {
+    return D7zipInputStream::getSize(entry);
+  } catch (const DExceptionBase& e) {
+    if (!isRuntimeFailure(e)) throw;
+    return -1;
+  }
+}
+
+// Look-up candidates: index -1 is the bare name, then each search-path prefix.
+int32_t searchPathLength() { return GameLib::s_searchPath ? GameLib::s_searchPath->length : 0; }
+
+DPtr<DString> candidate(DPtr<DString> bare, int32_t index) {
+  if (index < 0) return bare;
+  DPtr<DString> prefix = GameLib::s_searchPath[index];
+  return prefix + bare;
+}
+
+DPtr<DInputStream> openArchiveEntry(DPtr<DString> entry) {
+  try {
+    return D7zipInputStream::open(entry);
+  } catch (const DExceptionBase& e) {
+    if (!isRuntimeFailure(e)) throw;
+    return nullptr;
+  }
+}
+
+DPtr<DInputStream> openFile(DPtr<DString> name) {
+  if (!name->startsWith(u"/")) name = u"/" + name;
+  try {
+    return DFileInputStream::open(name, false);
+  } catch (const DExceptionBase& e) {
+    if (!isRuntimeFailure(e)) throw;
+    return nullptr;
+  }
+}
+
+void dropFontTables() {
+  ImageFont::s_images = nullptr;
+  ImageFont::s_charsets = nullptr;
+  ImageFont::s_glyphOffsets = nullptr;
+  ImageFont::s_glyphWidths = nullptr;
+  ImageFont::s_fontCount = 0;
+}
+
+// The separator is a process-wide setting of the text tables; restored also on a failure.
+class SeparatorScope {
+ public:
+  explicit SeparatorScope(char16_t separator) : m_saved(StringManager::s_separator) {
+    StringManager::s_separator = separator;
+  }
+  ~SeparatorScope() { StringManager::s_separator = m_saved; }
+  SeparatorScope(const SeparatorScope&) = delete;
+  SeparatorScope& operator=(const SeparatorScope&) = delete;
+
+ private:
+  char16_t m_saved;
+};
+
+struct LogicalSizeRule {
+  int32_t width;   // 0: any
+  int32_t height;  // 0: any
+  int32_t logicalWidth;
+  int32_t logicalHeight;
+};
+
+// First match wins; a screen no row names keeps W x W.
+constexpr LogicalSizeRule kLogicalSizes[] = {
+    {320, 480, 352, 352}, {320, 240, 240, 208}, {320, 0, 320, 320}, {360, 0, 352, 352},
+    {400, 240, 400, 208}, {400, 0, 400, 400},   {208, 208, 176, 176}, {208, 0, 240, 208},
+    {480, 272, 240, 240}, {480, 320, 240, 240}, {240, 240, 240, 208},
+};
+
+}  // namespace
+
+DPtr<DString> getAppVersion() { return u"v1.4.3"; }
+
+GameLib::GameLib() { s_instance = this; }
+
+void GameLib::destroyApp(bool /*unconditional*/) {
+  if (s_currentGame) s_currentGame->release();
+  if (s_gameHooks.releaseGameStatics)
+    s_gameHooks.releaseGameStatics();
+  else
+    releaseApplicationStatics();
+  D7zipInputStream::closeArchive();
+}
+
+void GameLib::pauseApp() {
+  if (s_currentGame) s_currentGame->interrupt();
+  if (!ScreenCanvas::s_canvas) return;
+  ScreenCanvas::s_canvas->keyPressed(-4);
+  ScreenCanvas::s_canvas->keyReleased(-4);
+  ScreenCanvas::s_canvas->selectKeySet(0);
+}
+
+DPtr<DString> GameLib::getAppProperty(DPtr<DString> key) {
+  if (!key) return nullptr;
+  if (key->equals(u"app.name")) return u"ZelvarOndel";
+  if (key->equals(u"start_fullscreen")) return u"true";
+  return nullptr;
+}
+
+void GameLib::startApp() {
+  s_stepClock = now();
+  s_searchPath = new DObjectArrayOf<DString>(1);
+  s_searchPath->data[0] = DPtr<DString>(u"");
+  GameScreen::s_random = new util::DRandom();
+  try {
+    D7zipInputStream::openArchive(u"game.dat", u"");
+  } catch (const DExceptionBase& e) {
+    if (!isRuntimeFailure(e)) throw;
+    notifyDestroyed();
+    return;
+  }
+  runStartUp();
+}
+
+void GameLib::runStartUp() {
+  ScreenCanvas::s_canvas = new ScreenCanvas();
+  ScreenCanvas::s_canvas->setInputMode(1);
+  DDisplay::getDisplay(this)->setCurrent(ScreenCanvas::s_canvas);
+  readOptions();
+  const int32_t width = ScreenCanvas::s_screenWidth;
+  const int32_t height = ScreenCanvas::s_screenHeight;
+  s_resolutionSupported = resolutionDataExists(width, height);
+  if (!s_resolutionSupported) {
+    showUnsupportedScreen();
+    waitSince(now(), kRefusalMs);
+    notifyDestroyed();
+    return;
+  }
+  s_versionText = getAppVersion();
+  s_currentGame = nullptr;
+  readSearchPath();
+  computeLogicalSize();
+  dropFontTables();
+  ImageFont::loadFonts(this, u"", false);
+  chooseFirstScreen();
+  s_stepClock = now();
+}
+
+void GameLib::readOptions() {
+  try {
+    DPtr<StringManager> options = new StringManager(false);
+    options->load(u"/dat/options.dat", StringManager::kModeUtfRecords, true, false);
+    const bool noAboutUrl = options->getInt(u"NO_ABOUT_URL", 0) != 0;
+    const bool appExitButton = options->getInt(u"APP_EXIT_BUTTON", 0) != 0;
+    const bool showStartMessage = options->getInt(u"SHOW_START_MESSAGE", 0) != 0;
+    GameScreen::s_noAboutUrl = noAboutUrl;
+    GameScreen::s_appExitButton = appExitButton;
+    s_showStartMessage = showStartMessage;
+  } catch (const DExceptionBase& e) {
+    if (!isRuntimeFailure(e)) throw;
+  }
+}
+
+void GameLib::readSearchPath() {
+  SeparatorScope separator(u'=');
+  DPtr<StringManager> resolution = StringManager::createAndLoad(
+      getResolutionFileName(ScreenCanvas::s_screenWidth, ScreenCanvas::s_screenHeight),
+      StringManager::kModeBytes, false);
+  s_searchPath = StringManager::split(resolution->getString(u"PATH"), u';');
+  for (int32_t i = s_searchPath->length - 1; i >= 0; --i) {
+    DPtr<DString> prefix = s_searchPath[i];
+    if (!prefix->endsWith(u"/")) s_searchPath[i] = prefix + u"/";
+  }
+}
+
+void GameLib::chooseFirstScreen() {
+  DPtr<GameScreen> languageScreen =
+      s_gameHooks.newLanguageScreen ? s_gameHooks.newLanguageScreen() : nullptr;
+  if (languageScreen) languageScreen->load();
+  if (languageScreen && !LangInfo::languageIdExists() && LangInfo::getLanguageCount() >= 2)
+    s_currentGame = languageScreen;
+  else
+    showFirstScreen();
+}
+
+void GameLib::step() {
+  if (!s_resolutionSupported) {
+    stepUnsupported();
+    return;
+  }
+  const int64_t start = now();
+  const int64_t lag = start - s_stepInterval - s_stepClock;
+  if (lag > 16 * static_cast<int64_t>(s_stepInterval)) s_stepClock = now();
+  if (lag >= 0) {
+    s_stepClock += s_stepInterval;
+    ScreenCanvas::processNextKey();
+    if (s_currentGame) s_currentGame->tick();
+    if (s_lastStepDuration < s_stepInterval + (s_stepInterval >> 2)) repaintNow();
+  }
+  s_lastStepDuration = now() - start;
+}
+
+void GameLib::stepUnsupported() {
+  ScreenCanvas::processNextKey();
+  showUnsupportedScreen();
+  ScreenCanvas::s_graphics->drawString(u"Exit", 1, ScreenCanvas::s_screenHeight - 1,
+                                       kAnchorLeft | kAnchorBottom);
+  ScreenCanvas::flushGraphics();
+  const ActionFlags& flags = ScreenCanvas::s_actionFlags;
+  if ((flags.leftSoft || flags.pointerPressed) && s_currentGame) {
+    s_currentGame->release();
+    s_currentGame = nullptr;
+    notifyDestroyed();
+  }
+}
+
+void GameLib::exitApp() { s_instance->notifyDestroyed(); }
+
+void GameLib::startGame() {
+  if (s_currentGame) s_currentGame->release();
+  s_currentGame = nullptr;
+  s_currentGame = s_gameHooks.newGame();
+  if (!GameScreen::s_sinTable && s_gameHooks.initGameStatics) s_gameHooks.initGameStatics();
+  s_currentGame->load();
+  s_stepClock = now();
+}
+
+void GameLib::restartClock() { s_stepClock = now(); }
+
+void GameLib::repaintNow() {
+  DPtr<DGraphics> graphics = ScreenCanvas::s_graphics;
+  if (s_currentGame) s_currentGame->paint(graphics);
+  graphics->setClip(0, 0, ScreenCanvas::s_screenWidth, ScreenCanvas::s_screenHeight);
+  graphics->setColor(0xFFFFFF);
+  ScreenCanvas::flushGraphics();
+}
+
+DPtr<io::DInputStream> GameLib::loadResource(DPtr<DString> name) {
+  DPtr<DString> bare = withoutLeadingSlash(name);
+  const int32_t prefixes = searchPathLength();
+  for (int32_t i = -1; i < prefixes; ++i) {
+    DPtr<DString> entry = candidate(bare, i);
+    if (archiveSize(entry) >= 0) return openArchiveEntry(entry);
+  }
+  for (int32_t i = -1; i < prefixes; ++i)
+    if (DPtr<DInputStream> file = openFile(candidate(bare, i))) return file;
+  return nullptr;
+}
+
+int32_t GameLib::getResourceSize(DPtr<DString> name) {
+  try {
+    return D7zipInputStream::getSize(name);
+  } catch (const DExceptionBase& e) {
+    if (!isRuntimeFailure(e)) throw;
+  }
+  return DFileInputStream::open(name, false)->available();
+}
+
+DPtr<DImage> GameLib::loadImage(DPtr<DString> name) {
+  DPtr<DString> bare = withoutLeadingSlash(name);
+  const int32_t prefixes = searchPathLength();
+  for (int32_t i = -1; i < prefixes; ++i) {
+    for (const char16_t* extension : {u".png", u".jpg"}) {
+      DPtr<DString> entry = candidate(bare, i) + extension;
+      if (archiveSize(entry) < 0) continue;
+      try {
+        return DImage::createImage(entry, 0, false);
+      } catch (const DExceptionBase& e) {
+        if (!isRuntimeFailure(e)) throw;
+        return nullptr;
+      }
+    }
+  }
+  return nullptr;
+}
+
+DPtr<DString> GameLib::getResolutionFileName(int32_t width, int32_t height) {
+  DPtr<DString> name = u"/";
+  return name + width + u"x" + height + u".dat";
+}
+
+bool GameLib::resolutionDataExists(int32_t width, int32_t height) {
+  return D7zipInputStream::getSize(getResolutionFileName(width, height)) >= 0;
+}
+
+void GameLib::computeLogicalSize() {
+  const int32_t width = ScreenCanvas::s_screenWidth;
+  const int32_t height = ScreenCanvas::s_screenHeight;
+  s_logicalWidth = width;
+  s_logicalHeight = width;
+  if (width >= 640 && height >= 241) {
+    s_logicalWidth = s_logicalHeight = 352;
+  } else {
+    for (const LogicalSizeRule& rule : kLogicalSizes) {
+      if (rule.width != width || (rule.height != 0 && rule.height != height)) continue;
+      s_logicalWidth = rule.logicalWidth;
+      s_logicalHeight = rule.logicalHeight;
+      break;
+    }
+  }
+  if (DSystem::getIntProperty(u"platform.type") == 3 && height > 320)
+    s_logicalWidth = s_logicalHeight = 352;
+}
+
+void GameLib::showUnsupportedScreen() {
+  const int32_t width = ScreenCanvas::s_screenWidth;
+  const int32_t height = ScreenCanvas::s_screenHeight;
+  DPtr<DGraphics> graphics = ScreenCanvas::s_graphics;
+  graphics->setColor(0x000000);
+  const int32_t line = DFont::getDefaultFont()->getHeight() + 5;
+  const int32_t anchor = kAnchorHCenter | kAnchorTop;
+  graphics->drawString(u"This screen", width / 2, height / 2 - line, anchor);
+  graphics->drawString(u"resolution is", width / 2, height / 2, anchor);
+  graphics->drawString(u"not supported!", width / 2, height / 2 + line, anchor);
+  ScreenCanvas::flushGraphics();
+}
+
+void GameLib::showLogo() {
+  const int32_t width = ScreenCanvas::s_screenWidth;
+  const int32_t height = ScreenCanvas::s_screenHeight;
+  DPtr<DImage> logo = loadImage(u"quintaro");
+  DPtr<DGraphics> graphics = ScreenCanvas::s_graphics;
+  graphics->setColor(0xFFFFFF);
+  graphics->setClip(0, 0, width, height);
+  graphics->fillRect(0, 0, width, height);
+  if (logo) graphics->drawImage(logo, width / 2, height / 2, kAnchorHCenter | kAnchorVCenter, 0);
+  graphics->setColor(0x000000);
+  graphics->drawString(s_versionText, 0, 0, 0);
+  const int64_t shown = now();
+  ScreenCanvas::flushGraphics();
+  waitSince(shown, kSplashMs);
+  startGame();
+}
+
+void GameLib::showStartMessage() {
+  if (!s_gameHooks.newStartMessageScreen) {
+    showLogo();
+    return;
+  }
+  DPtr<GameScreen> screen = s_gameHooks.newStartMessageScreen();
+  screen->load();
+  s_currentGame = screen;
+}
+
+void GameLib::showFirstScreen() {
+  if (s_showStartMessage)
+    showStartMessage();
+  else
+    showLogo();
+}
+
+void GameLib::releaseApplicationStatics() {
+  s_instance = nullptr;
+  s_currentGame = nullptr;
+  s_searchPath = nullptr;
+  ScreenCanvas::s_graphics = nullptr;
+  ScreenCanvas::s_canvas = nullptr;
+  s_versionText = nullptr;
+  LangInfo::release();
+}
+
+}  // namespace tqm::gamelib

@@ -1,0 +1,112 @@
+#pragma once
+// The game's application object, which the host creates, starts, steps and destroys: the
+// start-up order, the current screen, resource and image look-up through a search path, the
+// resolution check with its refusal page, the splash, and the fixed 42 ms step.
+//
+// Namespaces: the game library is tqm::gamelib; the game application (projects/zelvar/src/zelvar)
+// is zelvar. The library includes nothing of the game: the game supplies its screens and its
+// statics' life cycle through GameLib::s_gameHooks, and the game statics that the library uses
+// live in GameScreen.
+#include <cstdint>
+
+#include "common/io/DInputStream.h"
+#include "common/lang/DObjectArray.h"
+#include "common/lang/DString.h"
+#include "gamelib/GameScreen.h"
+#include "graphics_common/microedition/lcdui/DImage.h"
+#include "win/microedition/midlet/DMIDlet.h"
+
+namespace tqm::gamelib {
+
+using lang::DObjectArrayOf;
+using lang::DPtr;
+using lang::DString;
+using microedition::lcdui::DImage;
+
+// What the game application supplies. A missing language or start-message screen is left out
+// of start-up: the first screen follows at once.
+struct GameHooks {
+  // A new `Game`.
+  DPtr<GameScreen> (*newGame)() = nullptr;
+  // Makes the game's statics; run once, before the first game loads.
+  void (*initGameStatics)() = nullptr;
+  // Drops every static, the library's first (GameLib::releaseApplicationStatics).
+  void (*releaseGameStatics)() = nullptr;
+  // The language choice, which calls GameLib::showFirstScreen once a language is chosen.
+  DPtr<GameScreen> (*newLanguageScreen)() = nullptr;
+  DPtr<GameScreen> (*newStartMessageScreen)() = nullptr;
+};
+
+// "v1.4.3": shown by the splash and the paint dispatcher.
+DPtr<DString> getAppVersion();
+
+class GameLib : public microedition::midlet::DMIDlet {
+ public:
+  DOBJECT_CLASS_NAME(GameLib)
+
+  static constexpr int32_t kStepInterval = 42;
+  static constexpr int64_t kRefusalMs = 2000;
+  static constexpr int64_t kSplashMs = 1000;
+
+  // Becomes s_instance.
+  GameLib();
+
+  void destroyApp(bool unconditional) override;
+  // Interrupts the current screen and queues a press and release of the back key (-4).
+  void pauseApp() override;
+  void startApp() override;
+  // At most one fixed step per call, painted unless the previous call was slow.
+  void step() override;
+  DPtr<DString> getAppProperty(DPtr<DString> key) override;
+
+  static void exitApp();
+  // Replaces the current screen by a new game.
+  static void startGame();
+  // The next step falls due one interval from now.
+  static void restartClock();
+  // Paints the current screen with the full clip and white, then pushes the frame.
+  static void repaintNow();
+  // The bare name, then each search-path prefix: first in the archive, then, only when the
+  // archive has none of them, as files. Null when not found.
+  static DPtr<io::DInputStream> loadResource(DPtr<DString> name);
+  // Archive size, or the file's available count when no archive is mounted.
+  static int32_t getResourceSize(DPtr<DString> name);
+  // From the archive only: for the bare name, then each prefix, ".png" before ".jpg".
+  static DPtr<DImage> loadImage(DPtr<DString> name);
+  static DPtr<DString> getResolutionFileName(int32_t width, int32_t height);
+  static bool resolutionDataExists(int32_t width, int32_t height);
+  static void computeLogicalSize();
+  static void showUnsupportedScreen();
+  static void showLogo();
+  static void showStartMessage();
+  static void showFirstScreen();
+  // Drops the application-level statics and the languages.
+  static void releaseApplicationStatics();
+
+  static inline DPtr<GameLib> s_instance;
+  static inline DPtr<GameScreen> s_currentGame;
+  // Directory prefixes, each ending with "/".
+  static inline DPtr<DObjectArrayOf<DString>> s_searchPath;
+  static inline DPtr<DString> s_versionText;
+  static inline int32_t s_logicalWidth = 0;
+  static inline int32_t s_logicalHeight = 0;
+  static inline bool s_resolutionSupported = false;
+  static inline bool s_showStartMessage = false;
+
+  static inline int32_t s_stepInterval = kStepInterval;
+  // Time of the last step that fell due.
+  static inline int64_t s_stepClock = 0;
+  // How long the previous call of step took.
+  static inline int64_t s_lastStepDuration = 0;
+
+  static inline GameHooks s_gameHooks;
+
+ private:
+  void runStartUp();
+  void stepUnsupported();
+  static void readOptions();
+  static void readSearchPath();
+  static void chooseFirstScreen();
+};
+
+}  // namespace tqm::gamelib

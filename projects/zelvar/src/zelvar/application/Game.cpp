@@ -1,0 +1,43 @@
+#include "zelvar/application/Game.h"
+
+#include "zelvar/application/AppState.h"
+
+namespace zelvar {
+
+namespace {
+
+// Sound type 1: the effects and the in-game music.
+constexpr int32_t kPlaySoundType = 1;
+
+}  // namespace
+
+Game::Game() {
+  s_instance = this;
+  s_appState = STATE_BOOT;
+}
+
+// The loading sequence, release, paint dispatcher and application-state machine come with the
+// game application's own screens; until then a game screen loads, holds, paints and does
+// nothing.
+void Game::load() {}
+void Game::release() {}
+void Game::paint(DPtr<DGraphics> /*graphics*/) {}
+void Game::tick() {}
+
+void Game::interrupt() {
+  s_bubblesVisible = true;
+  m_newGameAnswer = -1;
+  if (s_appState != STATE_PLAYING) return;
+  selectContinueInMainMenu();
+  s_soundManager->pause(kPlaySoundType, false);
+  s_backgroundAnimOn = true;
+  s_restartMenuMusic = true;
+  s_appState = STATE_MAIN_MENU;
+}
+
+// Filled by the menus, which own the main menu.
+void Game::selectContinueInMainMenu() {}
+
+void Game::playSound(int32_t index, int32_t pan) { s_soundManager->play(index, false, pan); }
+
+}  // namespace zelvar

@@ -1,0 +1,213 @@
+#pragma once
+// The game's full-screen state object and the game's shared state. All state that screens and
+// play share lives in class statics of Game (the few the game library reads or writes live in
+// gamelib::GameScreen and are named here through Game as well). Positions, speeds and sizes of
+// play are 16.16 fixed point in playfield units, the field being 10.0 units wide.
+//
+// Names used elsewhere for the same statics:
+//   s_menuLayout1..4 = s_frameAnchors, s_frameCorners, s_textCorners, s_titlePos;
+//   s_frameLayout1/2 = s_leftSoftKeyTextPos, s_rightSoftKeyTextPos;
+//   s_hudLayout1..4 = s_autoLedPos, s_timeLedPos, s_scorePos, s_speedLedPos;
+//   s_levelInfoLayout1/2 = s_levelDigitPos, s_levelInfoWidth; s_highestGrid = s_deepestGrid;
+//   s_ticks3s ~ s_ledBlinkTicks (there 3000 / s_processTick); s_frameMetrics ~ s_textRect
+//   (item 2 the width); s_menuFrameInts ~ s_frameRect; s_loadingImages = s_loadingScreen;
+//   s_frameStrips = s_borderStrips; GameLib::s_versionText = GameLib::s_appVersion;
+//   ScreenCanvas::s_pointerPrevY = s_prevPointerY.
+#include <cstdint>
+
+#include "common/lang/DObjectArray.h"
+#include "common/lang/DPrimitiveArray.h"
+#include "common/lang/DString.h"
+#include "common/util/DRandom.h"
+#include "gamelib/GameImage.h"
+#include "gamelib/GameScreen.h"
+#include "gamelib/SoundManager.h"
+#include "gamelib/VirtualKeyboard.h"
+#include "graphics_common/microedition/lcdui/DImage.h"
+
+namespace zelvar {
+
+using tqm::gamelib::GameImage;
+using tqm::gamelib::SoundManager;
+using tqm::gamelib::VirtualKeyboard;
+using tqm::lang::DintArray;
+using tqm::lang::DintArray2d;
+using tqm::lang::DintArray3d;
+using tqm::lang::DObjectArrayOf;
+using tqm::lang::DPtr;
+using tqm::lang::DString;
+using tqm::microedition::lcdui::DGraphics;
+using tqm::microedition::lcdui::DImage;
+using tqm::util::DRandom;
+
+class GameBGBuble;
+
+class Game : public tqm::gamelib::GameScreen {
+ public:
+  DOBJECT_CLASS_NAME(Game)
+
+  // Becomes s_instance and puts the application state back to 0.
+  Game();
+
+  // The loading sequence, release, paint dispatcher and application-state machine.
+  void load() override;
+  void release() override;
+  void paint(DPtr<DGraphics> graphics) override;
+  void tick() override;
+  // Pause: bubbles back on, the new-game prompt asks again, and from play the main menu comes
+  // up with "continue" selected and the play sounds paused.
+  void interrupt() override;
+
+  // Sound `index` of the sound list, once, at `pan` (-128 left .. 127 right).
+  static void playSound(int32_t index, int32_t pan);
+
+  // -1 until the new-game prompt is answered (0 or 1).
+  int32_t m_newGameAnswer = -1;
+
+  // The most recently constructed screen; play interrupts through it.
+  static inline DPtr<Game> s_instance;
+
+  // --- Statics that initGameStatics sets ---------------------------------------------------
+  static inline int32_t s_drawTick = 0;
+  // Milliseconds per game step, for turning durations into step counts.
+  static inline int32_t s_processTick = 0;
+  static inline int64_t s_backgroundFramePeriod = 0;
+
+  static inline int32_t s_fixedOne = 0;
+  static inline int32_t s_fixedHalf = 0;
+  static inline int32_t s_paddleY = 0;
+  // The net line of the ball step; with s_lossDepth the loss line.
+  static inline int32_t s_netY = 0;
+  // A falling capsule below this is lost.
+  static inline int32_t s_bonusFloorY = 0;
+  static inline int32_t s_lossDepth = 0;
+  // y of a ball lying on the paddle.
+  static inline int32_t s_ballLimitY = 0;
+  static inline int32_t s_ballRadius = 0;
+  static inline int32_t s_ballProbeOffset = 0;
+  static inline int32_t s_ballRadiusPx = 0;
+  static inline int32_t s_ticks3s = 0;
+  static inline int32_t s_ticks2s = 0;
+  static inline int32_t s_scrollVelocity = 0;
+  static inline int32_t s_gridExitTime = 0;
+  // Steps until the next background object; below 1 it is reloaded.
+  static inline int32_t s_bgObjectTimer = 0;
+  static inline bool s_playImagesLoaded = false;
+  static inline bool s_gridStarted = false;
+  static inline int32_t s_gridIndex = 0;
+  static inline int32_t s_highestGrid = 0;
+  static inline int32_t s_previousGrid = 0;
+  static inline int32_t s_targetGrid = 0;
+  static inline int32_t s_sharedAnimTicks = 0;
+  static inline int32_t s_sharedAnimFrame = 0;
+  static inline int32_t s_cellsDestroyed = 0;
+  static inline int32_t s_score = 0;
+  // The score when the current level began.
+  static inline int32_t s_levelStartScore = 0;
+  static inline bool s_levelWon = false;
+  // Built-in set A; false: set B.
+  static inline bool s_firstLevelSet = false;
+  static inline bool s_allLevelsDone = false;
+  static inline int32_t s_loadStep = 0;
+  // Set while the play images load.
+  static inline bool s_loadingImages = false;
+  static inline bool s_needPlayImages = false;
+  static inline bool s_needMenuImages = false;
+  static inline bool s_keepImageSets = false;
+  static inline bool s_restartMenuMusic = false;
+  static inline bool s_clipToPlayfield = false;
+  static inline int32_t s_levelIndex = 0;
+  static inline int32_t s_scrollSpeed = 0;
+  // Paddle movement per move step.
+  static inline int32_t s_paddleSpeed = 0;
+
+  static inline DPtr<DObjectArrayOf<GameImage>> s_bubbleImages;
+  static inline DPtr<DObjectArrayOf<DImage>> s_backgroundStrips;
+  static inline DPtr<DObjectArrayOf<GameBGBuble>> s_bubbles;
+  static inline DPtr<DRandom> s_bubbleRandom;
+
+  // Menu frame metrics; item 2 is the width dialog texts wrap to.
+  static inline DPtr<DintArray> s_frameMetrics;
+  static inline DPtr<DintArray> s_menuFrameInts;
+  static inline DPtr<DString> s_pageTitle;
+  static inline DPtr<DObjectArrayOf<DString>> s_hsNames;
+  static inline DPtr<DintArray> s_hsScores;
+  static inline DPtr<DString> s_playerName;
+  static inline DPtr<VirtualKeyboard> s_virtualKeyboard;
+  static inline DPtr<GameImage> s_panelImage;
+
+  // Rebound zones at the paddle ends.
+  static inline DPtr<DintArray> s_paddleEdgeZones;
+  // Ball (and capsule launch) speed per speed level 0..3, projectile speed, and 15/32.
+  static inline DPtr<DintArray> s_ballSpeeds;
+  static inline DPtr<DintArray> s_effectFrameTicks;
+  static inline DPtr<DintArray> s_effectFrameCounts;
+  static inline DPtr<DintArray> s_animFrameTicks;
+  static inline DPtr<DintArray> s_animFrameCounts;
+  // Cell words per grid, row 0..5 and column 0..9.
+  static inline DPtr<DintArray3d> s_grids;
+  static inline DPtr<DintArray> s_kindAnimTimers;
+  static inline DPtr<DintArray> s_kindAnimFrames;
+  static inline DPtr<DintArray> s_kindAnimDirections;
+  // Level loader, balls, background objects and play.
+  static inline DPtr<DRandom> s_playRandom;
+
+  // Layout defaults; the loading sequence replaces them for the screen sizes it knows.
+  static inline int32_t s_progressFirstX = 0;
+  static inline int32_t s_progressStepX = 0;
+  static inline DPtr<DintArray> s_progressSegY;
+  static inline DPtr<DintArray> s_hudLayout1;
+  static inline DPtr<DintArray> s_hudLayout2;
+  static inline DPtr<DintArray> s_hudLayout3;
+  static inline DPtr<DintArray> s_hudLayout4;
+  static inline DPtr<DintArray> s_pauseButtonRect;
+  static inline DPtr<DintArray2d> s_levelInfoLayout1;
+  static inline int32_t s_levelInfoLayout2 = 0;
+  static inline int32_t s_levelInfoLayout3 = 0;
+  static inline DPtr<DintArray> s_frameLayout1;
+  static inline DPtr<DintArray> s_frameLayout2;
+  static inline DPtr<DintArray> s_layoutIndexes;
+  static inline DPtr<DintArray2d> s_menuLayout1;
+  static inline DPtr<DintArray2d> s_menuLayout2;
+  static inline DPtr<DintArray2d> s_menuLayout3;
+  static inline DPtr<DintArray> s_menuLayout4;
+
+  // Paddle width per size step 0..2.
+  static inline DPtr<DintArray> s_paddleWidths;
+  // Paddle end frame by move counter 1..7.
+  static inline DPtr<DintArray> s_paddleMoveFrames;
+  static inline DPtr<DintArray> s_paddleIdleFrames;
+  // Hold time in ms per sprite-animation kind.
+  static inline DPtr<DintArray> s_animHoldTimes;
+
+  // --- Statics that other parts of the game set --------------------------------------------
+  static inline int32_t s_returnState = 0;
+  static inline bool s_soundPresent = true;
+  static inline bool s_bubblesVisible = true;
+  static inline bool s_backgroundAnimOn = false;
+  // External level packs found; the probe starts at "external_0".
+  static inline int32_t s_worldCount = 0;
+  static inline int32_t s_gridCount = 5;
+  static inline int32_t s_autoSpeedTimer = 500;
+  // Pixels per playfield unit.
+  static inline int32_t s_unitPx = 12;
+  static inline int32_t s_speedLevel = 0;
+  static inline bool s_particlesOff = false;
+  static inline bool s_bgObjectsOff = false;
+  static inline bool s_pointerFollow = false;
+  static inline bool s_tiltControl = false;
+  static inline DPtr<SoundManager> s_soundManager;
+
+ private:
+  // The menus put the main menu up with "continue" selected when play is interrupted.
+  void selectContinueInMainMenu();
+};
+
+// Hands the game's screens and statics to the application object (GameLib::s_gameHooks).
+void installGameHooks();
+// Makes the statics above that must exist before the first screen loads; once per run.
+void initGameStatics();
+// Drops the application's statics, then every game static.
+void releaseGameStatics();
+
+}  // namespace zelvar
