@@ -34,6 +34,9 @@ class ImageManager : public lang::DObject {
   // prefix + "0" is missing.
   virtual DPtr<lang::DTypedArray<GameImage>> getImages(DPtr<DString> prefix);
 
+  // What the frames draw from.
+  const DPtr<DImage>& packImage() const { return m_image; }
+
  private:
   DPtr<util::DHashtable> m_frames;  // name -> DintArray {x, y, w, h}
   DPtr<DImage> m_image;

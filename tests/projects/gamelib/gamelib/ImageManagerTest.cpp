@@ -1,0 +1,221 @@
+#include "gamelib/ImageManager.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gamelib/GameImage.h"
+#include "projects/gamelib/gamelib/AssetArchive.h"
+#include "support/Narrow.h"
+
+namespace tqm::gamelib {
+namespace {
+
+using lang::DExceptionBase;
+namespace Code = lang::DExceptionCode;
+
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kClear = 0x00000000;
+constexpr uint32_t kUnwritten = 0x12345678;
+
+// 4 x 4: the left half opaque red, the right half fully transparent.
+std::string halfRedPng() {
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) pixels.push_back(x < 2 ? kRed : kClear);
+  return pngOf(4, 4, pixels);
+}
+
+// Every pixel as getRGB reports it; colour-key pixels stay kUnwritten.
+std::vector<uint32_t> argbOf(const DPtr<DImage>& image) {
+  const int32_t width = image->getWidth();
+  const int32_t height = image->getHeight();
+  DPtr<lang::DintArray> rgb = new lang::DintArray(width * height);
+  for (int32_t i = 0; i < rgb->length; ++i) rgb[i] = static_cast<int32_t>(kUnwritten);
+  image->getRGB(rgb, 0, width, 0, 0, width, height);
+  return std::vector<uint32_t>(rgb->data, rgb->data + rgb->length);
+}
+
+bool isRed(uint32_t argb) { return (argb >> 16 & 0xFF) > 0xF0 && (argb & 0xFFFF) < 0x1010; }
+bool isWhite(uint32_t argb) { return (argb & 0xF0F0F0) == 0xF0F0F0; }
+
+// Mounts a pack "p" of the half-red image with `descriptor`.
+DPtr<ImageManager> packOf(AssetArchive& archive, const std::string& descriptor) {
+  archive.add("p.txt", descriptor).add("p.png", halfRedPng());
+  archive.mount();
+  return new ImageManager(u"p");
+}
+
+struct Frame {
+  int32_t x, y, width, height;
+  bool operator==(const Frame&) const = default;
+};
+
+std::optional<Frame> frameOf(ImageManager& pack, const char16_t* name) {
+  DPtr<GameImage> image = pack.getImage(name);
+  if (!image) return std::nullopt;
+  return Frame{image->x, image->y, image->width, image->height};
+}
+
+TEST(ImageManagerTest, DescriptorLinesNameFrames) {
+  struct Case {
+    const char* what;
+    std::string descriptor;
+    const char16_t* name;
+    std::optional<Frame> frame;
+  };
+  const Case cases[] = {
+      {"five fields", "a;1;2;3;4\n", u"a", Frame{1, 2, 3, 4}},
+      {"a sixth field is ignored", "a;1;2;3;4;extra\n", u"a", Frame{1, 2, 3, 4}},
+      {"hexadecimal and negative numbers", "a;0x10;-2;3;4", u"a", Frame{16, -2, 3, 4}},
+      {"the later of two lines wins", "a;1;1;1;1\na;2;2;2;2\n", u"a", Frame{2, 2, 2, 2}},
+      {"names keep their case", "a;1;1;1;1\n", u"A", std::nullopt},
+      {"names keep their blanks", " a;1;1;1;1\n", u" a", Frame{1, 1, 1, 1}},
+      {"an empty descriptor", "", u"a", std::nullopt},
+      {"empty lines are skipped", "\na;1;2;3;4\n\n\nb;5;6;7;8\r\n\r\n", u"b", Frame{5, 6, 7, 8}},
+  };
+  for (const Case& c : cases) {
+    AssetArchive archive;
+    DPtr<ImageManager> pack = packOf(archive, c.descriptor);
+    EXPECT_EQ(frameOf(*pack, c.name), c.frame) << c.what;
+  }
+}
+
+TEST(ImageManagerTest, ABadLineOrAMissingFileFailsThePack) {
+  struct Case {
+    const char* what;
+    std::string descriptor;
+    bool withImage;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"four fields", "a;1;2;3;4\nb;1;2;3\n", true, Code::IndexOutOfBounds},
+      {"a field that is no number", "a;1;2;x;4\n", true, Code::NumberFormat},
+      {"an upper-case hex prefix", "a;0X1;2;3;4\n", true, Code::NumberFormat},
+      {"no pack image", "a;1;2;3;4\n", false, Code::NullPointer},
+  };
+  for (const Case& c : cases) {
+    AssetArchive archive;
+    archive.add("p.txt", c.descriptor);
+    if (c.withImage) archive.add("p.png", halfRedPng());
+    archive.mount();
+    int32_t code = 0;
+    try {
+      DPtr<ImageManager> pack = new ImageManager(u"p");
+    } catch (const DExceptionBase& e) {
+      code = e.code;
+    }
+    EXPECT_EQ(code, c.code) << c.what;
+  }
+  AssetArchive archive;
+  archive.add("p.png", halfRedPng());
+  archive.mount();
+  EXPECT_THROW(DPtr<ImageManager>(new ImageManager(u"p")), DExceptionBase) << "no descriptor";
+}
+
+TEST(ImageManagerTest, FrameSetsEndAtTheFirstGap) {
+  std::string descriptor = "s0;0;0;1;1\ns1;1;0;1;1\ns3;3;0;1;1\nt1;0;0;1;1\n";
+  for (int i = 0; i < 60; ++i) descriptor += "long" + std::to_string(i) + ";" + std::to_string(i) + ";0;1;1\n";
+  AssetArchive archive;
+  DPtr<ImageManager> pack = packOf(archive, descriptor);
+
+  DPtr<lang::DTypedArray<GameImage>> set = pack->getImages(u"s");
+  ASSERT_TRUE(set);
+  ASSERT_EQ(set->length, 2);
+  EXPECT_EQ(DPtr<GameImage>(set[1])->x, 1);
+  EXPECT_FALSE(pack->getImages(u"t"));
+  DPtr<lang::DTypedArray<GameImage>> longSet = pack->getImages(u"long");
+  ASSERT_TRUE(longSet);
+  ASSERT_EQ(longSet->length, 60);
+  EXPECT_EQ(DPtr<GameImage>(longSet[59])->x, 59);
+}
+
+class FrameDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_pack = packOf(m_archive, "whole;0;0;4;4\nright;2;0;2;4\n");
+    m_target = DImage::createImage(8, 8);
+    m_graphics = m_target->getGraphics();
+    m_graphics->setColor(0xFFFFFF);
+    m_graphics->fillRect(0, 0, 8, 8);
+    m_graphics->setClip(2, 2, 3, 3);
+  }
+  uint32_t at(int x, int y) { return argbOf(m_target)[static_cast<size_t>(y * 8 + x)]; }
+  void expectClipRestored() {
+    EXPECT_EQ(m_graphics->getClipX(), 2);
+    EXPECT_EQ(m_graphics->getClipY(), 2);
+    EXPECT_EQ(m_graphics->getClipWidth(), 3);
+    EXPECT_EQ(m_graphics->getClipHeight(), 3);
+  }
+
+  AssetArchive m_archive;
+  DPtr<ImageManager> m_pack;
+  DPtr<DImage> m_target;
+  DPtr<DGraphics> m_graphics;
+};
+
+TEST_F(FrameDrawTest, AKeyedDrawStaysInsideTheCallersClip) {
+  DPtr<GameImage> frame = m_pack->getImage(u"whole");
+  m_pack = nullptr;  // the frame keeps its pack
+  frame->draw(m_graphics, 1, 1, false, 255);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool inClip = x >= 2 && x < 5 && y >= 2 && y < 5;
+      const bool opaquePixel = x >= 1 && x < 3 && y >= 1 && y < 5;
+      EXPECT_EQ(isRed(at(x, y)), inClip && opaquePixel) << x << "," << y;
+      EXPECT_EQ(isWhite(at(x, y)), !(inClip && opaquePixel)) << x << "," << y;
+    }
+  expectClipRestored();
+}
+
+TEST_F(FrameDrawTest, AnOpaqueDrawCoversTheWholeFrame) {
+  m_pack->getImage(u"whole")->draw(m_graphics, 1, 1, true, 255);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool inFrame = x >= 1 && x < 5 && y >= 1 && y < 5;
+      EXPECT_EQ(isWhite(at(x, y)), !inFrame) << x << "," << y;
+    }
+  EXPECT_TRUE(isRed(at(1, 1)));
+  expectClipRestored();
+}
+
+TEST_F(FrameDrawTest, AFrameDrawsOnlyItsOwnRectangle) {
+  // "right" is the transparent half: drawn opaque it copies those pixels, none of the red.
+  m_graphics->setClip(0, 0, 8, 8);
+  m_pack->getImage(u"right")->draw(m_graphics, 0, 0, true, 255);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_FALSE(isRed(at(x, y))) << x << "," << y;
+  EXPECT_TRUE(isWhite(at(2, 0)));
+}
+
+TEST_F(FrameDrawTest, ATranslucentDrawBlends) {
+  m_pack->getImage(u"whole")->draw(m_graphics, 2, 2, false, 150);
+  const uint32_t blended = at(2, 2);
+  EXPECT_FALSE(isRed(blended));
+  EXPECT_FALSE(isWhite(blended));
+  EXPECT_GT(blended >> 16 & 0xFF, blended & 0xFF);
+  EXPECT_TRUE(isWhite(at(4, 2)));
+  expectClipRestored();
+}
+
+TEST_F(FrameDrawTest, ACopyKeepsTransparentPixelsAsTheColourKey) {
+  DPtr<DImage> copy = m_pack->createImage(u"whole");
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->getWidth(), 4);
+  EXPECT_EQ(copy->getHeight(), 4);
+  const std::vector<uint32_t> pixels = argbOf(copy);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const uint32_t p = pixels[static_cast<size_t>(y * 4 + x)];
+      if (x < 2)
+        EXPECT_TRUE(isRed(p)) << x << "," << y;
+      else
+        EXPECT_EQ(p, kUnwritten) << x << "," << y;
+    }
+  EXPECT_FALSE(m_pack->createImage(u"absent"));
+}
+
+}  // namespace
+}  // namespace tqm::gamelib

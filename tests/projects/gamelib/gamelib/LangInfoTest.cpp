@@ -1,0 +1,124 @@
+#include "gamelib/LangInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "projects/gamelib/gamelib/AssetArchive.h"
+#include "support/Narrow.h"
+
+namespace tqm::gamelib {
+namespace {
+
+std::string text(const DPtr<DString>& value) { return value ? narrow(value->view()) : "(null)"; }
+
+std::string bigEndian(int32_t value) {
+  const auto v = static_cast<uint32_t>(value);
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
+}
+
+class LangInfoTest : public ::testing::Test {
+ protected:
+  // Two languages; only the first has a flag.
+  void mountTwoLanguages() {
+    m_archive.add("lang.dat", utfLines({"LANG=English;Deutsch", "ID=en;de"}))
+        .add("img/lang_en.png", plainPng(4, 3, 0xFF0000FF));
+    m_archive.mount({u"img/"});
+  }
+  void storeId(const std::string& bytes) { m_archive.folder().writeFile("langid", bytes); }
+  std::string storedId() const { return m_archive.folder().readFile("langid"); }
+  bool idFileExists() const { return std::filesystem::exists(m_archive.folder().path() / "langid"); }
+
+  AssetArchive m_archive;
+};
+
+TEST_F(LangInfoTest, ListsTheLanguagesAndTheirFlags) {
+  mountTwoLanguages();
+  DPtr<LangInfo> languages = LangInfo::getInstance();
+  EXPECT_EQ(LangInfo::getLanguageCount(), 2);
+  EXPECT_EQ(text(languages->getLanguageName(1)), "Deutsch");
+  EXPECT_EQ(text(LangInfo::getCurrentLanguage()), "en");
+  ASSERT_TRUE(languages->getFlag(0));
+  EXPECT_EQ(languages->getFlag(0)->getWidth(), 4);
+  EXPECT_FALSE(languages->getFlag(1));
+  EXPECT_EQ(LangInfo::getInstance(), languages);
+}
+
+TEST_F(LangInfoTest, WithoutALanguageFileTheKeysAreTheOneLanguage) {
+  m_archive.mount();
+  EXPECT_EQ(LangInfo::getLanguageCount(), 1);
+  EXPECT_EQ(text(LangInfo::getCurrentLanguage()), "ID");
+  EXPECT_EQ(text(LangInfo::getInstance()->getLanguageName(0)), "LANG");
+}
+
+TEST_F(LangInfoTest, TheStoredChoiceSelectsTheLanguage) {
+  struct Case {
+    const char* what;
+    std::string stored;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"the second language", bigEndian(1), "de"},
+      {"an index past the languages", bigEndian(2), "en"},
+      {"a negative index", bigEndian(-1), "en"},
+      {"a file shorter than an int", std::string("\x00\x01", 2), "en"},
+  };
+  mountTwoLanguages();
+  for (const Case& c : cases) {
+    storeId(c.stored);
+    LangInfo::release();
+    EXPECT_EQ(text(LangInfo::getCurrentLanguage()), c.code) << c.what;
+  }
+}
+
+TEST_F(LangInfoTest, AStoredChoiceExistsOnlyWhenTheFileHoldsBytes) {
+  mountTwoLanguages();
+  EXPECT_FALSE(LangInfo::languageIdExists());
+  EXPECT_EQ(LangInfo::getInstance()->readLanguageId(), 0);
+  storeId("");
+  EXPECT_FALSE(LangInfo::languageIdExists());
+  storeId(std::string(1, '\0'));
+  EXPECT_TRUE(LangInfo::languageIdExists());
+  EXPECT_EQ(LangInfo::getInstance()->readLanguageId(), 0);
+  storeId(bigEndian(7));
+  EXPECT_EQ(LangInfo::getInstance()->readLanguageId(), 7);
+}
+
+void countCall(void* counter) { ++*static_cast<int*>(counter); }
+
+TEST_F(LangInfoTest, ChoosingAnotherLanguageStoresItAndTellsEachListenerOnce) {
+  mountTwoLanguages();
+  DPtr<LangInfo> languages = LangInfo::getInstance();
+  int calls = 0;
+  languages->addListener(new util::DCallBack(&countCall, &calls));
+  languages->addListener(new util::DCallBack(&countCall, &calls));
+
+  languages->setCurrentLanguage(-1);
+  EXPECT_FALSE(idFileExists());
+  EXPECT_EQ(languages->getCurrentIndex(), 0);
+
+  languages->setCurrentLanguage(1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(storedId(), bigEndian(1));
+  EXPECT_EQ(text(languages->getLanguageCode()), "de");
+}
+
+TEST_F(LangInfoTest, TheSameLanguageIsWrittenOnceAndTellsNoListener) {
+  mountTwoLanguages();
+  storeId(bigEndian(1) + "junk");
+  DPtr<LangInfo> languages = LangInfo::getInstance();
+  int calls = 0;
+  languages->addListener(new util::DCallBack(&countCall, &calls));
+
+  languages->setCurrentLanguage(1);
+  EXPECT_EQ(storedId(), bigEndian(1));
+  std::filesystem::remove(m_archive.folder().path() / "langid");
+  languages->setCurrentLanguage(1);
+  EXPECT_FALSE(idFileExists());
+  EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+}  // namespace tqm::gamelib
