@@ -3,14 +3,13 @@
 #include <cstdint>
 
 #include "common/lang/DObject.h"
+#include "gamelib/ImageManager.h"
 #include "graphics_common/microedition/lcdui/DGraphics.h"
 
 namespace tqm::gamelib {
 
 using lang::DPtr;
 using microedition::lcdui::DGraphics;
-
-class ImageManager;
 
 class GameImage : public lang::DObject {
  public:

@@ -46,6 +46,8 @@ class ImageFont {
   struct Glyph;
   // The glyph of `unit`, searched through the loaded strips; none for the space.
   static bool findGlyph(char16_t unit, Glyph& glyph);
+  static int32_t spaceAdvance();
+  static int32_t glyphAdvance(const Glyph& glyph);
   static int32_t advanceOf(char16_t unit);
   static int32_t measure(const DPtr<DString>& text);
 };
