@@ -2,6 +2,9 @@
 // Files over POSIX. Paths use "\" as the platform does ("\" at the start is the root) and become
 // "/" paths only inside these calls. Names ignore case: a path that does not exist as written is
 // resolved one component at a time without regard to (ASCII) case.
+#include <string>
+#include <vector>
+
 #include "platform/handle.h"
 #include "platform/wintypes.h"
 
@@ -48,3 +51,18 @@ BOOL MoveFileW(LPCWSTR from, LPCWSTR to);
 // Puts `source` in place of `destination`, which must exist, in one step: there is no moment at
 // which neither file holds the content.
 BOOL DeleteAndRenameFile(LPCWSTR destination, LPCWSTR source);
+BOOL DeleteFileW(LPCWSTR name);
+// Makes the folder's entries durable: files created, renamed or removed in it survive a power
+// cut once this returns TRUE.
+BOOL FlushFolderBuffers(LPCWSTR folder);
+
+namespace platform {
+
+// The names of the plain files in a folder; empty when it cannot be read.
+std::vector<std::u16string> folderFileNames(LPCWSTR folder);
+// For files named after the process that writes them: this process's id, and whether a process
+// of a given id is running.
+DWORD currentProcessId();
+bool processRunning(DWORD processId);
+
+}  // namespace platform

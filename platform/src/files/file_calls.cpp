@@ -1,4 +1,6 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,3 +142,46 @@ BOOL DeleteAndRenameFile(LPCWSTR destination, LPCWSTR source) {
   if (stat(to.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return FALSE;
   return rename(platform::files::resolvePath(source).c_str(), to.c_str()) == 0 ? TRUE : FALSE;
 }
+
+BOOL DeleteFileW(LPCWSTR name) {
+  if (!name) return FALSE;
+  return unlink(platform::files::resolvePath(name).c_str()) == 0 ? TRUE : FALSE;
+}
+
+BOOL FlushFolderBuffers(LPCWSTR folder) {
+  if (!folder) return FALSE;
+  const int descriptor =
+      open(platform::files::resolvePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return FALSE;
+  const bool synced = fsync(descriptor) == 0;
+  close(descriptor);
+  return synced ? TRUE : FALSE;
+}
+
+namespace platform {
+
+std::vector<std::u16string> folderFileNames(LPCWSTR folder) {
+  std::vector<std::u16string> names;
+  if (!folder) return names;
+  DIR* listing = opendir(files::resolvePath(folder).c_str());
+  if (!listing) return names;
+  while (const dirent* entry = readdir(listing)) {
+    struct stat info;
+    // Some file systems leave the type to a look-up.
+    const bool plain = entry->d_type == DT_UNKNOWN
+                           ? fstatat(dirfd(listing), entry->d_name, &info, 0) == 0 &&
+                                 S_ISREG(info.st_mode)
+                           : entry->d_type == DT_REG;
+    if (plain) names.push_back(files::toPlatformPath(entry->d_name));
+  }
+  closedir(listing);
+  return names;
+}
+
+DWORD currentProcessId() { return static_cast<DWORD>(getpid()); }
+
+bool processRunning(DWORD processId) {
+  return kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace platform

@@ -4,17 +4,13 @@
 #include <vector>
 
 #include "common/microedition/rms/RecordImage.h"
-#include "platform/files.h"
-#include "win/io/DFile.h"
+#include "common/microedition/rms/StoreFiles.h"
 #include "win/io/DFileInputStream.h"
-#include "win/io/DFileOutputStream.h"
 #include "win/lang/DSystem.h"
 
 namespace tqm::rms {
 
-using io::DFile;
 using io::DFileInputStream;
-using io::DFileOutputStream;
 using lang::DExceptionBase;
 using lang::throwException;
 using util::DVector;
@@ -33,15 +29,14 @@ std::vector<DRecordStore*>& openStores() {
   return *stores;
 }
 
-DPtr<DString> fileName(const DPtr<DString>& storeName) { return u"rms/" + storeName; }
-
-// Puts the staged file in place of the target in one step, so that the target holds either its
-// old or its new content whatever happens.
-void replaceFile(const DFile& target, const DFile& staged) {
-  const bool moved = target.exists()
-                         ? DeleteAndRenameFile(target.getPath()->text(), staged.getPath()->text())
-                         : MoveFileW(staged.getPath()->text(), target.getPath()->text());
-  if (!moved) throwException(Code::IO, kSource, __LINE__);
+// The next close overwrites the damaged file; what it still holds must not go with it. The store
+// opens empty either way; a copy that fails is reported by its exception's debug line.
+void keepDamaged(const detail::StoreFiles& files) {
+  try {
+    files.keepDamaged();
+  } catch (const DExceptionBase& e) {
+    if (!e.matches(Code::Any)) throw;
+  }
 }
 
 DPtr<DbyteArray> copyOf(DPtr<DbyteArray> data, int32_t offset, int32_t numBytes) {
@@ -85,24 +80,29 @@ DPtr<DRecordStore> DRecordStore::openRecordStore(DPtr<DString> name, bool create
     return open;
   }
 
-  DPtr<DFile> folder = new DFile(u"rms");
-  if (!folder->exists() && !folder->mkdir()) throwException(Code::RecordStore, kSource, __LINE__);
+  if (!detail::makeStoreFolder()) throwException(Code::RecordStore, kSource, __LINE__);
+  const detail::StoreFiles files(name);
+  files.removeStaleStaging();
 
   DPtr<DFileInputStream> file;
   try {
-    file = DFileInputStream::open(fileName(name), createIfNecessary);
+    file = DFileInputStream::open(files.storeFile(), createIfNecessary);
   } catch (const DExceptionBase& e) {
     if (!e.matches(Code::IO)) throw;
     throwException(Code::RecordStoreNotFound, kSource, kNotFoundLine);
   }
+  const bool holdsBytes = file->available() > 0;
   DPtr<DVector> records;
+  bool damaged = false;
   try {
     records = detail::readRecords(file);
   } catch (const DExceptionBase& e) {
     if (!e.matches(Code::Any)) throw;
     records = new DVector();  // a short or damaged file: the store starts empty
+    damaged = holdsBytes;
   }
   file->close();
+  if (damaged) keepDamaged(files);
 
   DPtr<DRecordStore> store = new DRecordStore(std::move(name), std::move(records));
   openStores().push_back(store.get());
@@ -122,19 +122,8 @@ void DRecordStore::closeRecordStore() {
   }
 }
 
-// The image goes to "<name>.tmp" first and replaces the file only once it is complete, so a
-// failed write never costs the previous content.
 void DRecordStore::writeFile() {
-  DPtr<DbyteArray> image = detail::recordImage(*m_records);
-  DPtr<DString> target = fileName(m_name);
-  DPtr<DString> staged = target + u".tmp";
-  DPtr<DFile> targetFile = new DFile(target);
-  DPtr<DFile> stagedFile = new DFile(staged);
-  DPtr<DFileOutputStream> out = DFileOutputStream::open(staged);
-  out->write(image, 0, image->length);
-  out->flush();
-  out->close();
-  replaceFile(*targetFile, *stagedFile);
+  detail::StoreFiles(m_name).writeStore(detail::recordImage(*m_records));
 }
 
 void DRecordStore::checkOpen() const {

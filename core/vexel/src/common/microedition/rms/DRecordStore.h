@@ -20,14 +20,16 @@ class DRecordStore : public DObject {
  public:
   // A null or empty name throws DIllegalArgumentException; a missing file without
   // `createIfNecessary` throws DRecordStoreNotFoundException. A file too short for what it
-  // claims opens as an empty store.
+  // claims opens as an empty store, its bytes first kept as "NAME.damaged". Staging files left
+  // by saves of processes that have ended are removed.
   static DPtr<DRecordStore> openRecordStore(DPtr<DString> name, bool createIfNecessary);
   // A store dropped while open is closed (and so written) first when no close was made yet;
   // it always leaves the list of open stores.
   ~DRecordStore() override;
 
-  // Ends one opening and writes the file. A write failure throws DRecordStoreException and
-  // leaves the previous file as it was; the close stands all the same.
+  // Ends one opening and writes the file; once this returns, the content survives a crash or a
+  // power cut. A write failure throws DRecordStoreException and leaves the previous file as it
+  // was; the close stands all the same.
   void closeRecordStore();
 
   // Record operations throw DRecordStoreNotOpenException once every opening is closed, and

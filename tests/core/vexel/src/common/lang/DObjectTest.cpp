@@ -153,6 +153,7 @@ TEST(DGlobalsTest, ReleasedNewestFirstAndStayUsable) {
   static std::vector<int> destroyed;
   static DStaticPtr<Probe> first;
   static DStaticPtr<Probe> second;
+  destroyed.clear();  // the globals outlive one run of the test
   first = new Probe(&destroyed, 1);
   second = new Probe(&destroyed, 2);
   releaseGlobals();

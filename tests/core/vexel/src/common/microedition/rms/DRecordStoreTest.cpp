@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "common/microedition/rms/DRecordStore.h"
 #include "support/ByteArrays.h"
@@ -21,6 +28,60 @@ std::string be32(uint32_t value) {
   return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
           static_cast<char>(value >> 8), static_cast<char>(value)};
 }
+
+// The files in a folder, by name.
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs `work` in a child process and returns the child's id; the child exits 0 when `work`
+// returns normally.
+template <class Work>
+pid_t inChild(Work work) {
+  const pid_t child = fork();
+  if (child == 0) {
+    int status = 1;
+    try {
+      work();
+      status = 0;
+    } catch (...) {
+    }
+    _exit(status);
+  }
+  return child;
+}
+
+int exitStatus(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Files may grow to at most `bytes` while the object lives; a write past that fails instead of
+// raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : m_signal(signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &m_previous);
+    rlimit limit = m_previous;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_previous);
+    signal(SIGXFSZ, m_signal);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  sighandler_t m_signal;
+  rlimit m_previous{};
+};
 
 class DRecordStoreTest : public ::testing::Test {
  protected:
@@ -43,7 +104,7 @@ TEST_F(DRecordStoreTest, CloseWritesEveryRecordInIdOrder) {
   store->closeRecordStore();
 
   EXPECT_EQ(folder.readFile("rms/hs"), be32(2) + be32(3) + "abc" + be32(0));
-  EXPECT_FALSE(exists("rms/hs.tmp"));
+  EXPECT_EQ(filesIn(folder.path() / "rms"), std::vector<std::string>{"hs"});
 
   store = DRecordStore::openRecordStore(u"hs", false);
   EXPECT_EQ(store->getNumRecords(), 2);
@@ -131,21 +192,30 @@ TEST_F(DRecordStoreTest, DamagedFilesOpenEmpty) {
     const char* what;
     std::string file;
     int32_t records;
+    bool kept;  // as "d.damaged"
   } cases[] = {
-      {"empty", "", 0},
-      {"cut inside the count", good.substr(0, 3), 0},
-      {"cut inside a record", good.substr(0, good.size() - 1), 0},
-      {"negative length", be32(1) + be32(0xFFFFFFFF) + "abc", 0},
-      {"length beyond the file", be32(1) + be32(0x7FFFFFFF) + "abc", 0},
-      {"trailing bytes", good + "junk", 2},
+      {"empty", "", 0, false},
+      {"cut inside the count", good.substr(0, 3), 0, true},
+      {"cut inside a record", good.substr(0, good.size() - 1), 0, true},
+      {"negative length", be32(1) + be32(0xFFFFFFFF) + "abc", 0, true},
+      {"length beyond the file", be32(1) + be32(0x7FFFFFFF) + "abc", 0, true},
+      {"trailing bytes", good + "junk", 2, false},
   };
+  folder.writeFile("rms/d.damaged", "an older copy");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     folder.writeFile("rms/d", c.file);
+    quiet.clear();
     DPtr<DRecordStore> store = DRecordStore::openRecordStore(u"d", false);
     EXPECT_EQ(store->getNumRecords(), c.records);
     EXPECT_EQ(folder.readFile("rms/d"), c.file);  // untouched until a close
+    EXPECT_EQ(quiet.text().find(u"d.damaged") != std::u16string::npos, c.kept);
+    const std::string copy = folder.readFile("rms/d.damaged");
     store->closeRecordStore();
+    if (c.kept) {
+      EXPECT_EQ(copy, c.file);
+      EXPECT_EQ(folder.readFile("rms/d.damaged"), c.file);  // the close leaves it alone
+    }
   }
   EXPECT_EQ(folder.readFile("rms/d"), good);  // rewritten without the trailing bytes
 }
@@ -158,14 +228,15 @@ TEST_F(DRecordStoreTest, FailedWriteKeepsTheOldFile) {
 
   store = DRecordStore::openRecordStore(u"CFG", false);
   add(store, "new");
-  // A folder where the staging file would go makes the write fail.
-  std::filesystem::create_directory(folder.path() / "rms/CFG.tmp");
-  EXPECT_EQ(thrownBy([&] { store->closeRecordStore(); }).code, Code::RecordStore);
+  {
+    FileSizeLimit limit(old.size());  // the new content does not fit
+    EXPECT_EQ(thrownBy([&] { store->closeRecordStore(); }).code, Code::RecordStore);
+  }
   EXPECT_EQ(folder.readFile("rms/CFG"), old);
+  EXPECT_EQ(filesIn(folder.path() / "rms"), std::vector<std::string>{"CFG"});
   EXPECT_EQ(thrownBy([&] { store->getNumRecords(); }).code, Code::RecordStoreNotOpen);
 
   // The failed close ended the opening: the next open reads the old file.
-  std::filesystem::remove(folder.path() / "rms/CFG.tmp");
   store = DRecordStore::openRecordStore(u"CFG", false);
   EXPECT_EQ(store->getNumRecords(), 1);
   store->closeRecordStore();
@@ -189,6 +260,75 @@ TEST_F(DRecordStoreTest, DroppedStores) {
   DPtr<DRecordStore> store = DRecordStore::openRecordStore(u"a", false);
   EXPECT_EQ(store->getNumRecords(), 1);
   store->closeRecordStore();
+}
+
+TEST_F(DRecordStoreTest, StagingFilesOfEndedProcessesAreRemoved) {
+  const pid_t ended = inChild([] {});
+  exitStatus(ended);
+  const std::string stale = "s." + std::to_string(ended) + ".3.tmp";
+  const std::string running = "s.1.3.tmp";  // process 1 runs as long as the system does
+  const std::string otherStore = "t." + std::to_string(ended) + ".3.tmp";
+  for (const std::string& name : {stale, running, otherStore}) folder.writeFile("rms/" + name, "x");
+
+  DRecordStore::openRecordStore(u"s", true)->closeRecordStore();
+  EXPECT_EQ(filesIn(folder.path() / "rms"),
+            (std::vector<std::string>{"s", running, otherStore}));
+}
+
+// Each save has a staging file of its own, so saves of two processes never disturb each other.
+TEST_F(DRecordStoreTest, TwoProcessesSaveOneStore) {
+  auto saves = [] {
+    for (int i = 0; i < 100; ++i) {
+      DPtr<DRecordStore> store = DRecordStore::openRecordStore(u"shared", true);
+      store->addRecord(bytesOf("r"), 0, 1);
+      store->closeRecordStore();
+    }
+  };
+  const pid_t first = inChild(saves);
+  const pid_t second = inChild(saves);
+  EXPECT_EQ(exitStatus(first), 0);
+  EXPECT_EQ(exitStatus(second), 0);
+  EXPECT_EQ(filesIn(folder.path() / "rms"), std::vector<std::string>{"shared"});
+}
+
+// A process killed at any moment of its saves leaves the store with the content of one complete
+// save: the one before the kill or the one it was making.
+TEST_F(DRecordStoreTest, KilledWhileSavingLeavesOldOrNewContent) {
+  // Save k holds k records of k bytes each, so any mixture of two saves shows.
+  auto image = [](int32_t k) {
+    std::string file = be32(k);
+    for (int32_t i = 0; i < k; ++i) file += be32(k) + std::string(k, static_cast<char>('a' + k % 26));
+    return file;
+  };
+  auto saves = [] {
+    for (int32_t k = 2; k < 400; ++k) {
+      DPtr<DRecordStore> store = DRecordStore::openRecordStore(u"k", false);
+      DPtr<DbyteArray> record = bytesOf(std::string(k, static_cast<char>('a' + k % 26)));
+      for (int32_t id = 1; id < k; ++id) store->setRecord(id, record, 0, k);
+      store->addRecord(record, 0, k);
+      store->closeRecordStore();
+    }
+  };
+  std::mt19937 random(20);
+  std::uniform_int_distribution<int> delay(0, 4000);
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    folder.writeFile("rms/k", image(1));
+    const pid_t child = inChild(saves);
+    usleep(static_cast<useconds_t>(delay(random)));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    const std::string file = folder.readFile("rms/k");
+    ASSERT_GE(file.size(), 4u);
+    const auto count = static_cast<int32_t>(static_cast<uint8_t>(file[2]) << 8 | static_cast<uint8_t>(file[3]));
+    ASSERT_EQ(file, image(count));
+    DPtr<DRecordStore> store = DRecordStore::openRecordStore(u"k", false);
+    EXPECT_EQ(store->getNumRecords(), count);
+    store->closeRecordStore();
+    std::vector<std::string> left = filesIn(folder.path() / "rms");
+    ASSERT_EQ(left, std::vector<std::string>{"k"});  // the dead child's staging file is gone
+  }
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+#include "common/microedition/rms/StoreFiles.h"
+
+#include <cstdint>
+#include <string>
+
+#include "common/lang/DDebug.h"
+#include "platform/files.h"
+#include "win/io/DFile.h"
+#include "win/io/DFileInputStream.h"
+#include "win/io/DFileOutputStream.h"
+#include "win/lang/DSystem.h"
+
+namespace tqm::rms::detail {
+
+using io::DFile;
+using lang::DbyteArray;
+using lang::DPtr;
+using lang::DString;
+
+namespace {
+
+constexpr const char16_t* kSource = u"..\\..\\src\\common\\microedition\\rms\\StoreFiles";
+constexpr std::u16string_view kStagingEnd = u".tmp";
+
+[[noreturn]] void fail(int32_t line) { lang::throwException(lang::DExceptionCode::IO, kSource, line); }
+
+// The folder part of a platform path.
+std::u16string folderOf(const DPtr<DString>& path) {
+  const std::u16string_view text = path->view();
+  return std::u16string(text.substr(0, text.rfind(u'\\')));
+}
+
+std::u16string decimal(uint64_t value) {
+  std::u16string digits;
+  do digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+  while ((value /= 10) != 0);
+  return digits;
+}
+
+// "NAME.PID.COUNT.tmp": the process id tells whose file it is; the count keeps the saves of one
+// process apart.
+DPtr<DString> stagingName(const DPtr<DString>& target) {
+  static uint64_t s_saves = 0;
+  const std::u16string name = std::u16string(target->view()) + u"." +
+                              decimal(platform::currentProcessId()) + u"." + decimal(++s_saves) +
+                              std::u16string(kStagingEnd);
+  return new DString(name.c_str());
+}
+
+// The id of the process that wrote a staging file of the store `base`; 0 for any other file.
+DWORD stagingOwner(std::u16string_view file, std::u16string_view base) {
+  if (!file.starts_with(base) || !file.ends_with(kStagingEnd)) return 0;
+  std::u16string_view middle = file.substr(base.size(), file.size() - base.size() - kStagingEnd.size());
+  if (!middle.starts_with(u'.')) return 0;
+  uint64_t owner = 0;
+  size_t digits = 1;
+  for (; digits < middle.size() && middle[digits] >= u'0' && middle[digits] <= u'9'; ++digits)
+    owner = owner * 10 + (middle[digits] - u'0');
+  const bool wellFormed = digits > 1 && digits < middle.size() && middle[digits] == u'.';
+  return wellFormed && owner <= UINT32_MAX ? static_cast<DWORD>(owner) : 0;
+}
+
+}  // namespace
+
+StoreFiles::StoreFiles(DPtr<DString> storeName)
+    : m_name(std::move(storeName)), m_store(u"rms/" + m_name) {}
+
+void StoreFiles::writeStore(const DPtr<DbyteArray>& image) const { writeDurably(m_store, image); }
+
+void StoreFiles::writeDurably(const DPtr<DString>& target, const DPtr<DbyteArray>& bytes) const {
+  DPtr<DFile> targetFile = new DFile(target);
+  DPtr<DFile> stagedFile = new DFile(stagingName(target));
+  LPCWSTR targetPath = targetFile->getPath()->text();
+  LPCWSTR stagedPath = stagedFile->getPath()->text();
+  try {
+    DPtr<io::DFileOutputStream> out = io::DFileOutputStream::open(stagedFile->getName());
+    out->write(bytes, 0, bytes->length);
+    out->flush();  // the data reaches the disk before the name does
+    out->close();
+    const bool moved = targetFile->exists() ? DeleteAndRenameFile(targetPath, stagedPath)
+                                            : MoveFileW(stagedPath, targetPath);
+    if (!moved) fail(__LINE__);
+  } catch (const lang::DExceptionBase&) {
+    DeleteFileW(stagedPath);
+    throw;
+  }
+  const std::u16string folder = folderOf(targetFile->getPath());
+  if (!FlushFolderBuffers(folder.c_str())) fail(__LINE__);
+}
+
+void StoreFiles::keepDamaged() const {
+  DPtr<io::DFileInputStream> in = io::DFileInputStream::open(m_store, false);
+  DPtr<DbyteArray> bytes = new DbyteArray(in->available());
+  for (int32_t done = 0; done < bytes->length;) {
+    const int32_t got = in->read(bytes->data + done, bytes->length - done);
+    if (got <= 0) fail(__LINE__);
+    done += got;
+  }
+  in->close();
+  writeDurably(m_store + u".damaged", bytes);
+  lang::debugOutput(u"Record store \"" + std::u16string(m_name->view()) +
+                    u"\" is damaged and opens empty; its file is kept as \"" +
+                    std::u16string(m_name->view()) + u".damaged\"\r\n");
+}
+
+void StoreFiles::removeStaleStaging() const {
+  DPtr<DFile> store = new DFile(m_store);
+  const std::u16string path(store->getPath()->view());
+  const std::u16string folder = folderOf(store->getPath());
+  const std::u16string base = path.substr(folder.size() + 1);
+  for (const std::u16string& file :
+       platform::folderFileNames(folder.c_str())) {
+    const DWORD owner = stagingOwner(file, base);
+    if (owner == 0 || owner == platform::currentProcessId() || platform::processRunning(owner))
+      continue;
+    const std::u16string stale = folder + u"\\" + file;
+    DeleteFileW(stale.c_str());
+  }
+}
+
+bool makeStoreFolder() {
+  DPtr<DFile> folder = new DFile(u"rms");
+  if (folder->exists()) return true;
+  if (!folder->mkdir()) return false;
+  // A folder made and lost to a power cut would take the stores written into it along.
+  const std::u16string programFolder = folderOf(folder->getPath());
+  FlushFolderBuffers(programFolder.c_str());
+  return true;
+}
+
+}  // namespace tqm::rms::detail

@@ -1,0 +1,35 @@
+#pragma once
+// The files of one record store in the folder "rms": the store itself, its staging files and the
+// copy kept of a damaged store. Every write goes to a staging file of its own and replaces the
+// target in one step, then the folder is synced, so a crash or a power cut leaves either the old
+// or the new content, and two processes saving one store never touch each other's staging files.
+#include "common/lang/DPrimitiveArray.h"
+#include "common/lang/DString.h"
+
+namespace tqm::rms::detail {
+
+class StoreFiles {
+ public:
+  explicit StoreFiles(lang::DPtr<lang::DString> storeName);
+
+  // "rms/NAME", as the file classes take it.
+  lang::DPtr<lang::DString> storeFile() const { return m_store; }
+  // Replaces the store's content; DIOException when it cannot, the old content then unchanged.
+  void writeStore(const lang::DPtr<lang::DbyteArray>& image) const;
+  // Copies the store file as it stands to "rms/NAME.damaged", replacing an older copy.
+  void keepDamaged() const;
+  // Removes the staging files left by processes that are no longer running.
+  void removeStaleStaging() const;
+
+ private:
+  void writeDurably(const lang::DPtr<lang::DString>& target,
+                    const lang::DPtr<lang::DbyteArray>& bytes) const;
+
+  lang::DPtr<lang::DString> m_name;
+  lang::DPtr<lang::DString> m_store;
+};
+
+// Makes "rms" when it is missing, and makes that durable; false when it cannot be made.
+bool makeStoreFolder();
+
+}  // namespace tqm::rms::detail

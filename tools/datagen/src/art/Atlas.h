@@ -1,0 +1,39 @@
+// Frames drawn one by one and packed into one pack image with its descriptor.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "art/Paint.h"
+
+namespace datagen::art {
+
+struct Frame {
+  std::string name;
+  Surface image;
+};
+
+// The frames of one pack in descriptor order.
+class FrameList {
+ public:
+  // Draws a w x h frame; draw gets a context whose origin is the frame's top-left.
+  void draw(const std::string& name, int w, int h, const std::function<void(cairo_t*)>& paint);
+  // A left-right mirror of an earlier frame.
+  void mirror(const std::string& name, const std::string& of);
+  const Frame* find(const std::string& name) const;
+  const std::vector<Frame>& frames() const { return frames_; }
+
+ private:
+  std::vector<Frame> frames_;
+};
+
+struct PackFiles {
+  std::string descriptor;  // "name;x;y;w;h" lines joined by LF: no empty line, none at the end
+  std::string png;
+};
+
+// Shelf packing, tallest frames first, one pixel apart; the same frames give the same bytes.
+PackFiles packFrames(const FrameList& frames);
+
+}  // namespace datagen::art
