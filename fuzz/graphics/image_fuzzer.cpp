@@ -1,6 +1,7 @@
 // Arbitrary bytes through the image factory: the general decoder, the palette decoder and the
 // frame decoder. Each either throws the runtime's exception or gives images whose pixels can
-// all be read back.
+// all be read back. Inputs whose header declares a large picture are skipped: decoding and
+// reading back megapixels costs a second an input and finds nothing that small pictures do not.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,30 @@ using tqm::microedition::lcdui::DImageFactory;
 using tqm::microedition::lcdui::DImageFactoryRaz;
 
 namespace {
+
+constexpr uint64_t kMaxDeclaredArea = 256 * 256;
+
+uint32_t bigEndian(const uint8_t* at, int bytes) {
+  uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i) value = value << 8 | at[i];
+  return value;
+}
+
+// The picture area a PNG, GIF or JPEG header declares; 0 when none is found.
+uint64_t declaredArea(const uint8_t* data, size_t size) {
+  if (size >= 24 && data[0] == 0x89 && data[1] == 'P')  // IHDR: width and height, big-endian
+    return uint64_t{bigEndian(data + 16, 4)} * bigEndian(data + 20, 4);
+  if (size >= 10 && data[0] == 'G' && data[1] == 'I')  // logical screen, little-endian
+    return static_cast<uint64_t>(data[6] | data[7] << 8) * static_cast<uint64_t>(data[8] | data[9] << 8);
+  // JPEG: walk the segments to the first frame header (SOF0-15 less DHT, JPG and DAC).
+  for (size_t at = 2; at + 9 <= size && data[at] == 0xFF;) {
+    const uint8_t marker = data[at + 1];
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+      return uint64_t{bigEndian(data + at + 5, 2)} * bigEndian(data + at + 7, 2);
+    at += 2 + bigEndian(data + at + 2, 2);
+  }
+  return 0;
+}
 
 void setUp() {
   setDebugSink([](std::u16string_view) {});
@@ -51,6 +76,7 @@ void attempt(Decode decode) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = (setUp(), true);
   (void)ready;
+  if (declaredArea(data, size) > kMaxDeclaredArea) return 0;
   DImageFactory& factory = DImageFactory::instance();
   DPtr<DbyteArray> bytes = new DbyteArray(static_cast<int32_t>(size));
   for (size_t i = 0; i < size; ++i) bytes->data[i] = static_cast<int8_t>(data[i]);

@@ -1,6 +1,7 @@
 // Arbitrary bytes mounted as an archive, from memory, through the stream calls, and through the
 // buffered source that archive files are read with, and every entry read: loading and reading
-// either succeed or throw DIOException, and an entry that opens holds exactly its recorded size.
+// either succeed or throw DIOException, an entry's size and existence agree, and an entry that
+// opens holds exactly its size. The archive limits bound what any entry may cost.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,9 +15,6 @@ using namespace tqm::io;
 using namespace tqm::lang;
 
 namespace {
-
-// Entries are decoded whole into memory; larger claims are skipped to keep runs fast.
-constexpr int32_t kMaxEntrySize = 16 << 20;
 
 // A memory stream that hides its bytes, so that readers go through read, reset and skip.
 class StreamOnly : public DByteArrayInputStream {
@@ -43,7 +41,9 @@ void readEveryEntry(DPtr<DInputStream> source) {
   for (int32_t i = 0; i < names->size(); ++i) {
     DPtr<DString> name = static_cast<DString*>(names->elementAt(i));
     const int32_t size = archive->getEntrySize(name);
-    if (size > kMaxEntrySize) continue;
+    // Size and existence agree (stored names that lookups normalise away are absent to both).
+    if ((size >= 0) != archive->exists(name)) std::abort();
+    if (size < 0) continue;
     failsOnlyWithIO([&] {
       DPtr<DInputStream> entry = archive->openEntry(name);
       if (entry->available() != size) std::abort();
