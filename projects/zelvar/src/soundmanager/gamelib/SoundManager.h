@@ -57,6 +57,8 @@ class SoundManager : public lang::DObject {
   void enableSound();
 
   bool isEnabled() const { return m_enabled; }
+  // The source of the redraws that avoid a repeat; made by init, reseeded by tests.
+  const DPtr<util::DRandom>& getRandom() const { return m_random; }
 
   // The volumes enableSound restores; the settings record reads and fills them while sound is
   // off.
