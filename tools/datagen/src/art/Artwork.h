@@ -37,6 +37,9 @@ struct SingleImage {
 };
 std::vector<SingleImage> drawSingleImages(const ArtContext& art);
 
+// The paddle body, filling w x h; also shown on the loading and help pictures.
+void drawPaddle(cairo_t* cr, double w, double h, Rgb body);
+
 // The game's lettering fitted into the box (x, y, w, h): the splash, the header and the help logo.
 void drawLogo(cairo_t* cr, double x, double y, double w, double h, const ArtContext& art);
 

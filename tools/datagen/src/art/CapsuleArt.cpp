@@ -12,14 +12,8 @@ namespace {
 constexpr int kCapsuleFrames = 4;
 
 void capsule(cairo_t* cr, double w, double h, Rgb base, int frame) {
-  cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, h);
-  addStop(body, 0, shade(base, 0.6));
-  addStop(body, 0.35, base);
-  addStop(body, 1, shade(base, -0.55));
-  cairo_set_source(cr, body);
   roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2);
-  cairo_fill(cr);
-  cairo_pattern_destroy(body);
+  fillVertical(cr, 0, h, {{0, shade(base, 0.6)}, {0.35, base}, {1, shade(base, -0.55)}});
   // A darker window behind the icon.
   const double ww = h * 1.1;
   setColour(cr, shade(base, -0.6), 0.85);

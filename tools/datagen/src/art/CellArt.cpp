@@ -159,14 +159,8 @@ void sensor(cairo_t* cr, double u, Rgb base, double openness) {
   const double half = (u / 2 - in * 2) * (1 - openness);
   for (int side = 0; side < 2; ++side) {
     const double x = side == 0 ? in * 2 : u - in * 2 - half;
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, in * 2, 0, u - in * 2);
-    addStop(p, 0, shade(base, 0.45));
-    addStop(p, 0.5, base);
-    addStop(p, 1, shade(base, -0.4));
-    cairo_set_source(cr, p);
     cairo_rectangle(cr, x, in * 2, half, u - in * 4);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillVertical(cr, in * 2, u - in * 2, {{0, shade(base, 0.45)}, {0.5, base}, {1, shade(base, -0.4)}});
   }
   if (openness == 0) {
     setColour(cr, {1, 1, 1}, 0.9);

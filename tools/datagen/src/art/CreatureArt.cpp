@@ -34,13 +34,7 @@ void fish(cairo_t* cr, double w, double h, const FishLook& look, int frame) {
   cairo_scale(cr, bodyW / 2, (look.tall ? h * 0.48 : h * 0.4));
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-  addStop(p, 0, shade(look.body, 0.45));
-  addStop(p, 0.5, look.body);
-  addStop(p, 1, shade(look.body, -0.45));
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  fillVertical(cr, 0, h, {{0, shade(look.body, 0.45)}, {0.5, look.body}, {1, shade(look.body, -0.45)}}, true);
   cairo_save(cr);
   cairo_clip(cr);
   setColour(cr, {1, 1, 1}, 0.85);
@@ -72,16 +66,10 @@ void fish(cairo_t* cr, double w, double h, const FishLook& look, int frame) {
 // A small yellow bathyscaphe with a porthole and a turning propeller.
 void bathyscaphe(cairo_t* cr, double w, double h, int frame) {
   const Rgb hull = rgb(0xf0c030);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, h * 0.2, 0, h * 0.9);
-  addStop(p, 0, shade(hull, 0.5));
-  addStop(p, 0.5, hull);
-  addStop(p, 1, shade(hull, -0.45));
-  cairo_set_source(cr, p);
   roundedRect(cr, w * 0.04, h * 0.3, w * 0.8, h * 0.6, h * 0.3);
-  cairo_fill(cr);
+  fillVertical(cr, h * 0.2, h * 0.9, {{0, shade(hull, 0.5)}, {0.5, hull}, {1, shade(hull, -0.45)}});
   roundedRect(cr, w * 0.3, h * 0.08, w * 0.3, h * 0.3, h * 0.08);
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   glossSphere(cr, w * 0.25, h * 0.6, h * 0.17, rgb(0x4fb0ff));
   cairo_set_line_width(cr, 1);
   setColour(cr, shade(hull, -0.6));

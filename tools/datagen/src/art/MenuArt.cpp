@@ -18,17 +18,8 @@ void steel(cairo_t* cr, double w, double h, Rgb base, bool roundLeft, bool round
   cairo_paint(cr);
   const double r = h * 0.35;
   const double x0 = roundLeft ? 0.5 : -r, x1 = roundRight ? w - 0.5 : w + r;
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-  addStop(p, 0, shade(base, 0.7));
-  addStop(p, 0.12, shade(base, 0.35));
-  addStop(p, 0.5, base);
-  addStop(p, 0.55, shade(base, -0.12));
-  addStop(p, 0.9, shade(base, -0.4));
-  addStop(p, 1, shade(base, -0.65));
-  cairo_set_source(cr, p);
   roundedRect(cr, x0, 0.5, x1 - x0, h - 1, r);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  fillVertical(cr, 0, h, {{0, shade(base, 0.7)}, {0.12, shade(base, 0.35)}, {0.5, base}, {0.55, shade(base, -0.12)}, {0.9, shade(base, -0.4)}, {1, shade(base, -0.65)}});
   // Fine horizontal brushing.
   for (int y = 2; y < h - 2; y += 2) {
     setColour(cr, {1, 1, 1}, 0.06);
@@ -87,12 +78,7 @@ void arrow(cairo_t* cr, double w, double h, Rgb c, int frame) {
   cairo_set_line_width(cr, 2);
   setColour(cr, rgb(0x081020));
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - ah / 2, 0, cy + ah / 2);
-  addStop(p, 0, shade(c, 0.4 + 0.4 * glow));
-  addStop(p, 1, shade(c, -0.3));
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  fillVertical(cr, cy - ah / 2, cy + ah / 2, {{0, shade(c, 0.4 + 0.4 * glow)}, {1, shade(c, -0.3)}});
 }
 
 void triangle(cairo_t* cr, double w, double h, int direction, Rgb c) {
@@ -110,13 +96,8 @@ void triangle(cairo_t* cr, double w, double h, int direction, Rgb c) {
 
 // Dark navy plate with a steel rim; used for the title plate and the bottom plate.
 void plate(cairo_t* cr, double w, double h, Rgb fill, Rgb rim, double radius) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-  addStop(p, 0, shade(fill, 0.25));
-  addStop(p, 1, shade(fill, -0.4));
-  cairo_set_source(cr, p);
   roundedRect(cr, 1, 1, w - 2, h - 2, radius);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  fillVertical(cr, 0, h, {{0, shade(fill, 0.25)}, {1, shade(fill, -0.4)}}, true);
   cairo_set_line_width(cr, 2);
   setColour(cr, rim);
   cairo_stroke(cr);
@@ -174,14 +155,8 @@ void drawMenuPack(const ArtContext& art, FrameList& out) {
     bolt(cr, i0.w - i0.h * 0.4, i0.h / 2, i0.h * 0.18, st);
   });
   out.draw("info1", i1.w, i1.h, [&](cairo_t* cr) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, i1.h);
-    addStop(p, 0, shade(st, 0.5));
-    addStop(p, 0.5, st);
-    addStop(p, 1, shade(st, -0.55));
-    cairo_set_source(cr, p);
     cairo_rectangle(cr, 0, i1.h * 0.15, i1.w, i1.h * 0.7);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillVertical(cr, 0, i1.h, {{0, shade(st, 0.5)}, {0.5, st}, {1, shade(st, -0.55)}});
   });
   out.draw("info2", i2.w, i2.h, [&](cairo_t* cr) {
     plate(cr, i2.w, i2.h, plateColour, st, i2.h * 0.35);
@@ -229,13 +204,8 @@ void drawMenuPack(const ArtContext& art, FrameList& out) {
   out.draw("progressStep", step.w, step.h, [&](cairo_t* cr) {
     setColour(cr, shade(on, -0.6));
     cairo_paint(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, step.h);
-    addStop(p, 0, shade(on, 0.5));
-    addStop(p, 1, shade(on, -0.3));
-    cairo_set_source(cr, p);
     cairo_rectangle(cr, 1, 1, step.w - 2, step.h - 2);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillVertical(cr, 0, step.h, {{0, shade(on, 0.5)}, {1, shade(on, -0.3)}});
   });
   const Size soft = fam.size("softKey");
   out.draw("softLeft", soft.w, soft.h, [&](cairo_t* cr) {
@@ -246,12 +216,7 @@ void drawMenuPack(const ArtContext& art, FrameList& out) {
     cairo_line_to(cr, soft.w, soft.h);
     cairo_line_to(cr, 0, soft.h);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, soft.h);
-    addStop(p, 0, shade(plateColour, 0.35));
-    addStop(p, 1, shade(plateColour, -0.3));
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    fillVertical(cr, 0, soft.h, {{0, shade(plateColour, 0.35)}, {1, shade(plateColour, -0.3)}}, true);
     cairo_set_line_width(cr, 2);
     setColour(cr, st);
     cairo_stroke(cr);

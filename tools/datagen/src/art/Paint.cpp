@@ -76,6 +76,15 @@ void addStop(cairo_pattern_t* p, double offset, Rgb c, double alpha) {
   cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, alpha);
 }
 
+void fillVertical(cairo_t* cr, double y0, double y1, std::initializer_list<Stop> stops, bool preserve) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+  for (const Stop& s : stops) addStop(p, s.offset, s.colour, s.alpha);
+  cairo_set_source(cr, p);
+  if (preserve) cairo_fill_preserve(cr);
+  else cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
   double r = std::min({radius, w / 2, h / 2});
   cairo_new_sub_path(cr);
@@ -116,14 +125,8 @@ void bevelTile(cairo_t* cr, double x, double y, double w, double h, Rgb base, do
   quad(x, y, x + b, y + b, x + b, y + h - b, x, y + h, shade(base, 0.3));
   quad(x + w, y, x + w, y + h, x + w - b, y + h - b, x + w - b, y + b, shade(base, -0.35));
   quad(x, y + h, x + w, y + h, x + w - b, y + h - b, x + b, y + h - b, shade(base, -0.5));
-  cairo_pattern_t* face = cairo_pattern_create_linear(0, y + b, 0, y + h - b);
-  addStop(face, 0, shade(base, 0.18));
-  addStop(face, 0.5, base);
-  addStop(face, 1, shade(base, -0.22));
-  cairo_set_source(cr, face);
   cairo_rectangle(cr, x + b, y + b, w - 2 * b, h - 2 * b);
-  cairo_fill(cr);
-  cairo_pattern_destroy(face);
+  fillVertical(cr, y + b, y + h - b, {{0, shade(base, 0.18)}, {0.5, base}, {1, shade(base, -0.22)}});
   glossBand(cr, x + b, y + b, w - 2 * b, (h - 2 * b) * 0.48, b * 0.6, 0.35);
   // A one-pixel dark seam so that neighbouring cells read as separate blocks.
   cairo_set_line_width(cr, 1);
@@ -144,13 +147,8 @@ void glossSphere(cairo_t* cr, double cx, double cy, double r, Rgb base, double a
 }
 
 void glossBand(cairo_t* cr, double x, double y, double w, double h, double radius, double alpha) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
-  addStop(p, 0, {1, 1, 1}, alpha);
-  addStop(p, 1, {1, 1, 1}, alpha * 0.1);
-  cairo_set_source(cr, p);
   roundedRect(cr, x, y, w, h, radius);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  fillVertical(cr, y, y + h, {{0, {1, 1, 1}, alpha}, {1, {1, 1, 1}, alpha * 0.1}});
 }
 
 double textWidth(cairo_t* cr, const std::string& text, double size) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,14 @@ Rgb mix(Rgb a, Rgb b, double t);
 
 void setColour(cairo_t* cr, Rgb c, double alpha = 1.0);
 void addStop(cairo_pattern_t* p, double offset, Rgb c, double alpha = 1.0);
+
+struct Stop {
+  double offset;
+  Rgb colour;
+  double alpha = 1.0;
+};
+// Fills the current path with a top-to-bottom gradient running from y0 to y1.
+void fillVertical(cairo_t* cr, double y0, double y1, std::initializer_list<Stop> stops, bool preserve = false);
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 // A closed regular star or polygon: n points alternating between radii r1 and r2 (r2 = r1 for a polygon).

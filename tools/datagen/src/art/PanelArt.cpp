@@ -50,13 +50,8 @@ void drawPanelPack(const ArtContext& art, FrameList& out) {
     const double x0 = panel.w - hud.pauseRect[0], x1 = panel.w - hud.pauseRect[2];
     const double y0 = hud.pauseRect[1], y1 = std::min<double>(hud.pauseRect[3], panel.h - 2);
     const double bw = x1 - x0, bh = y1 - y0;
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    addStop(p, 0, shade(st, 0.4));
-    addStop(p, 1, shade(st, -0.4));
-    cairo_set_source(cr, p);
     roundedRect(cr, x0, y0, bw, bh, bw * 0.3);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillVertical(cr, y0, y1, {{0, shade(st, 0.4)}, {1, shade(st, -0.4)}});
     setColour(cr, rgb(0x101828));
     for (double fx : {0.25, 0.58}) {
       cairo_rectangle(cr, x0 + bw * fx, y0 + bh * 0.25, bw * 0.17, bh * 0.5);
@@ -67,13 +62,8 @@ void drawPanelPack(const ArtContext& art, FrameList& out) {
     const Rgb stages[4] = {rgb(0x40e060), rgb(0xc0e040), rgb(0xffa020), rgb(0xff3030)};
     const double q = speed.w / 4.0;
     for (int i = 0; i < 4; ++i) {
-      cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, speed.h);
-      addStop(p, 0, shade(stages[i], 0.5));
-      addStop(p, 1, shade(stages[i], -0.3));
-      cairo_set_source(cr, p);
       cairo_rectangle(cr, i * q + 0.5, 0.5, q - 1, speed.h - 1);
-      cairo_fill(cr);
-      cairo_pattern_destroy(p);
+      fillVertical(cr, 0, speed.h, {{0, shade(stages[i], 0.5)}, {1, shade(stages[i], -0.3)}});
     }
   });
   out.draw("autoLed", lamp.w, lamp.h, [&](cairo_t* cr) { glowDisc(cr, lamp.w, rgb(0x40d0ff)); });
@@ -123,13 +113,8 @@ void drawProgressPack(const ArtContext& art, FrameList& out) {
   const int barH = bottom + p.segY[2];
   const Rgb st = art.colour("menu", "steel"), on = art.colour("menu", "ledOn"), plate = art.colour("menu", "plate");
   out.draw("progressBar", barW, barH, [&](cairo_t* cr) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, barH);
-    addStop(g, 0, shade(plate, 0.3));
-    addStop(g, 1, shade(plate, -0.4));
-    cairo_set_source(cr, g);
     roundedRect(cr, 1, 1, barW - 2, barH - 2, barH / 2.0);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    fillVertical(cr, 0, barH, {{0, shade(plate, 0.3)}, {1, shade(plate, -0.4)}}, true);
     cairo_set_line_width(cr, 2);
     setColour(cr, st);
     cairo_stroke(cr);
@@ -140,13 +125,8 @@ void drawProgressPack(const ArtContext& art, FrameList& out) {
     cairo_fill(cr);
   });
   out.draw("progressBarOn", segW, onH, [&](cairo_t* cr) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, onH);
-    addStop(g, 0, shade(on, 0.6));
-    addStop(g, 1, shade(on, -0.3));
-    cairo_set_source(cr, g);
     roundedRect(cr, 0, 0, segW, onH, 2);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fillVertical(cr, 0, onH, {{0, shade(on, 0.6)}, {1, shade(on, -0.3)}});
   });
 }
 

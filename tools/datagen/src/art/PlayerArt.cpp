@@ -32,38 +32,6 @@ void trail(cairo_t* cr, Rgb base, double radius) {
   cairo_pattern_destroy(p);
 }
 
-void paddle(cairo_t* cr, double w, double h, Rgb body) {
-  const double cap = std::min(w * 0.18, h * 1.6);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-  addStop(p, 0, shade(body, 0.55));
-  addStop(p, 0.45, body);
-  addStop(p, 1, shade(body, -0.5));
-  cairo_set_source(cr, p);
-  roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
-  const Rgb capColour = rgb(0xe04030);
-  for (int side = 0; side < 2; ++side) {
-    cairo_save(cr);
-    roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2);
-    cairo_clip(cr);
-    cairo_pattern_t* c = cairo_pattern_create_linear(0, 0, 0, h);
-    addStop(c, 0, shade(capColour, 0.5));
-    addStop(c, 0.5, capColour);
-    addStop(c, 1, shade(capColour, -0.5));
-    cairo_set_source(cr, c);
-    cairo_rectangle(cr, side == 0 ? 0 : w - cap, 0, cap, h);
-    cairo_fill(cr);
-    cairo_pattern_destroy(c);
-    cairo_restore(cr);
-  }
-  glossBand(cr, 2, 1, w - 4, h * 0.4, h * 0.2, 0.55);
-  cairo_set_line_width(cr, 1);
-  setColour(cr, shade(body, -0.7), 0.9);
-  roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2);
-  cairo_stroke(cr);
-}
-
 // Radio waves at both ends of the paddle, growing with the frame.
 void antenna(cairo_t* cr, double w, double h, int frame) {
   cairo_set_line_width(cr, std::max(1.0, h * 0.12));
@@ -82,13 +50,8 @@ void antenna(cairo_t* cr, double w, double h, int frame) {
 void underglow(cairo_t* cr, double w, double h, int frame) {
   const double strength[3] = {0.65, 0.85, 1.0};
   const Rgb c = frame == 2 ? rgb(0xffffff) : rgb(0x60d8ff);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-  addStop(p, 0, c, strength[frame]);
-  addStop(p, 1, c, 0);
-  cairo_set_source(cr, p);
   roundedRect(cr, 0, 0, w, h, h / 2);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  fillVertical(cr, 0, h, {{0, c, strength[frame]}, {1, c, 0}});
 }
 
 void jet(cairo_t* cr, double w, double h, bool pointsLeft, int frame) {
@@ -132,6 +95,26 @@ void gunMount(cairo_t* cr, double s, bool right) {
 
 }  // namespace
 
+void drawPaddle(cairo_t* cr, double w, double h, Rgb body) {
+  const double cap = std::min(w * 0.18, h * 1.6);
+  roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2);
+  fillVertical(cr, 0, h, {{0, shade(body, 0.55)}, {0.45, body}, {1, shade(body, -0.5)}});
+  const Rgb capColour = rgb(0xe04030);
+  for (int side = 0; side < 2; ++side) {
+    cairo_save(cr);
+    roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2);
+    cairo_clip(cr);
+    cairo_rectangle(cr, side == 0 ? 0 : w - cap, 0, cap, h);
+    fillVertical(cr, 0, h, {{0, shade(capColour, 0.5)}, {0.5, capColour}, {1, shade(capColour, -0.5)}});
+    cairo_restore(cr);
+  }
+  glossBand(cr, 2, 1, w - 4, h * 0.4, h * 0.2, 0.55);
+  cairo_set_line_width(cr, 1);
+  setColour(cr, shade(body, -0.7), 0.9);
+  roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2);
+  cairo_stroke(cr);
+}
+
 void drawPaddleAndBalls(const ArtContext& art, FrameList& out) {
   const Family& fam = art.family;
   const double s = art.scale();
@@ -171,17 +154,11 @@ void drawPaddleAndBalls(const ArtContext& art, FrameList& out) {
   for (int f = 0; f < 2; ++f)
     out.draw("track" + std::to_string(f), pw, std::max(6, int(std::lround(6 * s))), [&](cairo_t* cr) {
       const double h = std::max(6, int(std::lround(6 * s))) * (f ? 1.0 : 0.75);
-      cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-      addStop(p, 0, {1, 1, 0.8});
-      addStop(p, 0.5, rgb(0xff9020), 0.9);
-      addStop(p, 1, rgb(0xff2000), 0);
-      cairo_set_source(cr, p);
       cairo_move_to(cr, 0, 0);
       cairo_line_to(cr, pw, 0);
       cairo_line_to(cr, pw / 2.0, h);
       cairo_close_path(cr);
-      cairo_fill(cr);
-      cairo_pattern_destroy(p);
+      fillVertical(cr, 0, h, {{0, {1, 1, 0.8}}, {0.5, rgb(0xff9020), 0.9}, {1, rgb(0xff2000), 0}});
     });
   const Rgb glue = art.colour("play", "glue");
   const int splashH = std::max(6, int(std::lround(6 * s)));
@@ -200,7 +177,7 @@ void drawPaddleAndBalls(const ArtContext& art, FrameList& out) {
   for (int i = 0; i < 3; ++i) {
     const int w = fam.paddleWidth(i);
     const std::string pl = "pl" + std::to_string(i);
-    out.draw(pl, w, h, [&](cairo_t* cr) { paddle(cr, w, h, body); });
+    out.draw(pl, w, h, [&](cairo_t* cr) { drawPaddle(cr, w, h, body); });
     for (int f = 0; f < 3; ++f)
       out.draw(pl + "g" + std::to_string(f), w, h + 4, [&](cairo_t* cr) { antenna(cr, w, h + 4, f); });
     const int glowW = int(w * 0.6), glowH = std::max(3, h / 2 + 1);

@@ -53,12 +53,7 @@ void seaScene(cairo_t* cr, double w, double h, Rgb water) {
     cairo_line_to(cr, x + spread * 1.6 - w * 0.1, h);
     cairo_line_to(cr, x - spread * 0.4 - w * 0.1, h);
     cairo_close_path(cr);
-    cairo_pattern_t* ray = cairo_pattern_create_linear(0, 0, 0, h);
-    addStop(ray, 0, {1, 1, 1}, 0.16);
-    addStop(ray, 1, {1, 1, 1}, 0);
-    cairo_set_source(cr, ray);
-    cairo_fill(cr);
-    cairo_pattern_destroy(ray);
+    fillVertical(cr, 0, h, {{0, {1, 1, 1}, 0.16}, {1, {1, 1, 1}, 0}});
   }
   // Sand with a soft ridge.
   cairo_move_to(cr, 0, h);
@@ -66,12 +61,7 @@ void seaScene(cairo_t* cr, double w, double h, Rgb water) {
   cairo_curve_to(cr, w * 0.3, h * 0.84, w * 0.6, h * 0.95, w, h * 0.87);
   cairo_line_to(cr, w, h);
   cairo_close_path(cr);
-  cairo_pattern_t* sand = cairo_pattern_create_linear(0, h * 0.85, 0, h);
-  addStop(sand, 0, rgb(0xb8a070));
-  addStop(sand, 1, rgb(0x6a5838));
-  cairo_set_source(cr, sand);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sand);
+  fillVertical(cr, h * 0.85, h, {{0, rgb(0xb8a070)}, {1, rgb(0x6a5838)}});
 }
 
 void flagEn(cairo_t* cr, double w, double h) {
@@ -145,12 +135,7 @@ void touchButton(cairo_t* cr, double size, Rgb tint, const std::function<void(ca
 
 void star(cairo_t* cr, double cx, double cy, double r) {
   starPath(cr, cx, cy, 5, r, r * 0.45, 0);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
-  addStop(p, 0, rgb(0xfff0a0));
-  addStop(p, 1, rgb(0xf0a020));
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  fillVertical(cr, cy - r, cy + r, {{0, rgb(0xfff0a0)}, {1, rgb(0xf0a020)}}, true);
   cairo_set_line_width(cr, 1);
   setColour(cr, rgb(0x604000));
   cairo_stroke(cr);
@@ -185,34 +170,18 @@ std::vector<SingleImage> drawSingleImages(const ArtContext& art) {
     cairo_move_to(cr, 0, ph);
     cairo_curve_to(cr, pw * 0.1, ph * 0.55, pw * 0.9, ph * 0.55, pw, ph);
     cairo_close_path(cr);
-    cairo_pattern_t* rock = cairo_pattern_create_linear(0, ph * 0.55, 0, ph);
-    addStop(rock, 0, rgb(0x6a7080));
-    addStop(rock, 1, rgb(0x2a3040));
-    cairo_set_source(cr, rock);
-    cairo_fill(cr);
-    cairo_pattern_destroy(rock);
+    fillVertical(cr, ph * 0.55, ph, {{0, rgb(0x6a7080)}, {1, rgb(0x2a3040)}});
     const double bw = pw * 0.35, bh = ph * 0.16;
     cairo_save(cr);
     cairo_translate(cr, (pw - bw) / 2, ph * 0.45);
-    cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, bh);
-    addStop(body, 0, shade(art.colour("play", "paddle"), 0.5));
-    addStop(body, 1, shade(art.colour("play", "paddle"), -0.4));
-    cairo_set_source(cr, body);
-    roundedRect(cr, 0, 0, bw, bh, bh / 2);
-    cairo_fill(cr);
-    cairo_pattern_destroy(body);
+    drawPaddle(cr, bw, bh, art.colour("play", "paddle"));
     cairo_restore(cr);
     glossSphere(cr, pw / 2, ph * 0.22, ph * 0.1, art.colour("play", "ball"));
   }));
   const Size badge = fam.size("badge");
   out.push_back(image("new", badge, [&](cairo_t* cr) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, badge.h);
-    addStop(p, 0, rgb(0xff6050));
-    addStop(p, 1, rgb(0xb01818));
-    cairo_set_source(cr, p);
     roundedRect(cr, 0.5, 0.5, badge.w - 1, badge.h - 1, badge.h / 2.0);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillVertical(cr, 0, badge.h, {{0, rgb(0xff6050)}, {1, rgb(0xb01818)}});
     fittedText(cr, "NEW!", 2, 1, badge.w - 4, badge.h - 2, {1, 1, 1}, rgb(0xffe0a0), 0.08);
   }));
   out.push_back(image("rate", badge, [&](cairo_t* cr) {
@@ -231,13 +200,8 @@ std::vector<SingleImage> drawSingleImages(const ArtContext& art) {
         bevelTile(cr, c * u, r * u * 0.6 + u * 0.3, u, u * 0.6, k, std::max(1.0, u * 0.12));
       }
     glossSphere(cr, info.w * 0.6, info.h * 0.6, u * 0.25, art.colour("play", "ball"));
-    cairo_pattern_t* body = cairo_pattern_create_linear(0, info.h * 0.82, 0, info.h * 0.92);
-    addStop(body, 0, shade(art.colour("play", "paddle"), 0.5));
-    addStop(body, 1, shade(art.colour("play", "paddle"), -0.4));
-    cairo_set_source(cr, body);
-    roundedRect(cr, info.w * 0.4, info.h * 0.82, u * 3, info.h * 0.1, info.h * 0.05);
-    cairo_fill(cr);
-    cairo_pattern_destroy(body);
+    cairo_translate(cr, info.w * 0.4, info.h * 0.8);
+    drawPaddle(cr, u * 3, info.h * 0.1, art.colour("play", "paddle"));
   }));
   const Size flagSize = fam.size("flag");
   out.push_back(image("lang_en", flagSize, [&](cairo_t* cr) { flag(cr, flagSize.w, flagSize.h, flagEn); }));

@@ -1,5 +1,5 @@
-// The game's side of the application object: its screens and statics, and the factory the host
-// calls to make the application.
+// The game's side of the application object: its screens and statics. The game's program makes
+// the application (createMIDlet) after installing them.
 #include "gamelib/GameLib.h"
 #include "zelvar/application/Game.h"
 
@@ -17,12 +17,3 @@ void installGameHooks() {
 }
 
 }  // namespace zelvar
-
-namespace tqm::microedition::midlet {
-
-DPtr<DMIDlet> createMIDlet() {
-  zelvar::installGameHooks();
-  return new gamelib::GameLib();
-}
-
-}  // namespace tqm::microedition::midlet

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/io/D7zipInputStream.h"
+#include "gamelib/GameLib.h"
+#include "gamelib/LangInfo.h"
+#include "projects/gamelib/gamelib/AssetArchive.h"
+#include "projects/gamelib/gamelib/GameCanvasScope.h"
+#include "support/Narrow.h"
+#include "win/lang/DSystem.h"
+
+namespace tqm::gamelib {
+namespace {
+
+using io::D7zipInputStream;
+
+std::string text(const DPtr<DString>& value) { return value ? narrow(value->view()) : "(null)"; }
+
+std::string readAll(DPtr<io::DInputStream> stream) {
+  if (!stream) return "(null)";
+  std::string bytes;
+  for (int32_t c = stream->read(); c >= 0 && stream->available() >= 0; c = stream->read()) {
+    bytes += static_cast<char>(c);
+    if (stream->available() == 0) break;
+  }
+  return bytes;
+}
+
+// The screens the game would supply, by the kind that made them.
+struct MadeScreens {
+  std::map<std::string, DPtr<RecordingScreen>> byKind;
+  int staticsMade = 0;
+};
+MadeScreens& made() {
+  static MadeScreens screens;
+  return screens;
+}
+
+template <const char* Kind>
+DPtr<GameScreen> makeScreen() {
+  DPtr<RecordingScreen> screen = new RecordingScreen();
+  made().byKind[Kind] = screen;
+  return screen;
+}
+
+constexpr char kGame[] = "game";
+constexpr char kLanguage[] = "language";
+constexpr char kStartMessage[] = "start message";
+
+class GameLibStartUpTest : public ::testing::Test {
+ protected:
+  GameLibStartUpTest() {
+    made() = {};
+    GameLib::s_gameHooks = {.newGame = &makeScreen<kGame>,
+                            .initGameStatics = [] { ++made().staticsMade; },
+                            .releaseGameStatics = nullptr,
+                            .newLanguageScreen = &makeScreen<kLanguage>,
+                            .newStartMessageScreen = &makeScreen<kStartMessage>};
+    entries["240x320.dat"] = "PATH=img;snd/\n";
+    entries["lang.dat"] = utfLines({"LANG=English;Deutsch", "ID=en;de"});
+  }
+  ~GameLibStartUpTest() override {
+    D7zipInputStream::closeArchive();
+    LangInfo::release();
+    made() = {};
+  }
+
+  // Writes "game.dat" and starts the application; the fake milliseconds start-up took.
+  int64_t start() {
+    if (!entries.empty()) {
+      ZipBuilder zip;
+      for (const auto& [name, bytes] : entries) zip.add({.name = name, .data = bytes});
+      scope.folder.writeFile("game.dat", zip.build());
+    }
+    const int64_t before = lang::DSystem::currentTimeMillis(0);
+    scope.application->startApp();
+    return lang::DSystem::currentTimeMillis(0) - before;
+  }
+
+  RecordingScreen* current() { return static_cast<RecordingScreen*>(GameLib::s_currentGame.get()); }
+
+  GameCanvasScope scope;
+  std::map<std::string, std::string> entries;
+};
+
+TEST_F(GameLibStartUpTest, WithoutAStoredLanguageTheLanguageScreenComesFirst) {
+  start();
+  ASSERT_TRUE(made().byKind.count(kLanguage));
+  EXPECT_EQ(current(), made().byKind[kLanguage].get());
+  EXPECT_EQ(current()->loads, 1);
+  EXPECT_FALSE(made().byKind.count(kGame));
+  EXPECT_EQ(scope.application->isRunning(), 1);
+  EXPECT_EQ(GameLib::s_stepClock, lang::DSystem::currentTimeMillis(0));
+  ASSERT_TRUE(GameLib::s_searchPath);
+  ASSERT_EQ(GameLib::s_searchPath->length, 2);
+  EXPECT_EQ(text(GameLib::s_searchPath[0]), "img/");
+  EXPECT_EQ(text(GameLib::s_searchPath[1]), "snd/");
+  EXPECT_EQ(text(GameLib::s_versionText), "v1.4.3");
+  EXPECT_EQ(GameLib::s_logicalWidth, 240);
+  EXPECT_EQ(GameLib::s_logicalHeight, 240);
+}
+
+TEST_F(GameLibStartUpTest, AStoredLanguageOrASingleOneSkipsToTheSplashAndTheGame) {
+  struct Case {
+    const char* what;
+    std::string langid;
+    std::string languages;
+  };
+  const Case cases[] = {
+      {"stored choice", std::string("\0\0\0\1", 4), "LANG=English;Deutsch"},
+      {"one language", "", "LANG=English"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    made() = {};
+    LangInfo::release();
+    if (!test.langid.empty()) scope.folder.writeFile("langid", test.langid);
+    entries["lang.dat"] = utfLines({test.languages, "ID=en;de"});
+    EXPECT_GE(start(), GameLib::kSplashMs) << "the splash stays a second";
+    ASSERT_TRUE(made().byKind.count(kGame));
+    EXPECT_EQ(current(), made().byKind[kGame].get());
+    EXPECT_EQ(current()->loads, 1);
+    EXPECT_EQ(made().staticsMade, 1);
+    D7zipInputStream::closeArchive();
+    std::remove((scope.folder.path() / "langid").c_str());
+  }
+}
+
+TEST_F(GameLibStartUpTest, TheStartMessageOptionShowsItInsteadOfTheSplash) {
+  scope.folder.writeFile("langid", std::string("\0\0\0\0", 4));
+  entries["dat/options.dat"] = utfLines({"SHOW_START_MESSAGE=1", "NO_ABOUT_URL=0x1"});
+  EXPECT_LT(start(), GameLib::kSplashMs);
+  EXPECT_EQ(current(), made().byKind[kStartMessage].get());
+  EXPECT_TRUE(GameLib::s_showStartMessage);
+  EXPECT_TRUE(GameScreen::s_noAboutUrl);
+  EXPECT_FALSE(GameScreen::s_appExitButton);
+}
+
+TEST_F(GameLibStartUpTest, AnUnsupportedScreenShowsTheRefusalForTwoSecondsAndEnds) {
+  entries.erase("240x320.dat");
+  entries["320x240.dat"] = "PATH=r208/\n";
+  EXPECT_GE(start(), GameLib::kRefusalMs);
+  EXPECT_FALSE(GameLib::s_resolutionSupported);
+  EXPECT_EQ(scope.application->isRunning(), 0);
+  EXPECT_FALSE(GameLib::s_currentGame);
+  EXPECT_TRUE(made().byKind.empty());
+}
+
+TEST_F(GameLibStartUpTest, WithoutTheArchiveTheApplicationEndsAtOnce) {
+  entries.clear();
+  start();
+  EXPECT_EQ(scope.application->isRunning(), 0);
+  EXPECT_TRUE(made().byKind.empty());
+}
+
+TEST_F(GameLibStartUpTest, LookUpTriesTheBareNameBeforeThePrefixesAndFilesLast) {
+  entries["240x320.dat"] = "PATH=p;q/\n";
+  entries["both.txt"] = "bare";
+  entries["p/both.txt"] = "prefixed";
+  entries["q/deep.txt"] = "q";
+  entries["p/deep.txt"] = "p";
+  entries["p/archived.txt"] = "archive";
+  entries["one.png"] = plainPng(3, 2, 0xFF00FF00);
+  entries["one.jpg"] = "not an image";
+  entries["two.jpg"] = "not an image";
+  entries["p/two.png"] = plainPng(5, 4, 0xFF00FF00);
+  entries["p/three.png"] = plainPng(7, 6, 0xFF00FF00);
+  scope.folder.writeFile("loose.txt", "file");
+  scope.folder.writeFile("q/loose2.txt", "file under q");
+  scope.folder.writeFile("archived.txt", "file");
+  scope.folder.writeFile("four.png", plainPng(1, 1, 0xFF00FF00));
+  scope.folder.writeFile("langid", std::string("\0\0\0\0", 4));
+  start();
+
+  const std::map<std::string, std::string> resources = {
+      {"/both.txt", "bare"},  {"deep.txt", "p"},          {"archived.txt", "archive"},
+      {"/loose.txt", "file"}, {"loose2.txt", "file under q"}, {"missing.txt", "(null)"},
+  };
+  for (const auto& [name, content] : resources)
+    EXPECT_EQ(readAll(GameLib::loadResource(DPtr<DString>(new DString(name.c_str())))), content)
+        << name;
+
+  DPtr<DImage> one = GameLib::loadImage(u"/one");
+  ASSERT_TRUE(one) << "\".png\" before \".jpg\"";
+  EXPECT_EQ(one->getWidth(), 3);
+  EXPECT_FALSE(GameLib::loadImage(u"two")) << "the bare \".jpg\" is chosen before \"p/two.png\"";
+  DPtr<DImage> three = GameLib::loadImage(u"three");
+  ASSERT_TRUE(three);
+  EXPECT_EQ(three->getWidth(), 7);
+  EXPECT_FALSE(GameLib::loadImage(u"four")) << "images never come from files";
+
+  EXPECT_EQ(GameLib::getResourceSize(u"/both.txt"), 4);
+  EXPECT_EQ(GameLib::getResourceSize(u"deep.txt"), -1) << "sizes take no prefix";
+  EXPECT_TRUE(GameLib::resolutionDataExists(240, 320));
+  EXPECT_FALSE(GameLib::resolutionDataExists(320, 240));
+}
+
+TEST(GameLibTest, TheLogicalSizeFollowsTheFirstMatchingRow) {
+  struct Case {
+    int32_t width, height, logicalWidth, logicalHeight;
+  };
+  const Case cases[] = {
+      {240, 320, 240, 240}, {240, 240, 240, 208}, {480, 800, 480, 480}, {640, 240, 640, 640},
+      {640, 480, 352, 352}, {800, 480, 352, 352}, {320, 480, 352, 352}, {320, 240, 240, 208},
+      {320, 320, 320, 320}, {360, 640, 352, 352}, {400, 240, 400, 208}, {400, 480, 400, 400},
+      {208, 208, 176, 176}, {208, 320, 240, 208}, {480, 272, 240, 240}, {480, 320, 240, 240},
+      {480, 640, 480, 480}, {176, 220, 176, 176},
+  };
+  for (const Case& test : cases) {
+    ScreenCanvas::s_screenWidth = test.width;
+    ScreenCanvas::s_screenHeight = test.height;
+    GameLib::computeLogicalSize();
+    EXPECT_EQ(GameLib::s_logicalWidth, test.logicalWidth) << test.width << "x" << test.height;
+    EXPECT_EQ(GameLib::s_logicalHeight, test.logicalHeight) << test.width << "x" << test.height;
+  }
+  ScreenCanvas::s_screenWidth = ScreenCanvas::s_screenHeight = 0;
+}
+
+TEST(GameLibTest, TheApplicationAnswersItsTwoProperties) {
+  GameCanvasScope scope;
+  EXPECT_EQ(text(scope.application->getAppProperty(u"app.name")), "ZelvarOndel");
+  EXPECT_EQ(text(scope.application->getAppProperty(u"start_fullscreen")), "true");
+  EXPECT_EQ(text(scope.application->getAppProperty(u"MIDlet-Version")), "(null)");
+  EXPECT_EQ(text(GameLib::getResolutionFileName(240, 320)), "/240x320.dat");
+}
+
+}  // namespace
+}  // namespace tqm::gamelib

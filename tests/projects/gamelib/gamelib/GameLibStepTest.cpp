@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gamelib/GameLib.h"
+#include "projects/gamelib/gamelib/GameCanvasScope.h"
+#include "win/lang/DSystem.h"
+
+namespace tqm::gamelib {
+namespace {
+
+class GameLibStepTest : public ::testing::Test {
+ protected:
+  GameLibStepTest() : screen(new RecordingScreen(&scope.clock)) {
+    GameLib::s_currentGame = screen;
+    GameLib::restartClock();
+  }
+
+  // Advances the clock by `gap`, calls step and tells whether it ticked and whether it painted.
+  struct Call {
+    bool ticked;
+    bool painted;
+    bool operator==(const Call&) const = default;
+  };
+  Call call(uint64_t gap = 0) {
+    scope.clock.advance(gap);
+    const int ticks = screen->ticks;
+    const int paints = screen->paints;
+    scope.application->step();
+    return {screen->ticks > ticks, screen->paints > paints};
+  }
+
+  GameCanvasScope scope;
+  DPtr<RecordingScreen> screen;
+};
+
+TEST_F(GameLibStepTest, CallsTenMillisecondsApartStepEveryFortyTwo) {
+  std::vector<int64_t> stepTimes;
+  for (int i = 0; i < 60; ++i) {
+    Call result = call(10);
+    EXPECT_EQ(result.painted, result.ticked) << "a due step is painted, nothing else is";
+    if (result.ticked) stepTimes.push_back(lang::DSystem::currentTimeMillis(0));
+  }
+  ASSERT_EQ(stepTimes.size(), 14u);  // 600 ms
+  for (size_t i = 1; i < stepTimes.size(); ++i)
+    EXPECT_LE(stepTimes[i] - stepTimes[i - 1], 50) << "every fifth call at the latest";
+}
+
+TEST_F(GameLibStepTest, AHalfSecondStallIsWorkedOffOneStepPerCall) {
+  EXPECT_TRUE(call(500).ticked);
+  for (int i = 1; i < 11; ++i) EXPECT_TRUE(call().ticked) << "call " << i;
+  EXPECT_FALSE(call().ticked) << "the clock has caught up";
+  EXPECT_EQ(screen->ticks, 11);
+}
+
+TEST_F(GameLibStepTest, ASecondStallDropsTheBacklog) {
+  EXPECT_TRUE(call(1000).ticked);
+  EXPECT_FALSE(call().ticked);
+  EXPECT_FALSE(call(83).ticked);
+  EXPECT_TRUE(call(1).ticked) << "two intervals after the drop";
+}
+
+TEST_F(GameLibStepTest, ASlowCallSuppressesThePaintOfTheNextStep) {
+  struct Case {
+    uint64_t cost;
+    bool nextPainted;
+  };
+  for (const Case test : {Case{51, true}, Case{52, false}, Case{60, false}}) {
+    SCOPED_TRACE(test.cost);
+    GameLib::restartClock();
+    screen->tickCost = test.cost;
+    EXPECT_TRUE(call(42).ticked);
+    screen->tickCost = 0;
+    EXPECT_EQ(call(42 - test.cost + 42).painted, test.nextPainted);
+    EXPECT_TRUE(call(42).painted) << "only the call just before counts";
+  }
+}
+
+TEST_F(GameLibStepTest, AStepTakesOneQueuedKeyBeforeTheTick) {
+  scope.canvas->keyPressed(37);
+  scope.canvas->keyPressed(39);
+  call(42);
+  EXPECT_EQ(ScreenCanvas::s_keyCode, 37);
+  call();
+  EXPECT_EQ(ScreenCanvas::s_keyCode, 37) << "no step due, no key";
+  call(42);
+  EXPECT_EQ(ScreenCanvas::s_keyCode, 39);
+}
+
+TEST_F(GameLibStepTest, TheRefusalPageEndsOnTheLeftSoftKey) {
+  GameLib::s_resolutionSupported = false;
+  call(42);
+  EXPECT_EQ(screen->ticks, 0);
+  EXPECT_EQ(scope.application->isRunning(), 1);
+  scope.canvas->keyPressed(10000);
+  call();
+  EXPECT_EQ(screen->releases, 1);
+  EXPECT_FALSE(GameLib::s_currentGame);
+  EXPECT_EQ(scope.application->isRunning(), 0);
+}
+
+TEST_F(GameLibStepTest, StartingAGameMakesTheStaticsOnceAndRestartsTheClock) {
+  static int statics = 0;
+  statics = 0;
+  GameLib::s_gameHooks.newGame = [] { return DPtr<GameScreen>(new RecordingScreen()); };
+  GameLib::s_gameHooks.initGameStatics = [] {
+    ++statics;
+    GameScreen::s_sinTable = new DintArray(91);
+  };
+  scope.clock.advance(700);
+  GameLib::startGame();
+  EXPECT_EQ(screen->releases, 1) << "the old screen is released";
+  DPtr<RecordingScreen> first = static_cast<RecordingScreen*>(GameLib::s_currentGame.get());
+  EXPECT_EQ(first->loads, 1);
+  EXPECT_EQ(GameLib::s_stepClock, lang::DSystem::currentTimeMillis(0));
+  GameLib::startGame();
+  EXPECT_EQ(first->releases, 1);
+  EXPECT_EQ(statics, 1);
+}
+
+}  // namespace
+}  // namespace tqm::gamelib
