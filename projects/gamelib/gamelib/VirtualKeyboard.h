@@ -65,7 +65,8 @@ class VirtualKeyboard : public lang::DObject {
   DPtr<DString> title;
 
  private:
-  void typeCharacter(char16_t unit);
+  // Appends a typed character the grid offers; false when nothing was typed.
+  bool typeCharacter(char16_t unit);
   void moveOrCommand();
   void deleteLast();
   // Cells in `row`: the last row may be short.
