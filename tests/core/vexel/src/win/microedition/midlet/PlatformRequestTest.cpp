@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -68,19 +70,31 @@ TEST_F(PlatformRequestTest, AddressesGoToTheDesktopByTheirPrefix) {
   }
 }
 
+// The phone library is bound for the rest of the run once a request finds it, so the sequence
+// runs in a child process that starts with nothing bound, however often the test runs.
 TEST_F(PlatformRequestTest, PhoneNumbersGoToThePhoneOnceItIsThere) {
-  DeviceProfile withoutPhone;
-  DeviceProfile withPhone;
-  withPhone.libraries.insert(u"phone.dll");
-  {
-    DisplayDeviceScope device(withoutPhone);
-    EXPECT_FALSE(request(u"tel:+4412345"));
+  const pid_t child = fork();
+  if (child == 0) {
+    DeviceProfile withoutPhone;
+    DeviceProfile withPhone;
+    withPhone.libraries.insert(u"phone.dll");
+    int failures = 0;
+    {
+      DisplayDeviceScope device(withoutPhone);
+      failures |= request(u"tel:+4412345") ? 1 : 0;
+    }
+    DisplayDeviceScope device(withPhone);
+    const size_t before = platform::phoneCalls().size();
+    failures |= request(u"tel:+4412345") ? 0 : 2;
+    failures |= platform::phoneCalls().size() == before + 1 ? 0 : 4;
+    failures |= !platform::phoneCalls().empty() && platform::phoneCalls().back() == u"+4412345" ? 0 : 8;
+    _exit(failures);
   }
-  DisplayDeviceScope device(withPhone);
-  const size_t before = platform::phoneCalls().size();
-  EXPECT_TRUE(request(u"tel:+4412345"));
-  ASSERT_EQ(platform::phoneCalls().size(), before + 1);
-  EXPECT_EQ(platform::phoneCalls().back(), u"+4412345");
+  int status = -1;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  // 1: refused without the phone; 2: placed once it is there; 4: one call; 8: its number.
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Requests open on the desktop, whose programs are those of `folder` alone.
