@@ -6,3 +6,9 @@ if(TARGET gamelib_tests)
   find_package(ZLIB REQUIRED)
   target_link_libraries(gamelib_tests PRIVATE ZLIB::ZLIB)
 endif()
+if(TARGET gamelib_tests AND TARGET game_data)
+  # The asset classes are also run over the generated data set (built with the default target),
+  # whose screen families the game and the generator share.
+  target_compile_definitions(gamelib_tests PRIVATE GAME_DATA="${GAME_DATA}")
+  target_include_directories(gamelib_tests PRIVATE ${PROJECT_SOURCE_DIR}/projects/zelvar/src)
+endif()
