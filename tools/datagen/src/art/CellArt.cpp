@@ -138,6 +138,7 @@ void teleport(cairo_t* cr, double u, Rgb base, bool ready) {
   cairo_set_source(cr, core);
   cairo_arc(cr, c, c, u * 0.18, 0, 2 * M_PI);
   cairo_fill(cr);
+  cairo_pattern_destroy(core);
 }
 
 // A gate: closed at openness 0 (a solid slab the ball bounces from), open at 1 (brackets only).

@@ -1,5 +1,6 @@
 #include "art/PackGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Themes.h"
@@ -107,6 +108,24 @@ void checkMenuGeometry(const std::string& entry, const FrameMap& map, const Fami
     const FrameRect* bottom = f.get(std::string(set) + "3");
     if (top && bottom && top->h != bottom->h)
       f.fail(std::string(set) + "3", "bottom accent must be as high as the top accent");
+  }
+  const FrameRect* arrow = f.get("itemLOn0");
+  if (left && mid && arrow) {
+    // The buttons sway along a sine around the screen centre and the arrows breathe out by
+    // 1.5 arrow widths beyond their slots: all of it must stay on the screen.
+    const int wL = left->w, wC = mid->w, wA = arrow->w;
+    const int radius = (wL + wC + 2 * wA) / 2;
+    auto swing = [&](int degrees) { return int(std::floor(radius * std::sin(degrees * M_PI / 180))); };
+    const int widest = std::max({swing(20), swing(80), swing(140)});
+    for (const Size& screen : family.screens) {
+      const float scale = (1.0f - float(widest) / float(screen.w / 2)) * 0.9f;
+      for (int a = 20; a < 360; a += 60) {
+        const int buttonX = int(scale * float(swing(a)) + float(screen.w / 2)) - wL - wC;
+        if (buttonX - 2.5 * wA < 0 || buttonX + 2 * wL + 2 * wC + 2.5 * wA > screen.w)
+          f.fail("itemLOn0", "the swaying menu runs off a " + std::to_string(screen.w) + " px screen at " +
+                                 std::to_string(a) + " degrees");
+      }
+    }
   }
   if (const FrameRect* step = f.get("progressStep"); step && left && mid &&
                                                      10 * (step->w + 2) > 2 * left->w + 2 * mid->w - 20)
