@@ -15,9 +15,9 @@
 #include "projects/gamelib/gamelib/AssetArchive.h"
 #include "support/FakeClockScope.h"
 #include "support/Narrow.h"
-#include "zelvar/application/ResolutionClasses.h"
 
 #ifdef GAME_DATA
+#include "zelvar/application/ResolutionClasses.h"
 
 namespace tqm::gamelib {
 namespace {
