@@ -23,8 +23,9 @@ class ImageFont {
  public:
   static constexpr int32_t kMaxStrips = 10;
 
-  // Loads strips set + "font_0".. onward; a strip whose metrics do not read completely is not
-  // searched, nor is any after it. Nothing happens in system-font mode.
+  // Loads strips set + "font_0" to "font_9". Only as many strips are searched as read their
+  // metrics completely, so a set numbers its strips from 0 without gaps. Nothing happens in
+  // system-font mode.
   static void loadFonts(DPtr<GameLib> lib, DPtr<DString> set, bool keepSpacing);
   // The height of strip 0's image.
   static int32_t getHeight();
@@ -44,7 +45,7 @@ class ImageFont {
 
  private:
   struct Glyph;
-  // The glyph of `unit`, searched through the loaded strips; none for the space.
+  // The first searched strip that has `unit`, and its index there.
   static bool findGlyph(char16_t unit, Glyph& glyph);
   static int32_t spaceAdvance();
   static int32_t glyphAdvance(const Glyph& glyph);

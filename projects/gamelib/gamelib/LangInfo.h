@@ -29,7 +29,8 @@ class LangInfo : public lang::DObject {
   // "/langid" exists and is not empty.
   static bool languageIdExists();
 
-  // Reads what is still missing: the lists, the flags, the current index.
+  // Reads what is still missing: the lists, the flags, the current index (a stored index that
+  // names no language reads as 0).
   void load();
   int32_t getCount();
   DPtr<DString> getLanguageCode();
