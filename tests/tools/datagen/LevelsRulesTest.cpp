@@ -8,6 +8,7 @@
 #include <map>
 
 #include "Builders.h"
+#include "art/PackInventory.h"
 #include "levels/LevelPacks.h"
 #include "levels/LevelRules.h"
 
@@ -30,7 +31,7 @@ std::string grid(const std::string& capsules, const std::string& rows) { return 
 // Three capsules per level, so that five levels use all fifteen.
 std::string capsulesOf(int level) {
   std::string out;
-  for (int i = 0; i < 3; ++i) out += std::string(kCapsuleNames[(3 * (level - 1) + i) % 15]) + " ";
+  for (int i = 0; i < 3; ++i) out += art::kBonusIcons[(3 * (level - 1) + i) % 15] + " ";
   return out;
 }
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "art/PackInventory.h"
+
 namespace datagen::levels {
 
 std::optional<std::uint8_t> kindOfGlyph(char glyph) {
@@ -18,8 +20,8 @@ char glyphOfKind(std::uint8_t kind) {
 }
 
 std::optional<int> capsuleKind(std::string_view name) {
-  for (std::size_t i = 0; i < kCapsuleNames.size(); ++i)
-    if (kCapsuleNames[i] == name) return static_cast<int>(i);
+  for (std::size_t i = 0; i < art::kBonusIcons.size(); ++i)
+    if (art::kBonusIcons[i] == name) return static_cast<int>(i);
   return std::nullopt;
 }
 

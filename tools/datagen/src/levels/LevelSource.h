@@ -38,10 +38,7 @@ inline constexpr std::array<Glyph, 14> kGlyphs{{
 std::optional<std::uint8_t> kindOfGlyph(char glyph);
 char glyphOfKind(std::uint8_t kind);
 
-// Capsule kinds 0..14 by the name of their icon; a file stores kind + 1.
-inline constexpr std::array<std::string_view, 15> kCapsuleNames{
-    "ghost_b", "fire_g",    "ice_g",    "glue_n", "speed-down_n", "speed-up_n", "shrink_b", "enlarge_g",
-    "3balls_g", "net_g",    "auto_n",   "clock_n", "radio_n",     "mine_g",     "gun_g"};
+// Capsule kinds 0..14 go by the name of their icon (art::kBonusIcons); a file stores kind + 1.
 std::optional<int> capsuleKind(std::string_view name);
 
 using GridCells = std::array<std::array<std::uint8_t, kColumns>, kRows>;  // [row][column], row 0 on top

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Builders.h"
+#include "art/PackInventory.h"
 #include "LevelEncoder.h"
 #include "LevelPacks.h"
 #include "LevelRules.h"
@@ -39,9 +40,9 @@ struct Coverage {
     for (const auto& g : kGlyphs)
       if (g.kind != kEmpty && !kinds.count(g.kind))
         report.fail("levels", std::string("cell kind '") + g.glyph + "'", "no played level uses it");
-    for (std::size_t k = 0; k < kCapsuleNames.size(); ++k)
+    for (std::size_t k = 0; k < art::kBonusIcons.size(); ++k)
       if (!capsules.count(static_cast<int>(k)))
-        report.fail("levels", "capsule " + std::string(kCapsuleNames[k]), "no played level uses it");
+        report.fail("levels", "capsule " + art::kBonusIcons[k], "no played level uses it");
   }
 };
 
@@ -53,7 +54,7 @@ std::string summarize(const PackInfo& pack, const Level& level, char set, const 
   for (const Grid& grid : block.grids) {
     for (const auto& row : grid.cells) kinds.insert(row.begin(), row.end());
     line << " [";
-    for (std::size_t i = 0; i < grid.capsules.size(); ++i) line << (i ? " " : "") << kCapsuleNames[grid.capsules[i]];
+    for (std::size_t i = 0; i < grid.capsules.size(); ++i) line << (i ? " " : "") << art::kBonusIcons[grid.capsules[i]];
     line << ']';
   }
   line << " kinds ";
