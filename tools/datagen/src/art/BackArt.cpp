@@ -48,7 +48,8 @@ struct Look {
 
 Look lookOf(const std::string& theme) {
   if (theme == "shallows" || theme == "lagoon") return {0.1, 0.32, 0.08};
-  if (theme == "water" || theme == "reef" || theme == "kelp") return {0.15, 0.22, 0.08};
+  if (theme == "water") return {0.15, 0.16, 0.08};
+  if (theme == "reef" || theme == "kelp") return {0.15, 0.22, 0.08};
   if (theme == "glacier") return {0.1, 0.25, 0.06};
   if (theme == "abyss" || theme == "trench") return {0.2, 0.06, 0.1};
   return {0.18, 0.1, 0.1};

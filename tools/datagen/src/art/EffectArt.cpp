@@ -145,6 +145,23 @@ void drawEffects(const ArtContext& art, FrameList& out) {
     cairo_stroke(cr);
     glossSphere(cr, w / 2, h * 0.25, w * 0.3, rgb(0xff4040));
   });
+  // The safety net below the paddle, as wide as the widest screen of the family.
+  const int netW = art.family.largestScreen().w, netH = std::max(3, int(std::lround(4 * s)));
+  out.draw("net", netW, netH, [&](cairo_t* cr) {
+    cairo_set_line_width(cr, 1);
+    setColour(cr, rgb(0x80f0ff), 0.85);
+    cairo_move_to(cr, 0, 0.5);
+    cairo_line_to(cr, netW, 0.5);
+    cairo_move_to(cr, 0, netH - 0.5);
+    cairo_line_to(cr, netW, netH - 0.5);
+    for (double x = 0; x < netW; x += netH * 2) {
+      cairo_move_to(cr, x, 0);
+      cairo_line_to(cr, x + netH, netH);
+      cairo_move_to(cr, x + netH, 0);
+      cairo_line_to(cr, x, netH);
+    }
+    cairo_stroke(cr);
+  });
   const int tile = 2 * u;
   out.draw("border-h", tile, u / 2, [&](cairo_t* cr) { girder(cr, tile, u / 2, steel); });
   const int wall = art.family.number("borderV");

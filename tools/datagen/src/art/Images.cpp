@@ -78,6 +78,8 @@ void buildFamily(const ArtContext& art, const Paths& paths, DataSet& out, Report
   if (!paths.previews.empty() && built.size() == std::size(kPacks)) {
     std::vector<std::string> themes = {std::string(kMenuTheme)};
     for (auto t : kLevelThemes) themes.emplace_back(t);
+    writeMenuPreview(paths.previews / previewName(family, "scene-menu"), family, built["img/menu.pack"],
+                     built["img/game.pack"], built["img/back.pack"]);
     for (const auto& theme : themes)
       writeScenePreview(paths.previews / previewName(family, "scene-" + theme), family, built["img/game.pack"],
                         built["img/back.pack"], built["img/panel.pack"], theme);

@@ -16,7 +16,7 @@ const Rgb kSlot = rgb(0x0c1424);  // the socket colour behind the buttons' round
 void steel(cairo_t* cr, double w, double h, Rgb base, bool roundLeft, bool roundRight) {
   setColour(cr, kSlot);
   cairo_paint(cr);
-  const double r = h * 0.35;
+  const double r = h * 0.2;
   const double x0 = roundLeft ? 0.5 : -r, x1 = roundRight ? w - 0.5 : w + r;
   roundedRect(cr, x0, 0.5, x1 - x0, h - 1, r);
   fillVertical(cr, 0, h, {{0, shade(base, 0.7)}, {0.12, shade(base, 0.35)}, {0.5, base}, {0.55, shade(base, -0.12)}, {0.9, shade(base, -0.4)}, {1, shade(base, -0.65)}});

@@ -1,5 +1,6 @@
 #include "art/ScenePreview.h"
 
+#include <cmath>
 #include <fstream>
 
 namespace datagen::art {
@@ -77,6 +78,71 @@ void writeScenePreview(const std::filesystem::path& file, const Family& family, 
     const char* score = "12340";
     for (int i = 0; i < 5; ++i)
       blit(cr, panel, std::string("c") + score[4 - i], panelX + hud.score.x - i * pitch, panelY + hud.score.y);
+  });
+  std::ofstream(file, std::ios::binary) << encodePng(s.get());
+}
+
+void writeMenuPreview(const std::filesystem::path& file, const Family& family, const BuiltPack& menu,
+                      const BuiltPack& game, const BuiltPack& back) {
+  const Size screen = family.screens.front();
+  const auto mc = family.menu();
+  Surface s = newSurface(screen.w, screen.h);
+  paintOn(s.get(), [&](cairo_t* cr) {
+    const FrameRect& tile = rectOf(back, "water0");
+    for (int y = 0; y < screen.h; y += std::max(1, tile.h))
+      for (int x = 0; x < screen.w; x += std::max(1, tile.w)) blit(cr, back, "water0", x, y);
+    const FrameRect& h = rectOf(game, "border-h");
+    const FrameRect& v = rectOf(game, "border-v");
+    for (int x = 0; x < screen.w; x += std::max(1, h.w)) {
+      blit(cr, game, "border-h", x, 0);
+      blit(cr, game, "border-h", x, screen.h - h.h);
+    }
+    for (int y = 0; y < screen.h; y += std::max(1, v.h)) {
+      blit(cr, game, "border-v", 0, y);
+      blit(cr, game, "border-v", screen.w - v.w, y);
+    }
+    blit(cr, menu, "border-lt", 0, 0);
+    blit(cr, menu, "border-rt", screen.w - rectOf(menu, "border-rt").w, 0);
+    const int wL = rectOf(menu, "itemSteelL").w, wC = rectOf(menu, "itemSteelC").w, hL = mc.buttonHeight;
+    const int buttonW = 2 * wL + 2 * wC;
+    const int lowerY = hL - rectOf(menu, "ledNone2").h;
+    auto button = [&](int x, int y, const std::string& set) {
+      blit(cr, menu, "itemSteelL", x, y);
+      blit(cr, menu, "itemSteelC", x + wL, y);
+      blit(cr, menu, "itemSteelC", x + wL + wC, y);
+      blit(cr, menu, "itemSteelR", x + wL + 2 * wC, y);
+      auto pair = [&](const std::string& name, int inset, int py) {
+        const int w = rectOf(menu, name).w;
+        blit(cr, menu, name, x + inset, y + py);
+        blit(cr, menu, name, x + buttonW - w - inset, y + py);
+      };
+      if (set == "ledOff") {
+        pair("ledOff0", mc.ledInset, 0);
+        return;
+      }
+      pair(set + "0", mc.ledInset, 0);
+      blit(cr, menu, set + "1", x + wL + mc.ledMiddleGap, y);
+      blit(cr, menu, set + "1", x + wL + mc.ledMiddleGap + wC, y);
+      pair(set + "2", mc.ledInnerInset, 0);
+      pair(set + "3", mc.ledInnerInset, lowerY);
+    };
+    const char* sets[] = {"ledOn0-", "ledOff", "ledNone", "ledOn2-", "ledOff"};
+    const int top = screen.h / 2 - 2 * (hL + hL / 2);
+    for (int i = 0; i < 5; ++i) {
+      const int x = (screen.w - buttonW) / 2 + int(std::lround(std::sin((20 + 60 * i) * M_PI / 180) * buttonW * 0.12));
+      const int y = top + i * (hL + hL / 2);
+      button(x, y, sets[i]);
+      if (i == 0) {
+        const FrameRect& a = rectOf(menu, "itemLOn0");
+        blit(cr, menu, "itemLOn0", x - a.w, y);
+        blit(cr, menu, "itemROn0", x + buttonW, y);
+        const FrameRect& d = rectOf(menu, "infoScrollLD");
+        blit(cr, menu, "infoScrollLD", x + buttonW / 2 - d.w / 2, y + hL + 1);
+      }
+    }
+    const FrameRect& sl = rectOf(menu, "softLeft");
+    blit(cr, menu, "softLeft", 0, screen.h - sl.h);
+    blit(cr, menu, "softRight", screen.w - rectOf(menu, "softRight").w, screen.h - sl.h);
   });
   std::ofstream(file, std::ios::binary) << encodePng(s.get());
 }

@@ -16,4 +16,8 @@ struct BuiltPack {
 void writeScenePreview(const std::filesystem::path& file, const Family& family, const BuiltPack& game,
                        const BuiltPack& back, const BuiltPack& panel, const std::string& theme);
 
+// A mock menu screen: background, borders, header, buttons built from their pieces, soft keys.
+void writeMenuPreview(const std::filesystem::path& file, const Family& family, const BuiltPack& menu,
+                      const BuiltPack& game, const BuiltPack& back);
+
 }  // namespace datagen::art
