@@ -97,6 +97,8 @@ class GameMenu : public tqm::lang::DObject {
   void renderButtons();
   void dragScroll(bool pointerDown);
   void handleTap();
+  // The row painted under y (rows at s_firstRowY + itemY), -1 for none.
+  int32_t rowAt(int32_t y) const;
   void tapItem(int32_t hit);
   void settleOnTarget();
   void glideStep();
@@ -107,10 +109,13 @@ class GameMenu : public tqm::lang::DObject {
   void setVolumeFromTap();
   bool isMainMenu() const;
   // Paint steps.
+  void advanceAnimation();
   void paintArrows(const DPtr<DGraphics>& g);
+  void paintRows(const DPtr<DGraphics>& g);
   void paintRow(const DPtr<DGraphics>& g, int32_t index, int32_t top);
   void paintValueMarks(const DPtr<DGraphics>& g, int32_t index, int32_t top);
   void paintLabel(const DPtr<DGraphics>& g, int32_t index);
+  void paintSoftKeys(const DPtr<DGraphics>& g);
 };
 
 // The language index of the language list; read from the stored choice while still unknown.

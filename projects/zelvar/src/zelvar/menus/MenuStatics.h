@@ -14,10 +14,9 @@
 #include "gamelib/GameImage.h"
 #include "gamelib/ImageManager.h"
 #include "graphics_common/microedition/lcdui/DImage.h"
+#include "zelvar/menus/GameMenu.h"
 
 namespace zelvar {
-
-class GameMenu;
 
 using tqm::gamelib::GameImage;
 using tqm::gamelib::ImageManager;
