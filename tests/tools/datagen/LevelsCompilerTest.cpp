@@ -21,8 +21,7 @@ Bytes compile(const std::string& source) {
   return encodePack(levels);
 }
 
-TEST(LevelsCompiler, WorkedExampleByteForByte) {
-  const Bytes bytes = compile(R"(// one record: set A of one grid, set B of two
+const char* const kWorkedExample = R"(// one record: set A of one grid, set B of two
 level 1 The worked example
 set A
 grid fire_g 3balls_g
@@ -48,7 +47,10 @@ ffffffffff
 ..........
 ..........
 ..........
-)");
+)";
+
+TEST(LevelsCompiler, WorkedExampleByteForByte) {
+  const Bytes bytes = compile(kWorkedExample);
   const Bytes setA = hex(
       "21 00  01 01  00 00 00 00 00  22 22 22 22 22  22 22 22 22 22  00 33 33 33 00  00 00 00 00 00  00 00 00 00 00"
       "  92");
@@ -61,6 +63,12 @@ ffffffffff
   expected.insert(expected.end(), setB.begin(), setB.end());
   ASSERT_EQ(expected.size(), 101u);
   EXPECT_EQ(bytes, expected);
+}
+
+TEST(LevelsCompiler, WindowsLineEndsReadTheSame) {
+  std::string crlf;
+  for (const char* c = kWorkedExample; *c; ++c) crlf += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
+  EXPECT_EQ(compile(crlf), compile(kWorkedExample));
 }
 
 TEST(LevelsCompiler, EveryGlyphBecomesItsKindInItsNibble) {
