@@ -71,12 +71,12 @@ class IconPen {
 };
 
 void chevrons(IconPen& p, bool up) {
-  p.line(1.6, [&] {
-    for (double y : {4.0, 8.0}) {
-      const double tip = up ? y - 2.5 : y + 2.5;
-      cairo_move_to(p.cr(), 2.5, up ? y + 0.5 : y - 0.5);
-      cairo_line_to(p.cr(), 6, tip);
-      cairo_line_to(p.cr(), 9.5, up ? y + 0.5 : y - 0.5);
+  p.line(2.0, [&] {
+    for (double y : {4.5, 8.5}) {
+      const double tip = up ? y - 3 : y + 3;
+      cairo_move_to(p.cr(), 1.8, up ? y : y - 1.5);
+      cairo_line_to(p.cr(), 6, up ? tip : tip - 1.5);
+      cairo_line_to(p.cr(), 10.2, up ? y : y - 1.5);
     }
   });
 }

@@ -124,7 +124,7 @@ void drawEffects(const ArtContext& art, FrameList& out) {
              [&](cairo_t* cr) { explosion(cr, 3 * u, f / double(kExplosion - 1)); });
   for (int f = 0; f < kShards; ++f) {
     const double t = f / double(kShards - 1);
-    out.draw("fx_bl_db" + std::to_string(f), u, u, [&](cairo_t* cr) { shards(cr, u, t, art.colour("cells", "hit1")); });
+    out.draw("fx_bl_db" + std::to_string(f), u, u, [&](cairo_t* cr) { shards(cr, u, t, art.colour("play", "ball")); });
     out.draw("fx_ice_db" + std::to_string(f), u, u, [&](cairo_t* cr) { shards(cr, u, t, art.colour("cells", "frozen")); });
   }
   for (int f = 0; f < kTeleport; ++f)

@@ -145,6 +145,17 @@ void star(cairo_t* cr, double cx, double cy, double r) {
 
 void drawLogo(cairo_t* cr, double x, double y, double w, double h, const ArtContext& art) {
   const Rgb title = art.colour("menu", "title"), accent = art.colour("menu", "accent");
+  if (w > 4 * h) {
+    // A wide, low box (the menu header) takes both words on one line.
+    const double first = textWidth(cr, "ZELVAR", h), gap = textWidth(cr, " ", h) * 0.6,
+                 second = textWidth(cr, "ONDEL", h);
+    const double scale = std::min(1.0, w / (first + gap + second));
+    const double left = x + (w - (first + gap + second) * scale) / 2;
+    fittedText(cr, "ZELVAR", left, y, first * scale, h, shade(title, 0.5), shade(title, -0.25), 0.09);
+    fittedText(cr, "ONDEL", left + (first + gap) * scale, y, second * scale, h, shade(accent, 0.5),
+               shade(accent, -0.3), 0.09);
+    return;
+  }
   fittedText(cr, "ZELVAR", x, y, w, h * 0.62, shade(title, 0.5), shade(title, -0.25), 0.09);
   fittedText(cr, "ONDEL", x + w * 0.2, y + h * 0.6, w * 0.6, h * 0.38, shade(accent, 0.5), shade(accent, -0.3), 0.1);
 }
@@ -160,8 +171,9 @@ std::vector<SingleImage> drawSingleImages(const ArtContext& art) {
   const Size screen = fam.largestScreen();
   out.push_back(image("img/back", screen, [&](cairo_t* cr) {
     seaScene(cr, screen.w, screen.h, water);
-    const double lw = std::min(screen.w * 0.8, screen.h * 0.9 * 2.2);
-    drawLogo(cr, (screen.w - lw) / 2, screen.h * 0.18, lw, lw / 2.2, art);
+    // Kept small and high: the language and start-message screens write over the middle.
+    const double lw = std::min(screen.w * 0.6, screen.h * 0.3 * 2.2);
+    drawLogo(cr, (screen.w - lw) / 2, screen.h * 0.07, lw, lw / 2.2, art);
   }));
   const Size platform = fam.size("platform");
   out.push_back(image("platform", platform, [&](cairo_t* cr) {
