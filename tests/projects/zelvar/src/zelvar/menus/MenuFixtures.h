@@ -1,0 +1,163 @@
+#pragma once
+// Small image packs and a bitmap font with fixed advances, mounted as the game's archive, with
+// the screen size, the game's statics and the menu packs in place for the lifetime of the
+// object. Sizes follow the data set's class "other" (240 x 320) unless a test changes them.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gamelib/ImageFont.h"
+#include "gamelib/ImageManager.h"
+#include "gamelib/ScreenCanvas.h"
+#include "gamelib/SoundMedia.h"
+#include "projects/gamelib/gamelib/AssetArchive.h"
+#include "zelvar/application/Game.h"
+#include "zelvar/menus/MenuStatics.h"
+
+namespace menus_test {
+
+struct Frame {
+  std::string name;
+  int width;
+  int height;
+  uint32_t colour = 0xFF808080;
+};
+
+// Frames side by side in one pack image, over the key colour.
+inline void addPack(AssetArchive& archive, const std::string& name, const std::vector<Frame>& frames) {
+  int width = 0;
+  int height = 1;
+  for (const Frame& f : frames) {
+    width += f.width;
+    height = std::max(height, f.height);
+  }
+  std::vector<uint32_t> pixels(static_cast<size_t>(std::max(width, 1) * height), 0xFFFF00FF);
+  std::string descriptor;
+  int x = 0;
+  for (const Frame& f : frames) {
+    for (int row = 0; row < f.height; ++row)
+      std::fill_n(pixels.begin() + row * width + x, f.width, f.colour);
+    descriptor += f.name + ";" + std::to_string(x) + ";0;" + std::to_string(f.width) + ";" +
+                  std::to_string(f.height) + "\n";
+    x += f.width;
+  }
+  descriptor.pop_back();
+  archive.add(name + ".png", pngOf(std::max(width, 1), height, pixels)).add(name + ".txt", descriptor);
+}
+
+// Steel pieces, arrows, LEDs, frame decoration, scroll marks, soft keys, corners and "hlp0".
+inline std::vector<Frame> menuPackFrames(int infoTileWidth = 8) {
+  std::vector<Frame> frames = {
+      {"itemSteelL", 16, 22}, {"itemSteelC", 48, 22}, {"itemSteelR", 16, 22},
+      {"ledOff0", 8, 22},     {"infoScroll", 3, 24},  {"infoScrollLU", 9, 5},
+      {"infoScrollLD", 9, 5}, {"infoScrollLL", 5, 9}, {"infoScrollLR", 5, 9},
+      {"progressStep", 5, 5}, {"softLeft", 80, 16},   {"softRight", 70, 12},
+      {"border-lt", 16, 16},  {"border-rt", 16, 16},  {"hlp0", 120, 48},
+      {"info0", 36, 18},      {"info1", infoTileWidth, 6}, {"info2", 128, 34},
+      {"info3", 28, 24},      {"info4", 28, 60},      {"info5", 103, 20},
+  };
+  for (int i = 0; i < 4; ++i) {
+    frames.push_back({"itemLOn" + std::to_string(i), 10, 22});
+    frames.push_back({"itemROn" + std::to_string(i), 10, 22});
+  }
+  for (const std::string& set : {std::string("ledNone"), std::string("ledOn0-"),
+                                 std::string("ledOn1-"), std::string("ledOn2-"),
+                                 std::string("ledOn3-")}) {
+    frames.push_back({set + "0", 8, 22, 0xFF00C000});
+    frames.push_back({set + "1", 8, 3, 0xFF00C000});
+    frames.push_back({set + "2", 6, 3, 0xFF00C000});
+    frames.push_back({set + "3", 6, 3, 0xFF00C000});
+  }
+  return frames;
+}
+
+// Border tiles, the help copies, the three capsules and the fifteen bonus icons.
+inline std::vector<Frame> gamePackFrames() {
+  std::vector<Frame> frames = {{"border-h", 16, 16}, {"border-v", 4, 16}, {"borderV", 4, 16},
+                               {"bonus_b0", 20, 20, 0xFF0000FF}, {"bonus_n0", 20, 20, 0xFF00FF00},
+                               {"bonus_g0", 20, 20, 0xFFFF0000}};
+  for (const char* name : {"bl0", "bl1", "bl20", "bl30", "bl40", "bl50", "bl60", "bomb0",
+                           "rbomb0", "teleport1", "s0-0", "s1-0", "s2-0"})
+    frames.push_back({name, 12, 6});
+  for (const char* name : {"net_g", "ice_g", "fire_g", "speed-up_n", "speed-down_n", "enlarge_g",
+                           "shrink_b", "ghost_b", "radio_n", "3balls_g", "glue_n", "clock_n",
+                           "auto_n", "gun_g", "mine_g"})
+    frames.push_back({name, 12, 12, 0xFFFFFFFF});
+  return frames;
+}
+
+// Every glyph kAdvance wide (the space kSpaceAdvance), no spacing, kFontHeight high.
+inline constexpr int kAdvance = 6;
+inline constexpr int kSpaceAdvance = 4;
+inline constexpr int kFontHeight = 10;
+
+inline void addFont(AssetArchive& archive, const std::string& folder, int spaceAdvance = kSpaceAdvance) {
+  const std::string glyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.:-?[]@<";
+  std::string metrics{static_cast<char>(glyphs.size() + 1), 0};
+  metrics += utfRecord(" ") + static_cast<char>(spaceAdvance);
+  for (char c : glyphs) metrics += utfRecord(std::string(1, c)) + static_cast<char>(kAdvance);
+  const int width = spaceAdvance + kAdvance * static_cast<int>(glyphs.size());
+  archive.add(folder + "font_0.png", plainPng(std::max(width, 1), kFontHeight, 0xFFFFFFFF))
+      .add(folder + "font_0.dat", metrics);
+}
+
+// Sound that plays nothing and keeps its two volumes.
+class VolumeMedia : public tqm::gamelib::SoundMedia {
+ public:
+  tqm::lang::DPtr<tqm::media::DPlayer> createPlayer(tqm::lang::DPtr<tqm::io::DInputStream>,
+                                                    tqm::lang::DPtr<tqm::lang::DString>) override {
+    return nullptr;
+  }
+  void closePlayersOf(tqm::lang::DPtr<tqm::media::DPlayer>) override {}
+  void stopPlayersOf(tqm::lang::DPtr<tqm::media::DPlayer>) override {}
+  void startPlayersOf(tqm::lang::DPtr<tqm::media::DPlayer>) override {}
+  void stopAllSounds() override {}
+  void setSfxVolume(int32_t volume) override { sfx = volume; }
+  void setMusicVolume(int32_t volume) override { music = volume; }
+  int32_t getSfxVolume() override { return sfx; }
+  int32_t getMusicVolume() override { return music; }
+  int32_t sfx = 0;
+  int32_t music = 0;
+};
+
+// Screen size, archive, font, game statics and packs; everything is put back afterwards.
+class MenuScope {
+ public:
+  MenuScope(int width = 240, int height = 320) {
+    tqm::gamelib::ScreenCanvas::s_screenWidth = width;
+    tqm::gamelib::ScreenCanvas::s_screenHeight = height;
+  }
+  ~MenuScope() {
+    zelvar::releaseMenuScreenStatics();
+    zelvar::releaseGameStatics();
+    tqm::gamelib::ScreenCanvas::s_actionFlags = {};
+    tqm::gamelib::ScreenCanvas::s_screenWidth = 0;
+    tqm::gamelib::ScreenCanvas::s_screenHeight = 0;
+  }
+  MenuScope(const MenuScope&) = delete;
+  MenuScope& operator=(const MenuScope&) = delete;
+
+  void mount() { mountWith(menuPackFrames(), gamePackFrames()); }
+  void mountWith(const std::vector<Frame>& menuFrames, const std::vector<Frame>& gameFrames) {
+    addPack(archive, "r/img/menu.pack", menuFrames);
+    addPack(archive, "r/img/game.pack", gameFrames);
+    addFont(archive, "r/");
+    archive.mount({u"r/"});
+    tqm::gamelib::ImageFont::loadFonts(nullptr, u"", false);
+    zelvar::initGameStatics();
+    zelvar::Game::s_soundManager = new tqm::gamelib::SoundManager(media);
+    zelvar::Game::s_soundManager->enableSound();
+    openPacks();
+  }
+  static void openPacks() {
+    using zelvar::MenuStatics;
+    MenuStatics::s_menuPack = new tqm::gamelib::ImageManager(u"img/menu.pack");
+    MenuStatics::s_gamePack = new tqm::gamelib::ImageManager(u"img/game.pack");
+  }
+
+  AssetArchive archive;
+  VolumeMedia media;
+};
+
+}  // namespace menus_test
