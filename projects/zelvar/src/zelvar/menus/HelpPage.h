@@ -1,0 +1,21 @@
+#pragma once
+// The help page: the help file of the current language laid out at the text width. Each line
+// of the file is a paragraph; inside it "_br" breaks the line and "_img_l_N" / "_img_c_N" puts
+// help picture N (left or centred) on lines of its own, with an empty line above it.
+#include "common/lang/DString.h"
+
+namespace zelvar {
+
+using tqm::lang::DPtr;
+using tqm::lang::DString;
+
+// Lays out the resource `path` + ".dat" as the page. While it works the game shows the loading
+// state; the state before it, the loading flag and the step clock are put back on every path.
+// A missing file gives an empty page; a picture token that names no picture is a plain word.
+void loadHelpPage(DPtr<DString> path);
+// "/dat/hlp_" + the current language code.
+void loadCurrentHelpPage();
+// One tick of the help state, built on its first tick; true when closed.
+bool showHelpPage();
+
+}  // namespace zelvar

@@ -1,0 +1,98 @@
+#pragma once
+// State of the text pages, the high-score and key screens and the in-game panel: the one page
+// that exists at a time (built on the first tick of its state, released when it closes), the
+// texts these screens show, the panel images of the panel pack, and the seams to play. Game
+// keeps what play shares with them: the score and result values, s_highestGrid (the deepest
+// grid reached), s_hsNames / s_hsScores, s_playerName, s_virtualKeyboard, s_pageTitle,
+// s_panelImage, the panel positions s_hudLayout1..4 (auto lamp, clock lamp, last score digit,
+// speed gauge), s_levelInfoLayout1/2 (level digits, level box width) and s_frameMetrics (the
+// text rectangle x, y, width, height).
+#include <cstdint>
+
+#include "common/lang/DObjectArray.h"
+#include "common/lang/DPrimitiveArray.h"
+#include "common/lang/DString.h"
+#include "common/lang/DTypedArray.h"
+#include "gamelib/GameImage.h"
+#include "gamelib/ImageManager.h"
+#include "zelvar/menus/CustomControls.h"
+
+namespace zelvar {
+
+using tqm::gamelib::GameImage;
+using tqm::lang::DboolArray;
+using tqm::lang::DintArray;
+using tqm::lang::DObjectArrayOf;
+using tqm::lang::DPtr;
+using tqm::lang::DString;
+using tqm::lang::DTypedArray;
+
+struct PageStatics {
+  // --- The current text page ---------------------------------------------------------------
+  // Null while no page is built.
+  static inline DPtr<DObjectArrayOf<DString>> s_pageLines;
+  // The right-aligned second column, as long as s_pageLines.
+  static inline DPtr<DObjectArrayOf<DString>> s_pageValues;
+  static inline bool s_pageTwoColumns = false;
+  static inline int32_t s_pageTop = 0;
+  static inline int32_t s_pageRows = 0;
+  // Paint the page in the next frame; a pause sets it too.
+  static inline bool s_pageDirty = true;
+  // "REDRAW_INFO" is 1: pages repaint every frame.
+  static inline bool s_redrawPagesAlways = true;
+
+  // --- Texts of the current language ---------------------------------------------------------
+  static inline DPtr<DString> s_strHelp;
+  static inline DPtr<DString> s_strScore;
+  static inline DPtr<DString> s_strResult;
+  static inline DPtr<DString> s_strAbout;
+  static inline DPtr<DString> s_strVersion;
+  static inline DPtr<DString> s_supportText;
+  static inline DPtr<DString> s_strDelete;
+  static inline DPtr<DString> s_strCancel;
+  static inline DPtr<DString> s_strDefault;
+  static inline DPtr<DString> s_strCntrls;
+  static inline DPtr<DString> s_strTask0;
+  static inline DPtr<DString> s_strTask1;
+  // Row names of the key screen, up, down, left, right, fire.
+  static inline DPtr<DObjectArrayOf<DString>> s_strCntrl;
+  static inline DPtr<DObjectArrayOf<DString>> s_resultLabels;
+  static inline DPtr<DObjectArrayOf<DString>> s_levelNames;
+  // Read once at start-up.
+  static inline DPtr<DObjectArrayOf<DString>> s_aboutInfo;
+
+  // --- Key assignment ------------------------------------------------------------------------
+  static inline DPtr<CustomControls> s_customControls;
+
+  // --- In-game panel -------------------------------------------------------------------------
+  // "img/panel.pack", opened by the loading sequence.
+  static inline DPtr<tqm::gamelib::ImageManager> s_panelPack;
+  static inline DPtr<GameImage> s_speedLed;
+  static inline DPtr<GameImage> s_autoLed;
+  static inline DPtr<GameImage> s_timeLed;
+  // Index = digit value.
+  static inline DPtr<DTypedArray<GameImage>> s_digitImages;
+  // [0] top, [1] one text row, [2] bottom with the level digits.
+  static inline DPtr<DTypedArray<GameImage>> s_levInfoFrames;
+
+  // --- What play sets and the panel reads ------------------------------------------------------
+  static inline int32_t s_hudPanelX = 0;
+  static inline int32_t s_hudPanelY = 0;
+  // The level box is drawn while the ball waits on the paddle.
+  static inline bool s_showLevelInfo = false;
+  // The timed-bonus slots of play: active flag and remaining ticks; slot 1 auto-play, slot 3
+  // the clock. Null: no bonus runs.
+  static inline DPtr<DboolArray> s_timedBonusActive;
+  static inline DPtr<DintArray> s_timedBonusTicks;
+  // No destroyable cell is left in the level; play supplies it (none: not cleared).
+  static inline bool (*s_isLevelCleared)() = nullptr;
+};
+
+// Timed-bonus slots the panel shows.
+inline constexpr int32_t kAutoPlayBonusSlot = 1;
+inline constexpr int32_t kClockBonusSlot = 3;
+
+// Drops every static above and puts the values back to their start; at exit and between tests.
+void releasePageStatics();
+
+}  // namespace zelvar
