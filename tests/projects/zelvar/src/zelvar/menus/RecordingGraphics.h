@@ -43,18 +43,18 @@ class RecordingGraphics : public tqm::microedition::lcdui::DGraphicsRaz {
 
   void drawImage(DPtr<DImage> image, int32_t x, int32_t y, int32_t anchor,
                  int32_t transform) override {
-    calls.push_back({DrawCall::Image, image.get(), x, y, image->getWidth(), image->getHeight(), anchor});
+    calls.push_back({DrawCall::Image, image.get(), x, y, image->getWidth(), image->getHeight(), anchor,
+                     {}, 0});
     DGraphicsRaz::drawImage(image, x, y, anchor, transform);
   }
   void drawImageOpaque(DPtr<DImage> image, int32_t x, int32_t y, int32_t anchor,
                        int32_t transform) override {
-    calls.push_back({DrawCall::Opaque, image.get(), x, y, image->getWidth(), image->getHeight(), anchor});
+    calls.push_back({DrawCall::Opaque, image.get(), x, y, image->getWidth(), image->getHeight(), anchor,
+                     {}, 0});
     DGraphicsRaz::drawImageOpaque(image, x, y, anchor, transform);
   }
   void drawString(DPtr<tqm::lang::DString> text, int32_t x, int32_t y, int32_t anchor) override {
-    DrawCall call{DrawCall::Text, nullptr, x, y, 0, 0, anchor};
-    call.text = std::u16string(text->view());
-    calls.push_back(call);
+    calls.push_back({DrawCall::Text, nullptr, x, y, 0, 0, anchor, std::u16string(text->view()), 0});
     DGraphicsRaz::drawString(text, x, y, anchor);
   }
   void fillRect(int32_t x, int32_t y, int32_t width, int32_t height) override {

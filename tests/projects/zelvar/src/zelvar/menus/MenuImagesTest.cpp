@@ -1,0 +1,163 @@
+#include "zelvar/menus/MenuImages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
+#include "zelvar/application/Game.h"
+#include "zelvar/menus/MenuStatics.h"
+
+namespace zelvar {
+namespace {
+
+using menus_test::Frame;
+using menus_test::MenuScope;
+using S = MenuStatics;
+
+std::vector<Frame> without(std::vector<Frame> frames, const std::vector<std::string>& names) {
+  std::erase_if(frames, [&](const Frame& f) {
+    return std::find(names.begin(), names.end(), f.name) != names.end();
+  });
+  return frames;
+}
+
+// Images hold 16-bit colour: channels are compared to the top five bits.
+uint32_t pixelAt(const DPtr<DImage>& image, int32_t x, int32_t y) {
+  DPtr<DintArray> rgb = new DintArray(1);
+  image->getRGB(rgb, 0, 1, x, y, 1, 1);
+  return static_cast<uint32_t>(rgb->data[0]) & 0xF8F8F8;
+}
+
+TEST(MenuImagesTest, HelpPicturesWithAndWithoutTheInfoPicture) {
+  for (bool withInfo : {false, true}) {
+    SCOPED_TRACE(withInfo);
+    MenuScope scope;
+    scope.mount();
+    if (withInfo) S::s_infoImage = DImage::createImage(4, 4);
+    loadMenuImages();
+    ASSERT_EQ(S::s_helpImages->length, withInfo ? 30 : 29);
+    if (withInfo) {
+      EXPECT_EQ(DPtr<DImage>(S::s_helpImages[29]).get(), S::s_infoImage.get());
+    }
+    for (int32_t i = 0; i < kPackHelpImages; ++i) EXPECT_NE(S::s_helpImages[i], nullptr) << i;
+    EXPECT_EQ(DPtr<DImage>(S::s_helpImages[0])->getWidth(), 120);
+  }
+}
+
+TEST(MenuImagesTest, SoftKeysFallBackToTheCommonPlate) {
+  struct Case {
+    std::vector<std::string> removed;
+    bool withCommonPlate;
+    int leftWidth;  // 0: null
+    int rightWidth;
+  };
+  const Case cases[] = {
+      {{}, true, 80, 70},
+      {{"softLeft", "softRight"}, true, 50, 50},
+      {{"softRight"}, true, 80, 50},
+      {{"softRight"}, false, 80, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.removed.size());
+    MenuScope scope;
+    std::vector<Frame> frames = without(menus_test::menuPackFrames(), c.removed);
+    if (c.withCommonPlate) frames.push_back({"softKey", 50, 16});
+    scope.mountWith(frames, menus_test::gamePackFrames());
+    loadMenuImages();
+    for (int side = 0; side < 2; ++side) {
+      const int expected = side == 0 ? c.leftWidth : c.rightWidth;
+      DPtr<GameImage> plate = Game::s_softKeyImages[side];
+      if (expected == 0)
+        EXPECT_EQ(plate, nullptr);
+      else
+        EXPECT_EQ(plate->width, expected);
+    }
+  }
+}
+
+TEST(MenuImagesTest, MissingFramesLeaveTheirEntriesEmpty) {
+  MenuScope scope;
+  scope.mountWith(without(menus_test::menuPackFrames(),
+                          {"info0", "ledOn2-0", "infoScroll", "itemSteelR"}),
+                  menus_test::gamePackFrames());
+  loadMenuImages();
+  EXPECT_EQ(S::s_frameImages, nullptr);
+  EXPECT_EQ(S::s_ledOnFrames[2], nullptr);
+  for (int32_t phase : {0, 1, 3}) EXPECT_EQ(DPtr<FrameSet>(S::s_ledOnFrames[phase])->length, 4);
+  EXPECT_EQ(S::s_infoScrollImage, nullptr);
+  EXPECT_EQ(S::s_itemImages[2], nullptr);
+  EXPECT_EQ(DPtr<FrameSet>(S::s_itemArrowFrames[1])->length, 4);
+  EXPECT_TRUE(S::s_menuImagesLoaded);
+}
+
+// Capsules are blue (_b), green (_n) and red (anything else); icons are white and centred.
+TEST(MenuImagesTest, IconsSitOnTheCapsuleOfTheirSuffixOverBlack) {
+  struct Case {
+    const char16_t* icon;
+    uint32_t capsule;
+  };
+  MenuScope scope;
+  std::vector<Frame> frames = menus_test::gamePackFrames();
+  frames.push_back({"wide_g", 30, 8, 0xFFFFFFFF});
+  scope.mountWith(menus_test::menuPackFrames(), frames);
+  // The key colour inside a capsule shows the black background.
+  for (const Case& c : {Case{u"shrink_b", 0x0000F8}, Case{u"glue_n", 0x00F800},
+                        Case{u"3balls_g", 0xF80000}, Case{u"speed-up_n", 0x00F800}}) {
+    DPtr<DImage> icon = composeBonusIcon(S::s_gamePack, c.icon);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getWidth(), 20);
+    EXPECT_EQ(pixelAt(icon, 0, 0), c.capsule);
+    EXPECT_EQ(pixelAt(icon, 10, 10), 0xF8F8F8u);
+    EXPECT_EQ(pixelAt(icon, 3, 3), c.capsule);
+  }
+  // Wider than its capsule: placed at x = -5 and clipped.
+  DPtr<DImage> wide = composeBonusIcon(S::s_gamePack, u"wide_g");
+  EXPECT_EQ(pixelAt(wide, 0, 10), 0xF8F8F8u);
+  EXPECT_EQ(pixelAt(wide, 0, 0), 0xF80000u);
+}
+
+TEST(MenuImagesTest, KeyColourInACapsuleStaysBlack) {
+  MenuScope scope;
+  std::vector<Frame> frames = menus_test::gamePackFrames();
+  frames.push_back({"hollow_g", 4, 4, 0xFFFF00FF});
+  scope.mountWith(menus_test::menuPackFrames(), frames);
+  DPtr<DImage> icon = composeBonusIcon(S::s_gamePack, u"hollow_g");
+  EXPECT_EQ(pixelAt(icon, 10, 10), 0x000000u);
+}
+
+// A missing icon or capsule gives no help picture instead of stopping the load part-way.
+TEST(MenuImagesTest, MissingBonusPartsGiveNoPicture) {
+  MenuScope scope;
+  scope.mountWith(menus_test::menuPackFrames(),
+                  without(menus_test::gamePackFrames(), {"ghost_b", "bonus_n0"}));
+  EXPECT_EQ(composeBonusIcon(S::s_gamePack, u"ghost_b"), nullptr);
+  EXPECT_EQ(composeBonusIcon(S::s_gamePack, u"glue_n"), nullptr);
+  loadMenuImages();
+  EXPECT_TRUE(S::s_menuImagesLoaded);
+  EXPECT_EQ(S::s_helpImages[21], nullptr);  // ghost_b
+  EXPECT_EQ(S::s_helpImages[17], nullptr);  // speed-up_n
+  EXPECT_NE(S::s_helpImages[14], nullptr);  // net_g
+  EXPECT_NE(Game::s_softKeyImages, nullptr);
+}
+
+TEST(MenuImagesTest, LoadingAgainReplacesEveryImage) {
+  MenuScope scope;
+  scope.mount();
+  loadMenuImages();
+  DPtr<GameImage> firstSteel = S::s_itemImages[0];
+  DPtr<DImage> firstHelp = S::s_helpImages[3];
+  loadMenuImages();
+  DPtr<GameImage> secondSteel = S::s_itemImages[0];
+  EXPECT_NE(secondSteel.get(), firstSteel.get());
+  EXPECT_EQ(secondSteel->width, firstSteel->width);
+  EXPECT_NE(DPtr<DImage>(S::s_helpImages[3]).get(), firstHelp.get());
+  releaseMenuStatics();
+  EXPECT_FALSE(S::s_menuImagesLoaded);
+  EXPECT_EQ(S::s_itemImages, nullptr);
+  EXPECT_EQ(Game::s_softKeyImages, nullptr);
+}
+
+}  // namespace
+}  // namespace zelvar
