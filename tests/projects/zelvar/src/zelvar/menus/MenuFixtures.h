@@ -142,7 +142,7 @@ class MenuScope {
   void mountWith(const std::vector<Frame>& menuFrames, const std::vector<Frame>& gameFrames) {
     addPack(archive, "r/img/menu.pack", menuFrames);
     addPack(archive, "r/img/game.pack", gameFrames);
-    addFont(archive, "r/");
+    addFont(archive, "r/", spaceAdvance);
     archive.mount({u"r/"});
     tqm::gamelib::ImageFont::loadFonts(nullptr, u"", false);
     zelvar::initGameStatics();
@@ -158,6 +158,7 @@ class MenuScope {
 
   AssetArchive archive;
   VolumeMedia media;
+  int spaceAdvance = kSpaceAdvance;
 };
 
 }  // namespace menus_test
