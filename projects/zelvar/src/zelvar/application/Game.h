@@ -28,6 +28,7 @@
 namespace zelvar {
 
 using tqm::gamelib::GameImage;
+using tqm::gamelib::ImageManager;
 using tqm::gamelib::SoundManager;
 using tqm::gamelib::VirtualKeyboard;
 using tqm::lang::DintArray;
@@ -41,6 +42,12 @@ using tqm::microedition::lcdui::DImage;
 using tqm::util::DRandom;
 
 class GameBGBuble;
+class ItemBall;
+class ItemBgObject;
+class ItemBonus;
+class ItemEffect;
+class ItemSensor;
+class TouchButton;
 
 class Game : public tqm::gamelib::GameScreen {
  public:
@@ -197,6 +204,49 @@ class Game : public tqm::gamelib::GameScreen {
   static inline bool s_pointerFollow = false;
   static inline bool s_tiltControl = false;
   static inline DPtr<SoundManager> s_soundManager;
+
+  // --- Statics of the rules of play --------------------------------------------------------
+  // Playfield origin and right edge, outer wall and panel line, in pixels (the play layout
+  // sets them).
+  static inline int32_t s_fieldX = 4;
+  static inline int32_t s_fieldY = 4;
+  static inline int32_t s_fieldRight = 0;
+  static inline int32_t s_wallLeftX = 0;
+  static inline int32_t s_panelY = 0;
+  // Particles of a cell hit or a wall spark.
+  static inline int32_t s_hitParticles = 8;
+  // Ball pool length; its last s_projectileSlots entries carry projectiles.
+  static inline int32_t s_ballLimit = 25;
+  static inline int32_t s_projectileSlots = 10;
+  static inline int32_t s_subSteps = 4;
+  static inline int32_t s_subStepShift = 2;
+  static inline int32_t s_paddleBounceTicks = 3;
+  // -1: the built-in level pack; n: "/dat/external_" + n + ".zl2".
+  static inline int32_t s_worldIndex = -1;
+  static inline bool s_clockBonusOn = false;
+  static inline int32_t s_gunCycle = 0;
+  static inline int32_t s_gunSway = 0;
+  static inline int32_t s_backgroundFrame = 0;
+  static inline int64_t s_backgroundFrameTimer = 0;
+  static inline int32_t s_backgroundScroll = 0;
+  static inline bool s_bubblesReady = false;
+  static inline DPtr<ImageManager> s_backPack;
+  // Background name per level index.
+  static inline DPtr<DObjectArrayOf<DString>> s_levelBackgrounds;
+  // 100 records {active, x, y, vx, vy, age}.
+  static inline DPtr<DintArray2d> s_particles;
+  static inline DPtr<DObjectArrayOf<GameImage>> s_particleImages;
+  // The teleport flash strip ("fx_tel").
+  static inline DPtr<DObjectArrayOf<GameImage>> s_teleportFxFrames;
+  static inline DPtr<DObjectArrayOf<ItemBall>> s_balls;
+  static inline DPtr<DObjectArrayOf<ItemBgObject>> s_bgObjects;
+  static inline DPtr<DObjectArrayOf<ItemBonus>> s_bonuses;
+  static inline DPtr<DObjectArrayOf<ItemEffect>> s_effects;
+  // The teleports of the current grid.
+  static inline DPtr<DObjectArrayOf<ItemEffect>> s_cellEffects;
+  static inline DPtr<DObjectArrayOf<ItemSensor>> s_sensors;
+  // Fire, pause, up, down.
+  static inline DPtr<DObjectArrayOf<TouchButton>> s_touchButtons;
 
  private:
   // The menus put the main menu up with "continue" selected when play is interrupted.

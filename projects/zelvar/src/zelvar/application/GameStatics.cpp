@@ -225,6 +225,18 @@ void releaseGameStatics() {
   Game::s_paddleIdleFrames = nullptr;
   Game::s_animHoldTimes = nullptr;
   Game::s_soundManager = nullptr;
+  Game::s_backPack = nullptr;
+  Game::s_levelBackgrounds = nullptr;
+  Game::s_particles = nullptr;
+  Game::s_particleImages = nullptr;
+  Game::s_teleportFxFrames = nullptr;
+  Game::s_balls = nullptr;
+  Game::s_bgObjects = nullptr;
+  Game::s_bonuses = nullptr;
+  Game::s_effects = nullptr;
+  Game::s_cellEffects = nullptr;
+  Game::s_sensors = nullptr;
+  Game::s_touchButtons = nullptr;
 }
 
 }  // namespace zelvar
