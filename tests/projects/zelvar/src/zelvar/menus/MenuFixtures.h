@@ -46,10 +46,29 @@ inline void addPack(AssetArchive& archive, const std::string& name, const std::v
   archive.add(name + ".png", pngOf(std::max(width, 1), height, pixels)).add(name + ".txt", descriptor);
 }
 
+// Button pieces per menu class of the data set.
+struct ButtonSizes {
+  int capWidth = 16;
+  int middleWidth = 48;
+  int height = 22;
+  int arrowWidth = 10;
+};
+
+inline ButtonSizes buttonSizesOf(int layoutClass) {
+  switch (layoutClass) {
+    case 176: return {12, 36, 22, 8};
+    case 352: return {24, 72, 32, 15};
+    case 480: return {32, 96, 44, 20};
+    default: return {};
+  }
+}
+
 // Steel pieces, arrows, LEDs, frame decoration, scroll marks, soft keys, corners and "hlp0".
-inline std::vector<Frame> menuPackFrames(int infoTileWidth = 8) {
+inline std::vector<Frame> menuPackFrames(int infoTileWidth = 8, ButtonSizes button = {}) {
   std::vector<Frame> frames = {
-      {"itemSteelL", 16, 22}, {"itemSteelC", 48, 22}, {"itemSteelR", 16, 22},
+      {"itemSteelL", button.capWidth, button.height, 0xFF9090A0},
+      {"itemSteelC", button.middleWidth, button.height, 0xFFA0A0B0},
+      {"itemSteelR", button.capWidth, button.height, 0xFF9090A0},
       {"ledOff0", 8, 22},     {"infoScroll", 3, 24},  {"infoScrollLU", 9, 5},
       {"infoScrollLD", 9, 5}, {"infoScrollLL", 5, 9}, {"infoScrollLR", 5, 9},
       {"progressStep", 5, 5}, {"softLeft", 80, 16},   {"softRight", 70, 12},
@@ -58,8 +77,8 @@ inline std::vector<Frame> menuPackFrames(int infoTileWidth = 8) {
       {"info3", 28, 24},      {"info4", 28, 60},      {"info5", 103, 20},
   };
   for (int i = 0; i < 4; ++i) {
-    frames.push_back({"itemLOn" + std::to_string(i), 10, 22});
-    frames.push_back({"itemROn" + std::to_string(i), 10, 22});
+    frames.push_back({"itemLOn" + std::to_string(i), button.arrowWidth, button.height, 0xFFFFD000});
+    frames.push_back({"itemROn" + std::to_string(i), button.arrowWidth, button.height, 0xFFFFD000});
   }
   for (const std::string& set : {std::string("ledNone"), std::string("ledOn0-"),
                                  std::string("ledOn1-"), std::string("ledOn2-"),
@@ -149,6 +168,19 @@ class MenuScope {
     zelvar::Game::s_soundManager = new tqm::gamelib::SoundManager(media);
     zelvar::Game::s_soundManager->enableSound();
     openPacks();
+  }
+  // What the loading sequence makes for the menu pages: border strips and corners.
+  static void makeBorders() {
+    using zelvar::MenuStatics;
+    const int32_t width = tqm::gamelib::ScreenCanvas::s_screenWidth;
+    const int32_t height = tqm::gamelib::ScreenCanvas::s_screenHeight;
+    MenuStatics::s_borderStrips = new tqm::lang::DObjectArrayOf<tqm::microedition::lcdui::DImage>(3);
+    MenuStatics::s_borderStrips[0] = tqm::microedition::lcdui::DImage::createImage(width, 16);
+    MenuStatics::s_borderStrips[1] = tqm::microedition::lcdui::DImage::createImage(4, height);
+    MenuStatics::s_borderStrips[2] = tqm::microedition::lcdui::DImage::createImage(4, height);
+    MenuStatics::s_cornerImages = new tqm::lang::DObjectArrayOf<tqm::gamelib::GameImage>(2);
+    MenuStatics::s_cornerImages[0] = MenuStatics::s_menuPack->getImage(u"border-lt");
+    MenuStatics::s_cornerImages[1] = MenuStatics::s_menuPack->getImage(u"border-rt");
   }
   static void openPacks() {
     using zelvar::MenuStatics;
