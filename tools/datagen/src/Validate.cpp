@@ -1,7 +1,307 @@
+#include <cairo.h>
+
+#include <algorithm>
+#include <set>
+
 #include "Builders.h"
+#include "art/PackRules.h"
+#include "fonts/FontMetrics.h"
+#include "levels/LevelPacks.h"
+#include "texts/LanguageRules.h"
+#include "texts/TextCodec.h"
+#include "texts/TextKeys.h"
+#include "texts/TextTable.h"
+#include "zelvar/application/ResolutionClasses.h"
 
 namespace datagen {
 
-void validate(const DataSet&, Report&) {}
+namespace {
+
+// Texts the game draws besides the tables': the version, the name-entry keys, the level box.
+constexpr std::u32string_view kFixedTexts = U"v1.4.3 <- ? [ ] : . @ 0123456789";
+constexpr int kPromptSoftKeyMargin = 8;
+
+// The menus' text rectangle (width, height) for the frames this data set draws.
+struct TextArea {
+  int width, height;
+};
+std::optional<TextArea> textArea(int width, int height) {
+  struct Row { int w, h; TextArea area; };
+  constexpr Row rows[] = {{240, 320, {170, 206}}, {480, 640, {370, 435}}, {320, 240, {250, 126}},
+                          {640, 480, {560, 340}}, {176, 220, {129, 125}}};
+  for (const auto& row : rows)
+    if (row.w == width && row.h == height) return row.area;
+  return std::nullopt;
+}
+
+std::string text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::u32string chars(const std::string& utf8) { return decodeUtf8(utf8).value_or(U""); }
+
+// Lines of a greedy word wrap at width, as the prompts and the start message are laid out.
+int wrappedLines(const FontMetrics& font, const std::string& value, int width) {
+  int lines = 0;
+  for (const auto& paragraph : splitList(value, '\n')) {
+    int used = -1;
+    ++lines;
+    for (const auto& word : splitList(paragraph, ' ')) {
+      const int w = measureText(font, chars(word));
+      const int space = used < 0 ? 0 : measureText(font, U" ");
+      if (used >= 0 && used + space + w > width) {
+        ++lines;
+        used = w;
+      } else {
+        used = used < 0 ? w : used + space + w;
+      }
+    }
+  }
+  return lines;
+}
+
+struct Language {
+  std::string id;
+  std::string entry;
+  TextTable table;
+  std::vector<std::string> help;
+};
+
+struct Family {
+  const zelvar::ResolutionFamily* family;
+  std::string entry;  // "WxH.dat"
+  std::string folder;
+};
+
+class Validator {
+ public:
+  Validator(const DataSet& data, Report& report) : data_(data), report_(report) {}
+
+  void run() {
+    readLanguages();
+    checkEncodings();
+    for (const auto& f : zelvar::kResolutionFamilies) checkFamily(f);
+    checkLevelCounts();
+    checkBareNames();
+  }
+
+ private:
+  const Bytes* records(const std::string& entry, std::vector<std::string>& lines) {
+    const Bytes* bytes = data_.find(entry);
+    if (!bytes) {
+      report_.fail(entry, "entry", "missing from the archive");
+      return nullptr;
+    }
+    auto decoded = decodeRecords(*bytes);
+    if (!decoded) {
+      report_.fail(entry, "records", "not a sequence of length-prefixed UTF-8 records");
+      return nullptr;
+    }
+    lines = std::move(*decoded);
+    return bytes;
+  }
+
+  void readLanguages() {
+    std::vector<std::string> lines;
+    if (!records("lang.dat", lines)) return;
+    const auto lang = parseTable(lines);
+    names_ = lang.contains("LANG") ? splitList(lang.at("LANG")) : std::vector<std::string>{};
+    for (const auto& id : lang.contains("ID") ? splitList(lang.at("ID")) : std::vector<std::string>{}) {
+      Language language{id, "dat/cfg_" + id + ".dat", {}, {}};
+      if (records(language.entry, lines)) language.table = parseTable(lines);
+      records("dat/hlp_" + id + ".dat", language.help);
+      languages_.push_back(std::move(language));
+    }
+    std::vector<std::string> options;
+    records("dat/options.dat", options);
+  }
+
+  // Mode-0 files (resolution files, pack descriptors) are read one byte per character.
+  void checkEncodings() {
+    for (const auto& [name, bytes] : data_.entries()) {
+      const bool modeZero = name.ends_with(".txt") || (name.ends_with(".dat") && name.find('/') == std::string::npos &&
+                                                       name != "lang.dat");
+      if (modeZero && std::ranges::any_of(bytes, [](std::uint8_t b) { return b >= 0x80 || b == '\r'; }))
+        report_.fail(name, "bytes", "a one-byte-per-character file holds a byte above 0x7F or a CR");
+    }
+  }
+
+  std::optional<FontMetrics> font(const std::string& folder, int height) {
+    const Bytes* metrics = data_.find(folder + "font_0.dat");
+    const Bytes* strip = data_.find(folder + "font_0.png");
+    if (!metrics || !strip) {
+      report_.fail(folder + "font_0", "font", "strip or metrics missing");
+      return std::nullopt;
+    }
+    auto font = decodeFontMetrics(*metrics);
+    if (!font) {
+      report_.fail(folder + "font_0.dat", "metrics", "malformed");
+      return std::nullopt;
+    }
+    auto image = art::decodePng(folder + "font_0.png", text(*strip), report_);
+    if (!image) return std::nullopt;
+    int total = 0;
+    for (const auto& g : font->glyphs) total += g.width;
+    if (cairo_image_surface_get_height(image.get()) != height)
+      report_.fail(folder + "font_0.png", "height", "must be the family's line height " + std::to_string(height));
+    if (cairo_image_surface_get_width(image.get()) < total)
+      report_.fail(folder + "font_0.png", "width", "narrower than the sum of the glyph widths");
+    if (font->glyphs.empty() || font->glyphs.front().character != U' ' ||
+        font->glyphs.front().width + font->spacing <= 0)
+      report_.fail(folder + "font_0.dat", "glyph 0", "must be the space with a positive advance");
+    for (const auto& g : font->glyphs) {
+      const char32_t capital = drawnCharacter(g.character);
+      const auto it = std::ranges::find(font->glyphs, capital, &Glyph::character);
+      if (it == font->glyphs.end() || it->width != g.width)
+        report_.fail(folder + "font_0.dat", encodeUtf8({&g.character, 1}),
+                     "must have its capital's width, since text is measured as written and drawn upper-cased");
+    }
+    return font;
+  }
+
+  void checkCoverage(const FontMetrics& font, const std::string& folder) {
+    auto cover = [&](const std::string& entry, const std::string& key, std::u32string_view value) {
+      for (char32_t c : value)
+        for (char32_t shown : {c, drawnCharacter(c)})
+          if (shown != U' ' && !hasGlyph(font, shown) && reported_.insert(folder + entry + encodeUtf8({&shown, 1})).second)
+            report_.fail(entry, key, "character \"" + encodeUtf8({&shown, 1}) + "\" is not in the font " + folder + "font_0");
+    };
+    for (const auto& language : languages_) {
+      for (const auto& [key, value] : language.table) cover(language.entry, key, chars(value));
+      for (const auto& paragraph : language.help) cover("dat/hlp_" + language.id + ".dat", "text", chars(paragraph));
+    }
+    for (const auto& name : names_) cover("lang.dat", "LANG", chars(name));
+    cover(folder + "font_0.dat", "fixed texts", kFixedTexts);
+  }
+
+  void checkWidths(const FontMetrics& font, const zelvar::ResolutionFamily& f, const std::string& folder) {
+    Report ignored;
+    const Bytes* menuPack = data_.find(folder + "img/menu.pack.txt");
+    if (!menuPack) return;  // the pack's own presence is the image stage's rule
+    const auto frames = art::parseDescriptor(folder + "img/menu.pack.txt", text(*menuPack), ignored);
+    auto frameWidth = [&](const char* name) {
+      return frames.contains(name) ? frames.at(name).w : 0;
+    };
+    const auto cls = zelvar::menuClass(f.logicalWidth);
+    const int labelWidth = 2 * frameWidth("itemSteelC") - 4;
+    const int titleWidth = frameWidth("info2") - 8;
+    const int softWidth = frameWidth("softLeft") - kPromptSoftKeyMargin;
+    const auto area = textArea(f.width, f.height);
+    for (const auto& language : languages_) {
+      const auto& t = language.table;
+      auto width = [&](const std::string& key) { return t.contains(key) ? measureText(font, chars(t.at(key))) : 0; };
+      auto fits = [&](const std::string& key, const std::string& label, int limit, const char* box) {
+        const int w = measureText(font, chars(label));
+        if (limit > 0 && w > limit)
+          report_.fail(language.entry, key, "\"" + label + "\" is " + std::to_string(w) + " px wide, over the " +
+                                                box + " of " + std::to_string(limit) + " px in " + folder);
+      };
+      for (const auto& rule : kListKeys) {
+        if (!rule.menu || !t.contains(std::string(rule.key))) continue;
+        for (const auto& item : splitList(t.at(std::string(rule.key))))
+          for (const auto& label : splitList(item, '/')) fits(std::string(rule.key), label, labelWidth, "button label");
+      }
+      if (t.contains("WORLD_NAME"))
+        for (const auto& name : splitList(t.at("WORLD_NAME"))) fits("WORLD_NAME", name, labelWidth, "button label");
+      for (const char* key : {"STR_HELP", "STR_SCORE", "STR_RESULT", "STR_ABOUT", "STR_ENTER_NAME", "STR_CNTRLS",
+                              "STR_EXIT", "STR_SOUND_T", "STR_NEWGAME_T", "STR_WAP_T", "STR_RESTART_T"})
+        if (t.contains(key)) fits(key, t.at(key), titleWidth, "title plate");
+      for (const char* key : {"STR_OK", "STR_BACK", "STR_EXIT", "STR_YES", "STR_NO", "STR_CANCEL", "STR_DELETE"})
+        if (t.contains(key)) fits(key, t.at(key), softWidth, "soft key");
+      for (const char* key : {"STR_OK", "STR_CANCEL"})
+        if (width(key) > width("STR_DEFAULT"))
+          report_.fail(language.entry, key, "wider than STR_DEFAULT, whose box the key screen's cursor uses");
+      for (const char* key : {"STR_TASK_0", "STR_TASK_1"})
+        if (t.contains(key))
+          for (const auto& word : splitList(t.at(key), ' ')) fits(key, word, cls.levelInfoWidth, "level box");
+      if (!area) continue;
+      for (const char* key : {"STR_SOUND", "STR_QUIT_GAME", "STR_QUIT_APP", "STR_WAP_OPEN", "STR_RESTART"})
+        if (t.contains(key) && wrappedLines(font, t.at(key), area->width) * (f.fontHeight + cls.lineGap) > area->height)
+          report_.fail(language.entry, key, "the wrapped prompt is taller than the text area in " + folder);
+      if (t.contains("START_MESSAGE") &&
+          wrappedLines(font, t.at("START_MESSAGE"), 4 * f.width / 5) * (f.fontHeight + 5) > f.height - 40)
+        report_.fail(language.entry, "START_MESSAGE", "the wrapped message is taller than the screen in " + folder);
+      if (t.contains("STR_ABOUT_INFO"))
+        for (const auto& entry : splitList(t.at("STR_ABOUT_INFO"))) fits("STR_ABOUT_INFO", entry, area->width, "text area");
+      if (t.contains("STR_SUPPORT") && t.at("STR_SUPPORT").find('@') == std::string::npos)
+        fits("STR_SUPPORT", t.at("STR_SUPPORT"), area->width, "text area");
+    }
+    if (9 * (f.fontHeight + 4) > (area ? area->height : 1 << 20))
+      report_.fail(folder + "font_0.png", "height", "the key screen's nine rows do not fit the text area");
+  }
+
+  void checkThemesAndPictures(const std::string& folder) {
+    Report ignored;
+    if (const Bytes* back = data_.find(folder + "img/back.pack.txt")) {
+      const auto frames = art::parseDescriptor(folder + "img/back.pack.txt", text(*back), ignored);
+      for (const auto& language : languages_)
+        if (language.table.contains("LEVELS_BG"))
+          for (const auto& theme : splitList(language.table.at("LEVELS_BG")))
+            if (!frames.contains(theme + "0") && reported_.insert(folder + "bg" + theme).second)
+              report_.fail(language.entry, "LEVELS_BG", "theme \"" + theme + "\" has no frames in " + folder + "img/back.pack");
+    }
+    const bool hasInfo = data_.find(folder + "info.png") || data_.find("info.png");
+    for (const auto& language : languages_)
+      for (const auto& picture : helpPictures(language.help))
+        if (picture == kLastHelpPicture + 1 && !hasInfo)
+          report_.fail("dat/hlp_" + language.id + ".dat", "_img 29", "needs the picture \"info\" in " + folder);
+  }
+
+  void checkFamily(const zelvar::ResolutionFamily& f) {
+    const std::string entry = std::to_string(f.width) + "x" + std::to_string(f.height) + ".dat";
+    const Bytes* file = data_.find(entry);
+    const std::string folder = f.folder;
+    if (!file || text(*file) != "PATH=" + folder + "\n")
+      report_.fail(entry, "PATH", "the root resolution file must name " + folder);
+    if (!checkedFolders_.insert(folder).second) return;
+    for (const auto& language : languages_)
+      if (!data_.find(folder + "lang_" + language.id + ".png") && data_.find(folder + "img/menu.pack.png"))
+        report_.fail(folder + "lang_" + language.id + ".png", "flag", "every language needs its flag");
+    const auto metrics = font(folder, f.fontHeight);
+    if (metrics) {
+      checkCoverage(*metrics, folder);
+      checkWidths(*metrics, f, folder);
+    }
+    checkThemesAndPictures(folder);
+  }
+
+  // Level lists have one item per name; every pack must hold that many, packs numbered from 0.
+  void checkLevelCounts() {
+    int externals = 0;
+    while (data_.find("dat/external_" + std::to_string(externals) + ".zl2")) ++externals;
+    for (const auto& [name, bytes] : data_.entries())
+      if (name.starts_with("dat/external_") && name.ends_with(".zl2") &&
+          name != "dat/external_" + std::to_string(std::stoi(name.substr(13))) + ".zl2")
+        report_.fail(name, "name", "external packs are numbered 0, 1, ... without leading zeros");
+    for (const auto& [name, bytes] : data_.entries())
+      if (name.starts_with("dat/external_") && std::stoi(name.substr(13)) >= externals)
+        report_.fail(name, "number", "external packs are read up to the first gap: this one is never found");
+    for (const auto& language : languages_) {
+      const auto& t = language.table;
+      if (t.contains("WORLD_NAME") && splitList(t.at("WORLD_NAME")).size() != levels::kLevelsPerPack)
+        report_.fail(language.entry, "WORLD_NAME", "needs one name per level: " + std::to_string(levels::kLevelsPerPack));
+      if (t.contains("MENU_LTYPE") && splitList(t.at("MENU_LTYPE")).size() != static_cast<std::size_t>(3 + externals))
+        report_.fail(language.entry, "MENU_LTYPE", "needs 3 + " + std::to_string(externals) +
+                                                       " items: two sets, one per external pack, back");
+    }
+  }
+
+  // Lookups try the bare name first: a per-folder file must never also sit at the bare name.
+  void checkBareNames() {
+    for (const auto& folder : checkedFolders_)
+      for (const auto& [name, bytes] : data_.entries())
+        if (name.starts_with(folder) && data_.find(name.substr(folder.size())))
+          report_.fail(name.substr(folder.size()), "entry", "also exists under " + folder + ", which it would hide");
+  }
+
+  const DataSet& data_;
+  Report& report_;
+  std::vector<std::string> names_;
+  std::vector<Language> languages_;
+  std::set<std::string> checkedFolders_;
+  std::set<std::string> reported_;
+};
+
+}  // namespace
+
+void validate(const DataSet& data, Report& report) { Validator(data, report).run(); }
 
 }  // namespace datagen

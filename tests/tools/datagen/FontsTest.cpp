@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include "fonts/FontMetrics.h"
+#include "fonts/FontStrip.h"
+
+namespace {
+
+using datagen::FontMetrics;
+
+TEST(FontMetrics, BytesAsTheGameReadsThem) {
+  const FontMetrics font{-1, {{U' ', 3}, {U'A', 7}, {U'Ä', 7}}};
+  const datagen::Bytes bytes = datagen::encodeFontMetrics(font);
+  const datagen::Bytes expected{3, 0xFF, 0, 1, ' ', 3, 0, 1, 'A', 7, 0, 2, 0xC3, 0x84, 7};
+  EXPECT_EQ(bytes, expected);
+  const auto back = datagen::decodeFontMetrics(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->spacing, -1);
+  EXPECT_EQ(back->glyphs.size(), 3u);
+  EXPECT_EQ(back->glyphs[2].character, U'Ä');
+
+  datagen::Bytes trailing = bytes;
+  trailing.push_back(0);
+  EXPECT_FALSE(datagen::decodeFontMetrics(trailing));
+  EXPECT_FALSE(datagen::decodeFontMetrics({1, 0, 0, 2, 'A', 'B', 5}));  // two characters
+}
+
+TEST(FontMetrics, MeasureAsWrittenWithSpacingAndSkipUnknown) {
+  const FontMetrics font{1, {{U' ', 3}, {U'A', 7}, {U'a', 7}}};
+  EXPECT_EQ(datagen::measureText(font, U"Aa A"), 8 + 8 + 4 + 8);
+  EXPECT_EQ(datagen::measureText(font, U"A€"), 8);
+  EXPECT_EQ(datagen::drawnCharacter(U'ä'), U'Ä');
+  EXPECT_EQ(datagen::drawnCharacter(U'ß'), U'ß');
+  EXPECT_EQ(datagen::drawnCharacter(U'÷'), U'÷');
+}
+
+// Lower case is drawn with its capital's image and width, the strip is exactly as wide as its
+// glyphs and one line high.
+TEST(FontStrip, LowerCaseIsTheCapitalAndEverythingFits) {
+  for (int height : {9, 12, 24}) {
+    const auto strip = datagen::renderFontStrip(U"AaÜüß,(", height, {});
+    const auto& glyphs = strip.metrics.glyphs;
+    ASSERT_EQ(glyphs.size(), 8u);
+    EXPECT_EQ(glyphs[0].character, U' ');
+    EXPECT_GT(glyphs[0].width, 0);
+    EXPECT_EQ(glyphs[1].width, glyphs[2].width);
+    EXPECT_EQ(glyphs[3].width, glyphs[4].width);
+    int total = 0;
+    for (const auto& g : glyphs) total += g.width;
+    cairo_surface_t* image = strip.image.get();
+    ASSERT_EQ(cairo_image_surface_get_width(image), total);
+    ASSERT_EQ(cairo_image_surface_get_height(image), height);
+
+    cairo_surface_flush(image);
+    const auto* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    auto column = [&](int x) {
+      std::vector<std::uint32_t> pixels;
+      for (int y = 0; y < height; ++y)
+        pixels.push_back(*reinterpret_cast<const std::uint32_t*>(data + y * stride + 4 * x));
+      return pixels;
+    };
+    const int a = glyphs[0].width;
+    const int lowerA = a + glyphs[1].width;
+    for (int x = 0; x < glyphs[1].width; ++x) EXPECT_EQ(column(a + x), column(lowerA + x)) << height;
+    // The space is blank.
+    for (int x = 0; x < glyphs[0].width; ++x)
+      for (auto p : column(x)) EXPECT_EQ(p >> 24, 0u);
+  }
+}
+
+}  // namespace
