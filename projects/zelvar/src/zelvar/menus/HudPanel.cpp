@@ -6,6 +6,7 @@
 #include "gamelib/ImageFont.h"
 #include "gamelib/ScreenCanvas.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/gameplay/TimedBonuses.h"
 #include "zelvar/menus/PageStatics.h"
 #include "zelvar/menus/ScreenFrame.h"
 #include "zelvar/menus/WrapText.h"
@@ -92,21 +93,19 @@ LevelDigits levelDigits(int32_t levelNumber) {
 }
 
 bool lampLit(int32_t slot) {
-  DPtr<tqm::lang::DboolArray> active = PageStatics::s_timedBonusActive;
-  DPtr<DintArray> ticks = PageStatics::s_timedBonusTicks;
-  if (!active || !ticks || !active[slot]) return false;
-  const int32_t left = ticks[slot];
+  if (!timedBonusRunning(slot)) return false;
+  const int32_t left = timedBonusTicks(slot);
   return left >= Game::s_ticks3s || (left & 2) == 0;
 }
 
 void paintHudPanel(DPtr<DGraphics> g) {
   const int32_t panelX = PageStatics::s_hudPanelX;
-  const int32_t panelY = PageStatics::s_hudPanelY;
+  const int32_t panelY = Game::s_panelY;
   Game::s_panelImage->draw(g, panelX, panelY, true, 255);
   paintScore(g, panelX, panelY);
   paintSpeedGauge(g, panelX, panelY);
-  paintLamp(g, kAutoPlayBonusSlot, PageStatics::s_autoLed, Game::s_hudLayout1, panelX, panelY);
-  paintLamp(g, kClockBonusSlot, PageStatics::s_timeLed, Game::s_hudLayout2, panelX, panelY);
+  paintLamp(g, kTimedAuto, PageStatics::s_autoLed, Game::s_hudLayout1, panelX, panelY);
+  paintLamp(g, kTimedClock, PageStatics::s_timeLed, Game::s_hudLayout2, panelX, panelY);
 }
 
 void paintLevelInfo(DPtr<DGraphics> g, DPtr<DString> text, int32_t levelNumber) {

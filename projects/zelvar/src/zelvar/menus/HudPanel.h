@@ -1,7 +1,7 @@
 #pragma once
 // The in-game panel (score digits, speed gauge, auto-play and clock lamps) and the level box
 // shown over the playfield while the ball waits: the task of the grid and the level number.
-// Positions come from Game's panel layout, relative to PageStatics::s_hudPanelX / Y.
+// Positions come from Game's panel layout, relative to the panel's top-left corner.
 #include <cstdint>
 
 #include "common/lang/DString.h"
@@ -25,8 +25,8 @@ struct LevelDigits {
   int32_t second;
 };
 LevelDigits levelDigits(int32_t levelNumber);
-// A lamp shows while its bonus runs, blinking through its last seconds: hidden whenever bit 1
-// of the remaining ticks is set below Game::s_ticks3s.
+// A lamp shows while its timed bonus runs, blinking through its last seconds: hidden whenever
+// bit 1 of the remaining ticks is set below Game::s_ticks3s.
 bool lampLit(int32_t slot);
 
 void paintHudPanel(DPtr<DGraphics> g);

@@ -4,6 +4,7 @@
 
 #include "common/lang/DStringAppend.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/gameplay/Cells.h"
 #include "zelvar/menus/MenuStatics.h"
 #include "zelvar/menus/PageStatics.h"
 #include "zelvar/menus/ScreenFrame.h"
@@ -28,7 +29,7 @@ void setRow(int32_t line, DPtr<DString> left, DPtr<DString> right) {
 
 void buildLevelResultPage() {
   const bool won = Game::s_levelWon;
-  const bool cleared = PageStatics::s_isLevelCleared && PageStatics::s_isLevelCleared();
+  const bool cleared = isLevelCleared();
   const int32_t points = Game::s_score - Game::s_levelStartScore;
   const int32_t grids = (won ? 1 : 0) + Game::s_highestGrid;
   const int32_t bonus = (cleared ? kClearedBonus : 0) + (won ? kWonBonus : 0);

@@ -37,11 +37,7 @@ void releasePageStatics() {
   S::s_digitImages = nullptr;
   S::s_levInfoFrames = nullptr;
   S::s_hudPanelX = 0;
-  S::s_hudPanelY = 0;
   S::s_showLevelInfo = false;
-  S::s_timedBonusActive = nullptr;
-  S::s_timedBonusTicks = nullptr;
-  S::s_isLevelCleared = nullptr;
 }
 
 }  // namespace zelvar

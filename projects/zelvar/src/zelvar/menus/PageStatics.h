@@ -1,9 +1,8 @@
 #pragma once
 // State of the text pages, the high-score and key screens and the in-game panel: the one page
 // that exists at a time (built on the first tick of its state, released when it closes), the
-// texts these screens show, the panel images of the panel pack, and the seams to play. Game
-// keeps what play shares with them: the score and result values, s_highestGrid (the deepest
-// grid reached), s_hsNames / s_hsScores, s_playerName, s_virtualKeyboard, s_pageTitle,
+// texts these screens show and the panel images of the panel pack. Game keeps what play shares
+// with them: the score and result values, s_highestGrid (the deepest grid reached), s_panelY, s_hsNames / s_hsScores, s_playerName, s_virtualKeyboard, s_pageTitle,
 // s_panelImage, the panel positions s_hudLayout1..4 (auto lamp, clock lamp, last score digit,
 // speed gauge), s_levelInfoLayout1/2 (level digits, level box width) and s_frameMetrics (the
 // text rectangle x, y, width, height).
@@ -20,7 +19,6 @@
 namespace zelvar {
 
 using tqm::gamelib::GameImage;
-using tqm::lang::DboolArray;
 using tqm::lang::DintArray;
 using tqm::lang::DObjectArrayOf;
 using tqm::lang::DPtr;
@@ -52,6 +50,7 @@ struct PageStatics {
   static inline DPtr<DString> s_strCancel;
   static inline DPtr<DString> s_strDefault;
   static inline DPtr<DString> s_strCntrls;
+  // Tasks of the level box: below the last grid, and on it.
   static inline DPtr<DString> s_strTask0;
   static inline DPtr<DString> s_strTask1;
   // Row names of the key screen, up, down, left, right, fire.
@@ -75,22 +74,12 @@ struct PageStatics {
   // [0] top, [1] one text row, [2] bottom with the level digits.
   static inline DPtr<DTypedArray<GameImage>> s_levInfoFrames;
 
-  // --- What play sets and the panel reads ------------------------------------------------------
+  // --- Set by play -----------------------------------------------------------------------------
+  // The panel's left edge (its top is Game::s_panelY).
   static inline int32_t s_hudPanelX = 0;
-  static inline int32_t s_hudPanelY = 0;
-  // The level box is drawn while the ball waits on the paddle.
+  // The ball waits for its launch: the level box is shown.
   static inline bool s_showLevelInfo = false;
-  // The timed-bonus slots of play: active flag and remaining ticks; slot 1 auto-play, slot 3
-  // the clock. Null: no bonus runs.
-  static inline DPtr<DboolArray> s_timedBonusActive;
-  static inline DPtr<DintArray> s_timedBonusTicks;
-  // No destroyable cell is left in the level; play supplies it (none: not cleared).
-  static inline bool (*s_isLevelCleared)() = nullptr;
 };
-
-// Timed-bonus slots the panel shows.
-inline constexpr int32_t kAutoPlayBonusSlot = 1;
-inline constexpr int32_t kClockBonusSlot = 3;
 
 // Drops every static above and puts the values back to their start; at exit and between tests.
 void releasePageStatics();

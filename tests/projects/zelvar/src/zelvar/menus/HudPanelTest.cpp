@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "projects/zelvar/src/zelvar/menus/PageFixture.h"
+#include "zelvar/gameplay/GameState.h"
 #include "zelvar/menus/WrapText.h"
 
 namespace zelvar::test {
@@ -30,23 +31,26 @@ TEST_F(HudPanelTest, LevelNumbersShowAsTensAndUnits) {
 }
 
 TEST_F(HudPanelTest, LampsBlinkThroughTheirLastSeconds) {
-  Game::s_ticks3s = 71;
-  PageStatics::s_timedBonusActive = new DboolArray(7);
-  PageStatics::s_timedBonusTicks = new DintArray(7);
-  EXPECT_FALSE(lampLit(kAutoPlayBonusSlot)) << "not running";
-  PageStatics::s_timedBonusActive[kAutoPlayBonusSlot] = true;
+  Game::s_processTick = 42;
+  Game::s_ticks3s = 3000 / 42;
+  Game::s_gameState = GS_PLAYING;
+  EXPECT_FALSE(lampLit(kTimedAuto)) << "not running";
+  startTimedBonus(kTimedAuto);
   struct Case {
     int32_t ticksLeft;
     bool lit;
   };
-  const Case cases[] = {{500, true}, {71, true},  {70, false}, {69, true}, {7, false},
-                        {6, false},  {5, true},   {4, true},   {3, false}, {2, false},
-                        {1, true},   {0, true}};
+  const Case cases[] = {{255, true}, {71, true}, {70, false}, {69, true}, {7, false},
+                        {6, false},  {5, true},  {4, true},   {3, false}, {2, false},
+                        {1, true}};
   for (const Case& c : cases) {
-    PageStatics::s_timedBonusTicks[kAutoPlayBonusSlot] = c.ticksLeft;
-    EXPECT_EQ(lampLit(kAutoPlayBonusSlot), c.lit) << c.ticksLeft;
+    while (timedBonusTicks(kTimedAuto) > c.ticksLeft) countDownTimedBonuses();
+    ASSERT_EQ(timedBonusTicks(kTimedAuto), c.ticksLeft);
+    EXPECT_EQ(lampLit(kTimedAuto), c.lit) << c.ticksLeft;
   }
-  EXPECT_FALSE(lampLit(kClockBonusSlot));
+  countDownTimedBonuses();
+  EXPECT_FALSE(lampLit(kTimedAuto)) << "ended";
+  EXPECT_FALSE(lampLit(kTimedClock));
 }
 
 TEST_F(HudPanelTest, WrapTextBreaksAtSpacesAndNewlines) {

@@ -18,6 +18,7 @@
 #include "support/GraphicsScope.h"
 #include "support/TempProgramFolder.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/gameplay/TimedBonuses.h"
 #include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/MenuStatics.h"
 #include "zelvar/menus/PageStatics.h"
@@ -150,6 +151,13 @@ class PageFixture : public ::testing::Test {
     Game::s_highestGrid = 0;
     Game::s_loadStep = 0;
     Game::s_loadingImages = false;
+    Game::s_grids = nullptr;
+    Game::s_gridCount = 5;
+    Game::s_gameState = 0;
+    Game::s_processTick = 0;
+    Game::s_ticks3s = 0;
+    Game::s_panelY = 0;
+    resetTimedBonuses();
   }
 };
 

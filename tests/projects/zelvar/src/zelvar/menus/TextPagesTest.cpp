@@ -183,8 +183,6 @@ TEST_F(TextPagesTest, TheResultPageShowsTheGridValueItAwards) {
   PageStatics::s_levelNames = tqm::gamelib::StringManager::split(u"REEF;DEEP", u';');
   MenuStatics::s_strYes = u"YES";
   MenuStatics::s_strNo = u"NO";
-  static bool cleared = false;
-  PageStatics::s_isLevelCleared = [] { return cleared; };
   struct Case {
     bool won;
     bool cleared;
@@ -201,7 +199,10 @@ TEST_F(TextPagesTest, TheResultPageShowsTheGridValueItAwards) {
     Game::s_cellsDestroyed = 42;
     Game::s_levelWon = c.won;
     Game::s_highestGrid = c.deepestGrid;
-    cleared = c.cleared;
+    // A level is clear when no destroyable cell is left: a cell of kind 2 keeps it from that.
+    Game::s_gridCount = 1;
+    Game::s_grids = c.cleared ? nullptr : new tqm::lang::DintArray3d(1, 6, 10);
+    if (!c.cleared) Game::s_grids[0][3][4] = 2;
     buildLevelResultPage();
     const std::vector<std::u16string> values = unitsOf(PageStatics::s_pageValues);
     const std::vector<std::u16string> lines = trimmed(PageStatics::s_pageLines);
