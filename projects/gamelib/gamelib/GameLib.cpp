@@ -233,7 +233,8 @@ void GameLib::step() {
   if (lag >= 0) {
     s_stepClock += s_stepInterval;
     ScreenCanvas::processNextKey();
-    if (s_currentGame) s_currentGame->tick();
+    // A screen may replace itself during its tick; it lives until the tick returns.
+    if (DPtr<GameScreen> current = s_currentGame) current->tick();
     if (s_lastStepDuration < s_stepInterval + (s_stepInterval >> 2)) repaintNow();
   }
   s_lastStepDuration = now() - start;

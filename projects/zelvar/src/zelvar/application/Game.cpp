@@ -35,9 +35,6 @@ void Game::interrupt() {
   s_appState = STATE_MAIN_MENU;
 }
 
-// Filled by the menus, which own the main menu.
-void Game::selectContinueInMainMenu() {}
-
 void Game::playSound(int32_t index, int32_t pan) { s_soundManager->play(index, false, pan); }
 
 }  // namespace zelvar

@@ -1,5 +1,7 @@
 // The game's side of the application object: its screens and statics. The game's program makes
 // the application (createMIDlet) after installing them.
+#include "LangMenu/LangMenu.h"
+#include "StartMessageMenu/StartMessageMenu.h"
 #include "gamelib/GameLib.h"
 #include "zelvar/application/Game.h"
 
@@ -10,9 +12,9 @@ void installGameHooks() {
       .newGame = [] { return DPtr<tqm::gamelib::GameScreen>(new Game()); },
       .initGameStatics = &initGameStatics,
       .releaseGameStatics = &releaseGameStatics,
-      // The language choice and the start message come with the menus.
-      .newLanguageScreen = nullptr,
-      .newStartMessageScreen = nullptr,
+      .newLanguageScreen = [] { return DPtr<tqm::gamelib::GameScreen>(new LangMenu()); },
+      .newStartMessageScreen =
+          [] { return DPtr<tqm::gamelib::GameScreen>(new StartMessageMenu()); },
   };
 }
 

@@ -10,6 +10,7 @@
 #include "win/lang/DSystem.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/gameplay/GameBGBuble.h"
 #include "zelvar/menus/MenuStatics.h"
 
 namespace zelvar {
@@ -339,14 +340,12 @@ void GameMenu::glideStep() {
   chosen = false;
   if (glideSteps < 1) {
     settleOnTarget();
-    if (S::s_spawnBubblesAt) {
-      S::s_spawnBubblesAt(arrowWidth() + arrowPos[0], S::s_menuFocusY);
-      S::s_spawnBubblesAt(arrowPos[1], S::s_menuFocusY);
-    }
+    GameBGBuble::spawnAt(arrowWidth() + arrowPos[0], S::s_menuFocusY);
+    GameBGBuble::spawnAt(arrowPos[1], S::s_menuFocusY);
     gliding = 0;
     selected = target;
   } else {
-    S::s_backgroundScroll += movedUp ? kBackgroundShift : -kBackgroundShift;
+    Game::s_backgroundScroll += movedUp ? kBackgroundShift : -kBackgroundShift;
     scrollY += scrollStep;
     arrowPos[0] += arrowStep[0];
     arrowPos[1] += arrowStep[1];

@@ -53,8 +53,6 @@ void releaseMenuScreenStatics() {
   S::s_scrollUpActive = false;
   S::s_scrollDownActive = false;
   S::s_scrollThumbY = 0;
-  S::s_backgroundScroll = 0;
-  S::s_spawnBubblesAt = nullptr;
   S::s_reloadLanguage = nullptr;
 }
 

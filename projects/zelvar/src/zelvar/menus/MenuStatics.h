@@ -2,7 +2,7 @@
 // The menu side's shared state: the packs the loading sequence opens, the images of the menu
 // pack (filled only by loadMenuImages), the positions the menu layout works out (written only by
 // layoutMenuScreens), the per-class values of the loading sequence, the menu texts and pages,
-// and the seams to play and to the language reload. Game keeps what play shares; its statics
+// and the seam to the language reload. Game keeps what play shares; its statics
 // s_menuFrameInts (the frame rectangle), s_frameMetrics (the text rectangle), s_menuLayout1..4,
 // s_frameLayout1/2 and s_pageTitle are the menu screens' too.
 #include <cstdint>
@@ -93,8 +93,6 @@ struct MenuStatics {
   static inline bool s_scrollDownActive = false;
   // y of the scroll thumb as last painted.
   static inline int32_t s_scrollThumbY = 0;
-  // Horizontal offset of the menu background; a gliding page shifts it.
-  static inline int32_t s_backgroundScroll = 0;
 
   // --- Menu pages ----------------------------------------------------------------------------
   static inline DPtr<GameMenu> s_mainMenu;
@@ -107,8 +105,6 @@ struct MenuStatics {
   static inline DPtr<GameMenu> s_levelMenu;
 
   // --- Seams -----------------------------------------------------------------------------------
-  // Play's background bubbles at a point; none until play provides them.
-  static inline void (*s_spawnBubblesAt)(int32_t x, int32_t y) = nullptr;
   // Re-reads the texts of the current language and rebuilds the menus.
   static inline void (*s_reloadLanguage)() = nullptr;
 };

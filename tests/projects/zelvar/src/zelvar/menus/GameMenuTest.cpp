@@ -77,18 +77,18 @@ TEST_F(GameMenuTest, GlideMovesSixTicksThenSnaps) {
   DPtr<GameMenu> page = pageOf(kSevenItems);
   settle(*page);
   page->select(3);
-  const int32_t background = S::s_backgroundScroll;
+  const int32_t background = Game::s_backgroundScroll;
   for (int tick = 0; tick < 6; ++tick) {
     EXPECT_FALSE(page->update());
     EXPECT_EQ(page->selected, -1) << tick;
   }
-  EXPECT_EQ(S::s_backgroundScroll, background - 12);
+  EXPECT_EQ(Game::s_backgroundScroll, background - 12);
   page->update();
   EXPECT_EQ(page->selected, 3);
   EXPECT_EQ(page->gliding, 0);
   EXPECT_EQ(page->scrollY, S::s_menuFocusY - page->textY[3]);
   EXPECT_EQ(page->arrowPos[0], page->arrowX[0][3]);
-  EXPECT_EQ(S::s_backgroundScroll, background - 12);
+  EXPECT_EQ(Game::s_backgroundScroll, background - 12);
 }
 
 TEST_F(GameMenuTest, KeysOnASettledPageWrapAround) {

@@ -111,7 +111,9 @@ inline constexpr int kAdvance = 6;
 inline constexpr int kSpaceAdvance = 4;
 inline constexpr int kFontHeight = 10;
 
-inline void addFont(AssetArchive& archive, const std::string& folder, int spaceAdvance = kSpaceAdvance) {
+// `Archive` is anything with add(name, bytes).
+template <class Archive>
+void addFont(Archive& archive, const std::string& folder, int spaceAdvance = kSpaceAdvance) {
   const std::string glyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.:-?[]@<";
   std::string metrics{static_cast<char>(glyphs.size() + 1), 0};
   metrics += utfRecord(" ") + static_cast<char>(spaceAdvance);

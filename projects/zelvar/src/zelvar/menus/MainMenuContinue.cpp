@@ -1,0 +1,21 @@
+// The main menu's part in a pause during play: it comes up with "continue" selected.
+#include "zelvar/application/Game.h"
+#include "zelvar/menus/GameMenu.h"
+#include "zelvar/menus/MenuStatics.h"
+
+namespace zelvar {
+
+namespace {
+
+constexpr int32_t kContinueItem = 1;
+
+}  // namespace
+
+void Game::selectContinueInMainMenu() {
+  GameMenu* menu = MenuStatics::s_mainMenu.get();
+  if (!menu) return;
+  menu->update();
+  menu->select(kContinueItem);
+}
+
+}  // namespace zelvar
