@@ -246,6 +246,20 @@ TEST_F(GameMenuTest, VolumesStayWhileSoundIsOff) {
   EXPECT_EQ(Game::s_soundManager->savedSoundVolume, 21);
 }
 
+// A pause during play brings the main menu up gliding to "continue".
+TEST_F(GameMenuTest, PauseInPlaySelectsContinue) {
+  S::s_mainMenu = pageOf(u"NEW GAME;CONTINUE;OPTIONS;EXIT");
+  settle(*S::s_mainMenu);
+  DPtr<Game> game = new Game();
+  Game::s_appState = STATE_PLAYING;
+  game->interrupt();
+  EXPECT_EQ(Game::s_appState, STATE_MAIN_MENU);
+  EXPECT_EQ(S::s_mainMenu->target, 1);
+  settle(*S::s_mainMenu);
+  EXPECT_EQ(S::s_mainMenu->selected, 1);
+  Game::s_instance = nullptr;
+}
+
 // The delta is the movement since the previous tick: a finger held still stops the list, and
 // after release the last delta decays by 10 pixels per tick.
 TEST_F(GameMenuTest, DragFollowsTheFingerAndFlingsOut) {
