@@ -17,7 +17,8 @@ class Backend {
   virtual void presentFrame() = 0;
 };
 
-Backend& currentBackend();
+// Named apart from the sound output's currentBackend, which shares this namespace.
+Backend& currentScreenBackend();
 // A new frame reached the panel: counts it and hands it to the backend.
 void pushFrame();
 

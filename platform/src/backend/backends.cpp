@@ -26,14 +26,14 @@ uint64_t& frameCount() {
 
 }  // namespace
 
-Backend& currentBackend() {
+Backend& currentScreenBackend() {
   if (!backendSlot()) backendSlot() = makeHeadlessBackend();
   return *backendSlot();
 }
 
 void pushFrame() {
   ++frameCount();
-  currentBackend().presentFrame();
+  currentScreenBackend().presentFrame();
 }
 
 uint64_t pushedFrames() { return frameCount(); }

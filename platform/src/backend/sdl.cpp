@@ -5,10 +5,12 @@
 #include <algorithm>
 
 #include "backends.h"
+#include "platform/device.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/time.h"
 #include "platform/window.h"
+#include "sdl_keys.h"
 
 namespace platform {
 
@@ -16,27 +18,10 @@ namespace {
 
 constexpr uint32_t kRefreshMilliseconds = 16;
 
-// Zero for keys the device does not have.
-UINT virtualKeyOf(SDL_Keycode key) {
-  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<UINT>('0' + (key - SDLK_0));
-  if (key >= SDLK_a && key <= SDLK_z) return static_cast<UINT>('A' + (key - SDLK_a));
-  switch (key) {
-    case SDLK_F1: return VK_F1;
-    case SDLK_F2: return VK_F2;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    default: return 0;
-  }
-}
-
-class SdlBackend : public Backend {
+// Named apart from the SDL sound output, whose class lives in the same namespace.
+class SdlWindowBackend : public Backend {
  public:
-  ~SdlBackend() override {
+  ~SdlWindowBackend() override {
     if (m_texture) SDL_DestroyTexture(m_texture);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
@@ -103,7 +88,8 @@ class SdlBackend : public Backend {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (UINT key = virtualKeyOf(event.key.keysym.sym)) injectKey(key, event.type == SDL_KEYDOWN);
+        if (UINT key = virtualKeyOf(event.key.keysym.sym, m_smartphone))
+          injectKey(key, event.type == SDL_KEYDOWN);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -124,6 +110,7 @@ class SdlBackend : public Backend {
   SDL_Renderer* m_renderer = nullptr;
   SDL_Texture* m_texture = nullptr;
   int m_scale = 1;
+  bool m_smartphone = currentDevice().platformType == u"SmartPhone";
   int m_width = 0;
   int m_height = 0;
   uint32_t m_lastPresent = 0;
@@ -133,7 +120,7 @@ class SdlBackend : public Backend {
 
 std::unique_ptr<Backend> makeSdlBackend() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-  auto backend = std::make_unique<SdlBackend>();
+  auto backend = std::make_unique<SdlWindowBackend>();
   if (!backend->open()) return nullptr;
   return backend;
 }

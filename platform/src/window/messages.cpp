@@ -52,7 +52,7 @@ std::optional<MSG> takeQuit(UINT filterMin, UINT filterMax, bool remove) {
 }
 
 std::optional<MSG> takeNext(HWND filter, UINT filterMin, UINT filterMax, bool remove) {
-  currentBackend().pumpEvents();
+  currentScreenBackend().pumpEvents();
   if (auto message = takePosted(filter, filterMin, filterMax, remove)) return message;
   if (auto message = takePaint(filter, filterMin, filterMax)) return message;
   if (inRange(WM_TIMER, filterMin, filterMax)) {
@@ -126,7 +126,7 @@ BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
       return message->message == WM_QUIT ? 0 : 1;
     }
     // A backend with nothing left to deliver ends the wait as the platform ends a session.
-    if (!platform::currentBackend().waitForEvents(platform::windows::nextTimerDue())) {
+    if (!platform::currentScreenBackend().waitForEvents(platform::windows::nextTimerDue())) {
       *message = platform::windows::makeMessage(nullptr, WM_QUIT, 0, 0);
       return 0;
     }

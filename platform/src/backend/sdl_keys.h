@@ -1,0 +1,13 @@
+#pragma once
+// Which device key a desktop key stands for in the SDL window.
+#include <SDL.h>
+
+#include "platform/wintypes.h"
+
+namespace platform {
+
+// The virtual-key code the device would send; zero for keys the device does not have.
+// `smartphone`: the device's '*' and '#' are function keys there, application keys otherwise.
+UINT virtualKeyOf(SDL_Keycode key, bool smartphone);
+
+}  // namespace platform
