@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,34 @@ TEST(GameMenuPaintTest, VolumeBarShowsOneStepPerStartedSeven) {
     for (int32_t k = 0; k < 12; ++k)
       drawn += g->countFrameAt(*step, page.centreX[effects] + 1 + 7 * (k - 5), top + 5 - 2);
     EXPECT_EQ(drawn, c.steps);
+  }
+}
+
+// A tap between the arrows of a selected volume sets the bar's step under it, ten at the most.
+TEST(GameMenuPaintTest, TapOnAVolumeBarSetsItsStep) {
+  struct Case {
+    int32_t x;
+    int32_t volume;
+  };
+  MenuScope scope;
+  scope.mount();
+  layoutMenuScreens(false);
+  MenuScope::makeBorders();
+  ASSERT_TRUE(isTouchScreen());
+  S::s_optionsMenu = new GameMenu();
+  GameMenu& page = *S::s_optionsMenu;
+  page.setItems(u"SOUND;EFFECTS/-;MUSIC/-;FISH;BACK");
+  Game::s_appState = STATE_OPTIONS;
+  // Centre lines 128, 144, 135 of items 0..2 and 5-pixel steps: step (x - 103) / 7 for the
+  // effects item; the arrows stand at 70 and 208.
+  for (const Case& c : {Case{110, 7}, Case{138, 35}, Case{173, 70}, Case{200, 64}}) {
+    SCOPED_TRACE(c.x);
+    page.select(1);
+    settle(page);
+    paintOf(page);
+    scope.media.sfx = 0;
+    tapAt(page, c.x, GameMenu::s_firstRowY + page.itemY[1] + 5);
+    EXPECT_EQ(scope.media.sfx, std::min(c.volume, 64));
   }
 }
 
