@@ -1,0 +1,186 @@
+// Paints the text pages, name entry, the key screen and the in-game panel with the generated
+// data set at two screen sizes and writes them as PNG files under <build>/screens.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/lang/DStringAppend.h"
+#include "gamelib/LangInfo.h"
+#include "projects/zelvar/src/zelvar/menus/RealDataScope.h"
+#include "projects/zelvar/src/zelvar/menus/RecordingGraphics.h"
+#include "zelvar/application/AppState.h"
+#include "zelvar/gameplay/TimedBonuses.h"
+#include "zelvar/menus/AboutPage.h"
+#include "zelvar/menus/CustomControls.h"
+#include "zelvar/menus/HelpPage.h"
+#include "zelvar/menus/HighScores.h"
+#include "zelvar/menus/HudPanel.h"
+#include "zelvar/menus/LevelResultPage.h"
+#include "zelvar/menus/PageStatics.h"
+#include "zelvar/menus/PageTexts.h"
+#include "zelvar/menus/TextPage.h"
+
+namespace zelvar {
+namespace {
+
+using menus_test::RealDataScope;
+using tqm::gamelib::ScreenCanvas;
+
+struct ScreenSize {
+  int width, height;
+};
+constexpr ScreenSize kSizes[] = {{240, 320}, {480, 640}};
+
+std::string nameOf(ScreenSize size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+// The data set, its page texts, and what the pages leave behind reset afterwards.
+class PageScreens {
+ public:
+  explicit PageScreens(ScreenSize size) : data(size.width, size.height) {
+    if (!data.available) return;
+    readPageTexts(data.texts);
+    readPageSettings(data.texts);
+    Game::s_pageTitle = u"";
+  }
+  ~PageScreens() {
+    releasePageStatics();
+    resetTimedBonuses();
+    Game::s_score = 0;
+    Game::s_levelStartScore = 0;
+    Game::s_gameState = 0;
+    Game::s_appState = 0;
+    Game::s_panelY = 0;
+  }
+
+  // The page painted over the menu background.
+  DPtr<DImage> paintPage() {
+    DPtr<DImage> screen = data.newScreen();
+    PageStatics::s_pageDirty = true;
+    paintTextPage(new RecordingGraphics(screen));
+    return screen;
+  }
+
+  // Fire closes the page in front.
+  static void close() {
+    ScreenCanvas::s_actionFlags = {};
+    ScreenCanvas::s_actionFlags.fire = true;
+    EXPECT_TRUE(updateTextPage());
+  }
+
+  RealDataScope data;
+};
+
+TEST(PageScreensTest, TextPages) {
+  for (ScreenSize size : kSizes) {
+    SCOPED_TRACE(nameOf(size));
+    PageScreens screens(size);
+    if (!screens.data.available) GTEST_SKIP() << "no data set";
+    RealDataScope& data = screens.data;
+
+    loadHelpPage(u"/dat/hlp_en");
+    ASSERT_GT(PageStatics::s_pageLines->length, PageStatics::s_pageRows);
+    EXPECT_TRUE(data.save("help", screens.paintPage()));
+    // A drag upwards in the help text scrolls down one line per tick.
+    Game::s_appState = STATE_HELP;
+    const TextRect text = textRect();
+    for (int i = 0; i < PageStatics::s_pageRows; ++i) {
+      ScreenCanvas::s_actionFlags = {};
+      ScreenCanvas::s_actionFlags.down = true;
+      ScreenCanvas::s_actionFlags.pointerDragged = true;
+      ScreenCanvas::s_pointerX = text.x + text.width / 2;
+      ScreenCanvas::s_pointerY = text.y + text.height / 2;
+      ScreenCanvas::s_pointerPrevY = ScreenCanvas::s_pointerY + 3;
+      updateTextPage();
+    }
+    EXPECT_GT(PageStatics::s_pageTop, 0);
+    EXPECT_TRUE(data.save("help_scrolled", screens.paintPage()));
+    screens.close();
+
+    buildAboutPage();
+    EXPECT_TRUE(data.save("about", screens.paintPage()));
+    screens.close();
+
+    addHighScore(u"NEMO", 4200);
+    EXPECT_FALSE(showHighScoresPage());
+    EXPECT_EQ(PageStatics::s_pageLines->length, 10);
+    EXPECT_TRUE(data.save("high_scores", screens.paintPage()));
+    screens.close();
+
+    Game::s_levelIndex = 2;
+    Game::s_levelStartScore = 1200;
+    Game::s_score = 3450;
+    Game::s_levelWon = true;
+    Game::s_highestGrid = 4;
+    Game::s_cellsDestroyed = 87;
+    buildLevelResultPage();
+    EXPECT_TRUE(data.save("level_result", screens.paintPage()));
+    screens.close();
+  }
+}
+
+TEST(PageScreensTest, NameEntryAndKeyAssignment) {
+  for (ScreenSize size : kSizes) {
+    SCOPED_TRACE(nameOf(size));
+    PageScreens screens(size);
+    if (!screens.data.available) GTEST_SKIP() << "no data set";
+    RealDataScope& data = screens.data;
+
+    Game::s_pageTitle = data.text(u"STR_ENTER_NAME");
+    Game::s_virtualKeyboard->init();
+    DPtr<DImage> screen = data.newScreen();
+    paintNameEntry(new RecordingGraphics(screen));
+    EXPECT_TRUE(data.save("name_entry", screen));
+
+    PageStatics::s_customControls = new CustomControls(31);
+    PageStatics::s_customControls->init(u"ZelvarOndel");
+    PageStatics::s_customControls->loadKeys();
+    screen = data.newScreen();
+    DPtr<RecordingGraphics> g = new RecordingGraphics(screen);
+    paintKeyConfigScreen(g);
+    EXPECT_TRUE(data.save("key_assignment", screen));
+    EXPECT_TRUE(Game::s_pageTitle->equals(data.text(u"STR_CNTRLS")));
+
+    PageStatics::s_customControls->cursorRow = 2;
+    PageStatics::s_customControls->cursorColumn = 1;
+    PageStatics::s_customControls->capturing = true;
+    screen = data.newScreen();
+    paintKeyConfigScreen(new RecordingGraphics(screen));
+    EXPECT_TRUE(data.save("key_assignment_capture", screen));
+  }
+}
+
+TEST(PageScreensTest, InGamePanelAndLevelBox) {
+  for (ScreenSize size : kSizes) {
+    SCOPED_TRACE(nameOf(size));
+    PageScreens screens(size);
+    if (!screens.data.available) GTEST_SKIP() << "no data set";
+    RealDataScope& data = screens.data;
+
+    PageStatics::s_panelPack = new tqm::gamelib::ImageManager(u"img/panel.pack");
+    ensureHudImages(false);
+    ASSERT_TRUE(Game::s_panelImage);
+    ASSERT_TRUE(PageStatics::s_digitImages);
+    PageStatics::s_hudPanelX = (size.width - Game::s_panelImage->width) / 2;
+    Game::s_panelY = size.height - Game::s_panelImage->height;
+    Game::s_score = 1234567;
+    Game::s_speedLevel = 2;
+    Game::s_processTick = 42;
+    Game::s_gameState = 1;
+    startTimedBonus(kTimedAuto);
+    startTimedBonus(kTimedClock);
+    PageStatics::s_showLevelInfo = true;
+
+    DPtr<DImage> screen = data.newScreen();
+    DPtr<RecordingGraphics> g = new RecordingGraphics(screen);
+    paintHudPanel(g);
+    paintLevelInfo(g, PageStatics::s_strTask0, 7);
+    EXPECT_TRUE(data.save("in_game_panel", screen));
+    releaseHudImages();
+    EXPECT_FALSE(Game::s_panelImage);
+  }
+}
+
+}  // namespace
+}  // namespace zelvar
