@@ -1,5 +1,6 @@
 #include "StartMessageMenu/StartMessageMenu.h"
 
+#include "LangMenu/LangMenu.h"
 #include "common/lang/DStringBuffer.h"
 #include "common/util/DVector.h"
 #include "gamelib/GameLib.h"
@@ -7,7 +8,6 @@
 #include "gamelib/LangInfo.h"
 #include "gamelib/ScreenCanvas.h"
 #include "gamelib/StringManager.h"
-#include "LangMenu/LangMenu.h"
 #include "win/lang/DSystem.h"
 
 namespace zelvar {
@@ -86,7 +86,8 @@ void StartMessageMenu::wrapMessage(DPtr<DString> text) {
   }
   if (line->length() > 0) wrapped->addElement(line->toString());
   lines = new DObjectArrayOf<DString>(wrapped->size());
-  for (int32_t i = 0; i < lines->length; ++i) lines[i] = static_cast<DString*>(wrapped->elementAt(i));
+  for (int32_t i = 0; i < lines->length; ++i)
+    lines[i] = static_cast<DString*>(wrapped->elementAt(i));
   const int32_t height = ScreenCanvas::s_screenHeight;
   firstLineY = (height - (ImageFont::getHeight() + kLineGap) * lines->length) >> 1;
 }
@@ -118,8 +119,7 @@ void StartMessageMenu::handleTap() {
   if (elapsed <= kTapGuardMs) return;
   const int32_t x = ScreenCanvas::s_pointerX;
   const int32_t y = ScreenCanvas::s_pointerY;
-  if (okArea[0] <= x && x <= okArea[0] + okArea[2] && okArea[1] <= y &&
-      y <= okArea[1] + okArea[3])
+  if (okArea[0] <= x && x <= okArea[0] + okArea[2] && okArea[1] <= y && y <= okArea[1] + okArea[3])
     ScreenCanvas::s_actionFlags.leftSoft = true;
 }
 

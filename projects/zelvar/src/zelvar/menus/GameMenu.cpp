@@ -122,9 +122,8 @@ void GameMenu::setItemTexts(DPtr<DString> list) {
   DPtr<DObjectArrayOf<DObjectArrayOf<DString>>> texts =
       new DObjectArrayOf<DObjectArrayOf<DString>>(count);
   for (int32_t i = 0; i < count; ++i)
-    texts[i] = StringManager::split(i < entries->length ? DPtr<DString>(entries[i])
-                                                        : DPtr<DString>(u""),
-                                    u'/');
+    texts[i] = StringManager::split(
+        i < entries->length ? DPtr<DString>(entries[i]) : DPtr<DString>(u""), u'/');
   items = texts;
 }
 
@@ -158,8 +157,8 @@ void GameMenu::layOutItems(int32_t count) {
     int32_t degrees = kFirstSwayDegrees + kSwayStepDegrees * i;
     if (degrees > 359) degrees %= 360;
     const int32_t swing = fpToInt(radius * fpSinDeg(degrees));
-    centreX[i] = static_cast<int32_t>(scale * static_cast<float>(swing) +
-                                      static_cast<float>(halfWidth));
+    centreX[i] =
+        static_cast<int32_t>(scale * static_cast<float>(swing) + static_cast<float>(halfWidth));
     buttonX[i] = centreX[i] - wL - wC;
     arrowX[0][i] = buttonX[i] - wA;
     arrowX[1][i] = buttonX[i] + 2 * wL + 2 * wC;

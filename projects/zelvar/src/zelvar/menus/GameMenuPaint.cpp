@@ -84,7 +84,8 @@ void GameMenu::advanceAnimation() {
 void GameMenu::paintArrows(const DPtr<DGraphics>& g) {
   DPtr<GameImage> left = S::s_itemArrowFrames[0][s_arrowFrame];
   DPtr<GameImage> right = S::s_itemArrowFrames[1][s_arrowFrame];
-  const int32_t offset = arrowOffset(glideSteps, DPtr<GameImage>(S::s_itemArrowFrames[0][0])->width);
+  const int32_t offset =
+      arrowOffset(glideSteps, DPtr<GameImage>(S::s_itemArrowFrames[0][0])->width);
   draw(g, left, arrowPos[0] - offset, arrowY + scrollY);
   draw(g, right, arrowPos[1] + offset, arrowY + scrollY);
 }

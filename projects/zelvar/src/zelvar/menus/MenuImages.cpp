@@ -20,14 +20,14 @@ constexpr int32_t kLedPhases = 4;
 
 // Help pictures 1..13: stand-alone copies of game-pack frames.
 constexpr const char16_t* kHelpCopies[] = {
-    u"bl0",  u"bl1",   u"bl20",   u"bl30",      u"bl40", u"bl50", u"bl60",
+    u"bl0",   u"bl1",    u"bl20",      u"bl30", u"bl40", u"bl50", u"bl60",
     u"bomb0", u"rbomb0", u"teleport1", u"s0-0", u"s1-0", u"s2-0",
 };
 // Help pictures 14..28: bonus icons on their capsules.
 constexpr const char16_t* kHelpBonusIcons[] = {
-    u"net_g",   u"ice_g",  u"fire_g",  u"speed-up_n", u"speed-down_n",
+    u"net_g",     u"ice_g",    u"fire_g",  u"speed-up_n", u"speed-down_n",
     u"enlarge_g", u"shrink_b", u"ghost_b", u"radio_n",    u"3balls_g",
-    u"glue_n",  u"clock_n", u"auto_n",  u"gun_g",      u"mine_g",
+    u"glue_n",    u"clock_n",  u"auto_n",  u"gun_g",      u"mine_g",
 };
 static_assert(1 + std::size(kHelpCopies) + std::size(kHelpBonusIcons) == kPackHelpImages);
 
@@ -39,8 +39,8 @@ DPtr<GameImage> frameOr(const DPtr<ImageManager>& pack, const char16_t* name,
 
 DPtr<DObjectArrayOf<GameImage>> frames(const DPtr<ImageManager>& pack,
                                        std::initializer_list<const char16_t*> names) {
-  DPtr<DObjectArrayOf<GameImage>> array = new DObjectArrayOf<GameImage>(
-      static_cast<int32_t>(names.size()));
+  DPtr<DObjectArrayOf<GameImage>> array =
+      new DObjectArrayOf<GameImage>(static_cast<int32_t>(names.size()));
   int32_t i = 0;
   for (const char16_t* name : names) array[i++] = pack->getImage(name);
   return array;

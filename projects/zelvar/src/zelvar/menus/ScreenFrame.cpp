@@ -76,8 +76,8 @@ void paintRightSoftKey(DPtr<DGraphics> g, DPtr<DString> label) {
   const int32_t height = ScreenCanvas::s_screenHeight;
   DPtr<GameImage> image = Game::s_softKeyImages[1];
   drawFrame(g, image, width - image->width, height - image->height);
-  ImageFont::drawString(g, label, width + Game::s_frameLayout2[0],
-                        height + Game::s_frameLayout2[1], kAnchorCentred);
+  ImageFont::drawString(g, label, width + Game::s_frameLayout2[0], height + Game::s_frameLayout2[1],
+                        kAnchorCentred);
 }
 
 void paintScrollThumb(DPtr<DGraphics> g, int32_t position, int32_t range) {

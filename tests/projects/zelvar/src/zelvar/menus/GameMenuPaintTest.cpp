@@ -123,7 +123,8 @@ TEST(GameMenuPaintTest, VolumeBarShowsOneStepPerStartedSeven) {
   settle(page);
   DPtr<GameImage> step = S::s_menuPack->getImage(u"progressStep");
   const int32_t top = page.scrollY + page.itemY[effects];
-  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{7, 1}, Case{8, 2}, Case{63, 9}, Case{64, 10}}) {
+  for (const Case& c :
+       {Case{0, 0}, Case{1, 1}, Case{7, 1}, Case{8, 2}, Case{63, 9}, Case{64, 10}}) {
     SCOPED_TRACE(c.volume);
     scope.media.sfx = c.volume;
     scope.media.music = 64 - c.volume;

@@ -1,5 +1,3 @@
-#include "zelvar/menus/GameMenu.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/MenuLayout.h"
 #include "zelvar/menus/MenuStatics.h"
 
@@ -25,7 +24,8 @@ constexpr const char16_t* kSevenItems = u"A;B;C;D;E;F;G";
 // a touch screen, which has no key-assignment item.
 constexpr const char16_t* kOptions =
     u"CONTROLS;SOUND ON/SOUND OFF;EFFECTS/-;MUSIC/-;STYLUS ON/STYLUS OFF;BACK";
-constexpr const char16_t* kTouchOptions = u"SOUND ON/SOUND OFF;EFFECTS/-;MUSIC/-;FISH ON/FISH OFF;BACK";
+constexpr const char16_t* kTouchOptions =
+    u"SOUND ON/SOUND OFF;EFFECTS/-;MUSIC/-;FISH ON/FISH OFF;BACK";
 
 const char16_t* optionsList() { return isTouchScreen() ? kTouchOptions : kOptions; }
 int32_t effectsItem() { return isTouchScreen() ? 1 : 2; }
@@ -176,7 +176,7 @@ TEST_F(GameMenuTest, LabelsOfItemsOnAndOff) {
   };
   DPtr<GameMenu> page = pageOf(u"ONE/OFF;LANG/x;TWO/XY;PLAIN;A/B/C");
   const Case cases[] = {
-      {0, true, false, u"ONE"}, {0, false, false, u"OFF"}, {1, false, true, u"x"},
+      {0, true, false, u"ONE"}, {0, false, false, u"OFF"},   {1, false, true, u"x"},
       {2, false, false, u"XY"}, {3, false, false, u"PLAIN"}, {4, false, false, u"A"},
   };
   for (const Case& c : cases) {
@@ -212,8 +212,8 @@ TEST_F(GameMenuTest, ValueKeysStepTheVolumesBySeven) {
     int32_t after;
   };
   const Case cases[] = {
-      {true, true, 0, 7},   {true, true, 60, 64}, {true, true, 64, 64},  {true, false, 7, 0},
-      {true, false, 3, 0},  {true, false, 0, 0},  {false, true, 21, 28}, {false, false, 64, 57},
+      {true, true, 0, 7},  {true, true, 60, 64}, {true, true, 64, 64},  {true, false, 7, 0},
+      {true, false, 3, 0}, {true, false, 0, 0},  {false, true, 21, 28}, {false, false, 64, 57},
   };
   S::s_optionsMenu = pageOf(optionsList());
   for (const Case& c : cases) {

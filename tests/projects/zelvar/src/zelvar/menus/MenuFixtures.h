@@ -25,7 +25,8 @@ struct Frame {
 };
 
 // Frames side by side in one pack image, over the key colour.
-inline void addPack(AssetArchive& archive, const std::string& name, const std::vector<Frame>& frames) {
+inline void addPack(AssetArchive& archive, const std::string& name,
+                    const std::vector<Frame>& frames) {
   int width = 0;
   int height = 1;
   for (const Frame& f : frames) {
@@ -43,7 +44,8 @@ inline void addPack(AssetArchive& archive, const std::string& name, const std::v
     x += f.width;
   }
   descriptor.pop_back();
-  archive.add(name + ".png", pngOf(std::max(width, 1), height, pixels)).add(name + ".txt", descriptor);
+  archive.add(name + ".png", pngOf(std::max(width, 1), height, pixels))
+      .add(name + ".txt", descriptor);
 }
 
 // Button pieces per menu class of the data set.
@@ -69,20 +71,32 @@ inline std::vector<Frame> menuPackFrames(int infoTileWidth = 8, ButtonSizes butt
       {"itemSteelL", button.capWidth, button.height, 0xFF9090A0},
       {"itemSteelC", button.middleWidth, button.height, 0xFFA0A0B0},
       {"itemSteelR", button.capWidth, button.height, 0xFF9090A0},
-      {"ledOff0", 8, 22},     {"infoScroll", 3, 24},  {"infoScrollLU", 9, 5},
-      {"infoScrollLD", 9, 5}, {"infoScrollLL", 5, 9}, {"infoScrollLR", 5, 9},
-      {"progressStep", 5, 5}, {"softLeft", 80, 16},   {"softRight", 70, 12},
-      {"border-lt", 16, 16},  {"border-rt", 16, 16},  {"hlp0", 120, 48},
-      {"info0", 36, 18},      {"info1", infoTileWidth, 6}, {"info2", 128, 34},
-      {"info3", 28, 24},      {"info4", 28, 60},      {"info5", 103, 20},
+      {"ledOff0", 8, 22},
+      {"infoScroll", 3, 24},
+      {"infoScrollLU", 9, 5},
+      {"infoScrollLD", 9, 5},
+      {"infoScrollLL", 5, 9},
+      {"infoScrollLR", 5, 9},
+      {"progressStep", 5, 5},
+      {"softLeft", 80, 16},
+      {"softRight", 70, 12},
+      {"border-lt", 16, 16},
+      {"border-rt", 16, 16},
+      {"hlp0", 120, 48},
+      {"info0", 36, 18},
+      {"info1", infoTileWidth, 6},
+      {"info2", 128, 34},
+      {"info3", 28, 24},
+      {"info4", 28, 60},
+      {"info5", 103, 20},
   };
   for (int i = 0; i < 4; ++i) {
     frames.push_back({"itemLOn" + std::to_string(i), button.arrowWidth, button.height, 0xFFFFD000});
     frames.push_back({"itemROn" + std::to_string(i), button.arrowWidth, button.height, 0xFFFFD000});
   }
-  for (const std::string& set : {std::string("ledNone"), std::string("ledOn0-"),
-                                 std::string("ledOn1-"), std::string("ledOn2-"),
-                                 std::string("ledOn3-")}) {
+  for (const std::string& set :
+       {std::string("ledNone"), std::string("ledOn0-"), std::string("ledOn1-"),
+        std::string("ledOn2-"), std::string("ledOn3-")}) {
     frames.push_back({set + "0", 8, 22, 0xFF00C000});
     frames.push_back({set + "1", 8, 3, 0xFF00C000});
     frames.push_back({set + "2", 6, 3, 0xFF00C000});
@@ -93,15 +107,18 @@ inline std::vector<Frame> menuPackFrames(int infoTileWidth = 8, ButtonSizes butt
 
 // Border tiles, the help copies, the three capsules and the fifteen bonus icons.
 inline std::vector<Frame> gamePackFrames() {
-  std::vector<Frame> frames = {{"border-h", 16, 16}, {"border-v", 4, 16}, {"borderV", 4, 16},
-                               {"bonus_b0", 20, 20, 0xFF0000FF}, {"bonus_n0", 20, 20, 0xFF00FF00},
+  std::vector<Frame> frames = {{"border-h", 16, 16},
+                               {"border-v", 4, 16},
+                               {"borderV", 4, 16},
+                               {"bonus_b0", 20, 20, 0xFF0000FF},
+                               {"bonus_n0", 20, 20, 0xFF00FF00},
                                {"bonus_g0", 20, 20, 0xFFFF0000}};
-  for (const char* name : {"bl0", "bl1", "bl20", "bl30", "bl40", "bl50", "bl60", "bomb0",
-                           "rbomb0", "teleport1", "s0-0", "s1-0", "s2-0"})
+  for (const char* name : {"bl0", "bl1", "bl20", "bl30", "bl40", "bl50", "bl60", "bomb0", "rbomb0",
+                           "teleport1", "s0-0", "s1-0", "s2-0"})
     frames.push_back({name, 12, 6});
-  for (const char* name : {"net_g", "ice_g", "fire_g", "speed-up_n", "speed-down_n", "enlarge_g",
-                           "shrink_b", "ghost_b", "radio_n", "3balls_g", "glue_n", "clock_n",
-                           "auto_n", "gun_g", "mine_g"})
+  for (const char* name :
+       {"net_g", "ice_g", "fire_g", "speed-up_n", "speed-down_n", "enlarge_g", "shrink_b",
+        "ghost_b", "radio_n", "3balls_g", "glue_n", "clock_n", "auto_n", "gun_g", "mine_g"})
     frames.push_back({name, 12, 12, 0xFFFFFFFF});
   return frames;
 }
@@ -176,7 +193,8 @@ class MenuScope {
     using zelvar::MenuStatics;
     const int32_t width = tqm::gamelib::ScreenCanvas::s_screenWidth;
     const int32_t height = tqm::gamelib::ScreenCanvas::s_screenHeight;
-    MenuStatics::s_borderStrips = new tqm::lang::DObjectArrayOf<tqm::microedition::lcdui::DImage>(3);
+    MenuStatics::s_borderStrips =
+        new tqm::lang::DObjectArrayOf<tqm::microedition::lcdui::DImage>(3);
     MenuStatics::s_borderStrips[0] = tqm::microedition::lcdui::DImage::createImage(width, 16);
     MenuStatics::s_borderStrips[1] = tqm::microedition::lcdui::DImage::createImage(4, height);
     MenuStatics::s_borderStrips[2] = tqm::microedition::lcdui::DImage::createImage(4, height);

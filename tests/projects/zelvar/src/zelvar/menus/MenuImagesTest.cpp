@@ -1,5 +1,3 @@
-#include "zelvar/menus/MenuImages.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/menus/MenuImages.h"
 #include "zelvar/menus/MenuStatics.h"
 
 namespace zelvar {
@@ -79,9 +78,9 @@ TEST(MenuImagesTest, SoftKeysFallBackToTheCommonPlate) {
 
 TEST(MenuImagesTest, MissingFramesLeaveTheirEntriesEmpty) {
   MenuScope scope;
-  scope.mountWith(without(menus_test::menuPackFrames(),
-                          {"info0", "ledOn2-0", "infoScroll", "itemSteelR"}),
-                  menus_test::gamePackFrames());
+  scope.mountWith(
+      without(menus_test::menuPackFrames(), {"info0", "ledOn2-0", "infoScroll", "itemSteelR"}),
+      menus_test::gamePackFrames());
   loadMenuImages();
   EXPECT_EQ(S::s_frameImages, nullptr);
   EXPECT_EQ(S::s_ledOnFrames[2], nullptr);

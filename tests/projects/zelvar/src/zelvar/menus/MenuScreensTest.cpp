@@ -99,8 +99,9 @@ TEST(MenuScreensTest, LanguageAndStartMessage) {
     // Darkened from a sixth of the width to five sixths, where the box stands.
     DPtr<DImage> back = tqm::gamelib::GameLib::loadImage(u"img/back");
     const int32_t row = size.height / 2;
-    for (int32_t x : {0, size.width / 6 - 1, size.width / 6, size.width / 2, size.width - size.width / 6,
-                      size.width - size.width / 6 + 1, size.width - 1}) {
+    for (int32_t x :
+         {0, size.width / 6 - 1, size.width / 6, size.width / 2, size.width - size.width / 6,
+          size.width - size.width / 6 + 1, size.width - 1}) {
       const bool inBand = x >= size.width / 6 && x <= size.width - size.width / 6;
       EXPECT_EQ(brightness(language->background, x, row) < brightness(back, x, row) * 3 / 4, inBand)
           << x;

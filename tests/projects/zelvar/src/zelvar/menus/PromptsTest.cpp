@@ -1,5 +1,3 @@
-#include "zelvar/menus/Prompts.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +10,7 @@
 #include "zelvar/application/Game.h"
 #include "zelvar/menus/MenuLayout.h"
 #include "zelvar/menus/MenuStatics.h"
+#include "zelvar/menus/Prompts.h"
 
 namespace zelvar {
 namespace {
@@ -61,8 +60,10 @@ class PaintDialogTest : public ::testing::Test {
     S::s_strNo = u"NO";
   }
   static DPtr<DObjectArrayOf<DString>> linesOf(const std::vector<std::u16string>& texts) {
-    DPtr<DObjectArrayOf<DString>> lines = new DObjectArrayOf<DString>(static_cast<int32_t>(texts.size()));
-    for (size_t i = 0; i < texts.size(); ++i) lines[static_cast<int32_t>(i)] = DPtr<DString>(texts[i].c_str());
+    DPtr<DObjectArrayOf<DString>> lines =
+        new DObjectArrayOf<DString>(static_cast<int32_t>(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i)
+      lines[static_cast<int32_t>(i)] = DPtr<DString>(texts[i].c_str());
     return lines;
   }
 
@@ -77,9 +78,9 @@ TEST_F(PaintDialogTest, BodyLinesCentredInTheTextArea) {
     std::vector<int32_t> y;
   };
   const int32_t h = tqm::gamelib::ImageFont::getHeight();
-  for (const Case& c : {Case{0, {153 - (3 * h) / 2, 153 - (3 * h) / 2 + h, 153 - (3 * h) / 2 + 2 * h}},
-                        Case{5, {153 - (3 * h) / 2, 153 - (3 * h) / 2 + h + 5,
-                                 153 - (3 * h) / 2 + 2 * (h + 5)}}}) {
+  for (const Case& c :
+       {Case{0, {153 - (3 * h) / 2, 153 - (3 * h) / 2 + h, 153 - (3 * h) / 2 + 2 * h}},
+        Case{5, {153 - (3 * h) / 2, 153 - (3 * h) / 2 + h + 5, 153 - (3 * h) / 2 + 2 * (h + 5)}}}) {
     SCOPED_TRACE(c.gap);
     g->calls.clear();
     S::s_lineGap = c.gap;

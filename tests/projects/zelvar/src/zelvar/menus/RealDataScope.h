@@ -106,8 +106,8 @@ class RealDataScope {
  private:
   void loadMenuSide(int layoutClass) {
     using namespace tqm::gamelib;
-    using zelvar::MenuStatics;
     using tqm::microedition::lcdui::DImage;
+    using zelvar::MenuStatics;
     MenuStatics::s_menuPack = new ImageManager(u"img/menu.pack");
     MenuStatics::s_gamePack = new ImageManager(u"img/game.pack");
     MenuStatics::s_infoImage = GameLib::loadImage(u"info");
@@ -128,16 +128,16 @@ class RealDataScope {
   // Tiles of "border-h" across the screen and "border-v" / "borderV" down it, drawn opaque.
   void makeBorderStrips() {
     using namespace tqm::gamelib;
-    using zelvar::MenuStatics;
     using tqm::microedition::lcdui::DImage;
+    using zelvar::MenuStatics;
     MenuStatics::s_borderStrips = new tqm::lang::DObjectArrayOf<DImage>(3);
     const char16_t* names[] = {u"border-h", u"border-v", u"borderV"};
     for (int i = 0; i < 3; ++i) {
       tqm::lang::DPtr<GameImage> tile = MenuStatics::s_gamePack->getImage(names[i]);
       if (!tile) continue;
       const bool across = i == 0;
-      tqm::lang::DPtr<DImage> strip = DImage::createImage(across ? m_width : tile->width,
-                                                          across ? tile->height : m_height);
+      tqm::lang::DPtr<DImage> strip =
+          DImage::createImage(across ? m_width : tile->width, across ? tile->height : m_height);
       tqm::lang::DPtr<tqm::microedition::lcdui::DGraphics> g = strip->getGraphics();
       for (int offset = 0; offset < (across ? m_width : m_height);
            offset += across ? tile->width : tile->height)

@@ -38,19 +38,28 @@ class RecordingGraphics : public tqm::microedition::lcdui::DGraphicsRaz {
 
   explicit RecordingGraphics(DPtr<DImage> target)
       : DGraphicsRaz(std::make_unique<RasterSurface>(
-            static_cast<tqm::microedition::lcdui::DImageRaz*>(target.get())->surface().descriptor())),
+            static_cast<tqm::microedition::lcdui::DImageRaz*>(target.get())
+                ->surface()
+                .descriptor())),
         m_target(target) {}
 
   void drawImage(DPtr<DImage> image, int32_t x, int32_t y, int32_t anchor,
                  int32_t transform) override {
-    calls.push_back({DrawCall::Image, image.get(), x, y, image->getWidth(), image->getHeight(), anchor,
-                     {}, 0});
+    calls.push_back(
+        {DrawCall::Image, image.get(), x, y, image->getWidth(), image->getHeight(), anchor, {}, 0});
     DGraphicsRaz::drawImage(image, x, y, anchor, transform);
   }
   void drawImageOpaque(DPtr<DImage> image, int32_t x, int32_t y, int32_t anchor,
                        int32_t transform) override {
-    calls.push_back({DrawCall::Opaque, image.get(), x, y, image->getWidth(), image->getHeight(), anchor,
-                     {}, 0});
+    calls.push_back({DrawCall::Opaque,
+                     image.get(),
+                     x,
+                     y,
+                     image->getWidth(),
+                     image->getHeight(),
+                     anchor,
+                     {},
+                     0});
     DGraphicsRaz::drawImageOpaque(image, x, y, anchor, transform);
   }
   void drawString(DPtr<tqm::lang::DString> text, int32_t x, int32_t y, int32_t anchor) override {

@@ -1,5 +1,3 @@
-#include "zelvar/menus/ScreenFrame.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +10,7 @@
 #include "zelvar/menus/MenuImages.h"
 #include "zelvar/menus/MenuLayout.h"
 #include "zelvar/menus/MenuStatics.h"
+#include "zelvar/menus/ScreenFrame.h"
 
 namespace zelvar {
 namespace {
@@ -47,7 +46,8 @@ TEST_F(ScreenFrameTest, FramedPanelImagesAndTitle) {
   const int32_t x[] = {23, 59, 77, 205, 0, 102};
   const int32_t y[] = {15, 20, 5, 8, 184, 247};
   for (int i : {0, 2, 3, 4, 5})
-    EXPECT_EQ(g->countFrameAt(*frame((u"info" + std::u16string(1, u'0' + i)).c_str()), x[i], y[i]), 1)
+    EXPECT_EQ(g->countFrameAt(*frame((u"info" + std::u16string(1, u'0' + i)).c_str()), x[i], y[i]),
+              1)
         << i;
   // Tiles 8 wide cover the 18 pixels from X[1] to X[2] with three copies.
   EXPECT_EQ(S::s_frameTileCount, 3);
@@ -110,9 +110,9 @@ TEST_F(ScreenFrameTest, ScrollThumbFollowsThePosition) {
   };
   // Text area (32, 50, 170, 206); thumb 3 x 24; marks 9 x 5.
   const Case cases[] = {
-      {0, 0, true, true, -1}, {3, -1, false, false, -1}, {0, 10, false, false, 50},
-      {10, 10, false, false, 50 + 206 - 24}, {5, 10, true, false, 50 + 91},
-      {5, 10, false, true, 50 + 91},
+      {0, 0, true, true, -1},        {3, -1, false, false, -1},
+      {0, 10, false, false, 50},     {10, 10, false, false, 50 + 206 - 24},
+      {5, 10, true, false, 50 + 91}, {5, 10, false, true, 50 + 91},
   };
   layOut();
   for (const Case& c : cases) {

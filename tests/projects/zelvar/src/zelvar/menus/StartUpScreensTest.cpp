@@ -33,12 +33,12 @@ DPtr<GameScreen> newRecordingGame() { return new RecordingScreen(); }
 class StartUpScreensTest : public ::testing::Test {
  protected:
   StartUpScreensTest() {
-    GameLib::s_gameHooks = {.newGame = &newRecordingGame,
-                            .initGameStatics = nullptr,
-                            .releaseGameStatics = nullptr,
-                            .newLanguageScreen = [] { return DPtr<GameScreen>(new LangMenu()); },
-                            .newStartMessageScreen =
-                                [] { return DPtr<GameScreen>(new StartMessageMenu()); }};
+    GameLib::s_gameHooks = {
+        .newGame = &newRecordingGame,
+        .initGameStatics = nullptr,
+        .releaseGameStatics = nullptr,
+        .newLanguageScreen = [] { return DPtr<GameScreen>(new LangMenu()); },
+        .newStartMessageScreen = [] { return DPtr<GameScreen>(new StartMessageMenu()); }};
     archive.add("240x320.dat", "PATH=r/\n");
     archive.add("lang.dat", utfLines({"LANG=ENGLISH;DEUTSCH;ITALIANO", "ID=en;de;it"}));
     archive.add("dat/cfg_en.dat", utfLines({"STR_OK=OK", "START_MESSAGE=HELLO THERE"}));
@@ -106,9 +106,11 @@ TEST_F(StartUpScreensTest, LanguageScreenWithoutABackgroundPicture) {
 TEST_F(StartUpScreensTest, KeysMoveTheHighlightRoundTheList) {
   start(false);
   ASSERT_NE(current<LangMenu>(), nullptr);
-  const std::vector<std::pair<bool ActionFlags::*, int32_t>> steps = {
-      {&ActionFlags::up, 2}, {&ActionFlags::down, 0}, {&ActionFlags::down, 1},
-      {&ActionFlags::down, 2}, {&ActionFlags::down, 0}};
+  const std::vector<std::pair<bool ActionFlags::*, int32_t>> steps = {{&ActionFlags::up, 2},
+                                                                      {&ActionFlags::down, 0},
+                                                                      {&ActionFlags::down, 1},
+                                                                      {&ActionFlags::down, 2},
+                                                                      {&ActionFlags::down, 0}};
   for (const auto& [key, row] : steps) {
     press(key);
     EXPECT_EQ(LangMenu::s_touchedRow, row);
