@@ -23,8 +23,6 @@ using tqm::lang::DSystem;
 using tqm::microedition::lcdui::Anchor::HCENTER;
 using tqm::microedition::lcdui::Anchor::VCENTER;
 
-constexpr int32_t kBackgroundShade = -160;
-
 int64_t now() { return DSystem::currentTimeMillis(0); }
 
 }  // namespace
@@ -41,12 +39,6 @@ DPtr<DImage> darkenBand(DPtr<DImage> image, int32_t amount, int32_t x0, int32_t 
   DPtr<DGraphics> g = copy->getGraphics();
   for (int32_t y = 0; y < copy->getHeight(); ++y) g->drawRGB(row, 0, width, x0, y, width, 1, true);
   return copy;
-}
-
-DPtr<DImage> loadDarkenedBackground(int32_t x0) {
-  DPtr<DImage> back = GameLib::loadImage(u"img/back");
-  if (!back) return nullptr;
-  return darkenBand(back, kBackgroundShade, x0, back->getWidth() - x0);
 }
 
 void paintBackground(const DPtr<DGraphics>& g, const DPtr<DImage>& background) {
@@ -76,7 +68,8 @@ void LangMenu::load() {
   // The band under the list box; the picture is drawn centred.
   DPtr<DImage> back = GameLib::loadImage(u"img/back");
   const int32_t imageWidth = back ? back->getWidth() : width;
-  background = loadDarkenedBackground((imageWidth - width) / 2 + (width / 3) / 2);
+  const int32_t x0 = (imageWidth - width) / 2 + (width / 3) / 2;
+  background = darkenBand(back, kBackgroundShade, x0, imageWidth - x0);
   okLabel = u"OK";
   lastTapTime = now();
 }

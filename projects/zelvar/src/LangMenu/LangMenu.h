@@ -17,6 +17,8 @@ class LangMenu : public Game {
   static constexpr int32_t kTextColour = 0x000000;
   static constexpr int32_t kHighlightColour = 0x7381A9;
   static constexpr int32_t kLabelColour = 0xCCCCCC;
+  // Black at alpha 160 over the background picture.
+  static constexpr int32_t kBackgroundShade = -160;
   // Taps this close to the previous one are ignored.
   static constexpr int64_t kTapGuardMs = 200;
 
@@ -48,8 +50,6 @@ class LangMenu : public Game {
 // A copy of the image with every line darkened (amount < 0) or lightened (amount > 0) from x0 to
 // x1 inclusive by |amount| of alpha; null for a null image.
 DPtr<DImage> darkenBand(DPtr<DImage> image, int32_t amount, int32_t x0, int32_t x1);
-// "img/back" darkened from x0 to its width less x0; null when the data has none.
-DPtr<DImage> loadDarkenedBackground(int32_t x0);
 // Background picture centred on a black screen.
 void paintBackground(const DPtr<DGraphics>& g, const DPtr<DImage>& background);
 

@@ -39,7 +39,8 @@ void StartMessageMenu::load() {
   wrapWidth = (width / 5) * 4;
   centreX = width / 2;
   firstLineY = height / 2;
-  background = loadDarkenedBackground(0);
+  DPtr<DImage> back = GameLib::loadImage(u"img/back");
+  background = darkenBand(back, LangMenu::kBackgroundShade, 0, back ? back->getWidth() : 0);
   DPtr<DString> tableName = DPtr<DString>(u"/dat/cfg_") + LangInfo::getCurrentLanguage() + u".dat";
   DPtr<StringManager> texts =
       StringManager::createAndLoad(tableName, StringManager::kModeUtfRecords, false);
