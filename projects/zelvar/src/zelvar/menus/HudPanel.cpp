@@ -6,6 +6,8 @@
 #include "gamelib/ImageFont.h"
 #include "gamelib/ScreenCanvas.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/gameplay/GamePlay.h"
+#include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/gameplay/TimedBonuses.h"
 #include "zelvar/menus/PageStatics.h"
 #include "zelvar/menus/ScreenFrame.h"
@@ -99,7 +101,7 @@ bool lampLit(int32_t slot) {
 }
 
 void paintHudPanel(DPtr<DGraphics> g) {
-  const int32_t panelX = PageStatics::s_hudPanelX;
+  const int32_t panelX = PlayLayout::s_panelX;
   const int32_t panelY = Game::s_panelY;
   Game::s_panelImage->draw(g, panelX, panelY, true, 255);
   paintScore(g, panelX, panelY);
@@ -109,7 +111,7 @@ void paintHudPanel(DPtr<DGraphics> g) {
 }
 
 void paintLevelInfo(DPtr<DGraphics> g, DPtr<DString> text, int32_t levelNumber) {
-  if (!PageStatics::s_showLevelInfo) return;
+  if (!GamePlay::s_readyHint) return;
   const int32_t boxWidth = Game::s_levelInfoLayout2;
   DPtr<DObjectArrayOf<DString>> lines = wrapText(boxWidth, text);
   const int32_t n = lines->length;

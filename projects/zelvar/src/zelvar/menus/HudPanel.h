@@ -1,7 +1,8 @@
 #pragma once
 // The in-game panel (score digits, speed gauge, auto-play and clock lamps) and the level box
 // shown over the playfield while the ball waits: the task of the grid and the level number.
-// Positions come from Game's panel layout, relative to the panel's top-left corner.
+// Positions come from Game's panel layout, relative to the panel's top-left corner
+// (PlayLayout::s_panelX, Game::s_panelY).
 #include <cstdint>
 
 #include "common/lang/DString.h"
@@ -30,7 +31,7 @@ LevelDigits levelDigits(int32_t levelNumber);
 bool lampLit(int32_t slot);
 
 void paintHudPanel(DPtr<DGraphics> g);
-// Nothing unless PageStatics::s_showLevelInfo. Without the level-box frames a plain black box
+// Nothing unless the ball waits for its launch (GamePlay::s_readyHint). Without the level-box frames a plain black box
 // with the number in brackets.
 void paintLevelInfo(DPtr<DGraphics> g, DPtr<DString> text, int32_t levelNumber);
 

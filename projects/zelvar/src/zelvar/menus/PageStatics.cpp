@@ -36,8 +36,6 @@ void releasePageStatics() {
   S::s_timeLed = nullptr;
   S::s_digitImages = nullptr;
   S::s_levInfoFrames = nullptr;
-  S::s_hudPanelX = 0;
-  S::s_showLevelInfo = false;
 }
 
 }  // namespace zelvar

@@ -2,7 +2,7 @@
 // State of the text pages, the high-score and key screens and the in-game panel: the one page
 // that exists at a time (built on the first tick of its state, released when it closes), the
 // texts these screens show and the panel images of the panel pack. Game keeps what play shares
-// with them: the score and result values, s_highestGrid (the deepest grid reached), s_panelY, s_hsNames / s_hsScores, s_playerName, s_virtualKeyboard, s_pageTitle,
+// with them: the score and result values, s_highestGrid (the deepest grid reached), s_hsNames / s_hsScores, s_playerName, s_virtualKeyboard, s_pageTitle,
 // s_panelImage, the panel positions s_hudLayout1..4 (auto lamp, clock lamp, last score digit,
 // speed gauge), s_levelInfoLayout1/2 (level digits, level box width) and s_frameMetrics (the
 // text rectangle x, y, width, height).
@@ -73,12 +73,6 @@ struct PageStatics {
   static inline DPtr<DTypedArray<GameImage>> s_digitImages;
   // [0] top, [1] one text row, [2] bottom with the level digits.
   static inline DPtr<DTypedArray<GameImage>> s_levInfoFrames;
-
-  // --- Set by play -----------------------------------------------------------------------------
-  // The panel's left edge (its top is Game::s_panelY).
-  static inline int32_t s_hudPanelX = 0;
-  // The ball waits for its launch: the level box is shown.
-  static inline bool s_showLevelInfo = false;
 };
 
 // Drops every static above and puts the values back to their start; at exit and between tests.

@@ -5,7 +5,9 @@
 
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
 #include "projects/zelvar/src/zelvar/menus/RecordingGraphics.h"
+#include "zelvar/gameplay/GamePlay.h"
 #include "zelvar/gameplay/GameState.h"
+#include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/gameplay/TimedBonuses.h"
 #include "zelvar/menus/HudPanel.h"
 #include "zelvar/menus/PageStatics.h"
@@ -47,7 +49,7 @@ class HudPaintTest : public ::testing::Test {
     scope.mount();
     PageStatics::s_panelPack = new tqm::gamelib::ImageManager(u"img/panel.pack");
     ensureHudImages(false);
-    PageStatics::s_hudPanelX = kPanelX;
+    PlayLayout::s_panelX = kPanelX;
     Game::s_panelY = kPanelY;
     screen = DImage::createImage(240, 320);
     g = new RecordingGraphics(screen);
@@ -56,6 +58,8 @@ class HudPaintTest : public ::testing::Test {
     releasePageStatics();
     resetTimedBonuses();
     Game::s_panelY = 0;
+    PlayLayout::s_panelX = 0;
+    GamePlay::s_readyHint = false;
   }
 
   DPtr<GameImage> digit(int32_t d) { return PageStatics::s_digitImages[d]; }
@@ -131,7 +135,7 @@ TEST_F(HudPaintTest, LampsShowWhileTheirBonusRuns) {
 
 TEST_F(HudPaintTest, WithoutBoxFramesAPlainBlackBoxTakesTheLines) {
   mount(false);
-  PageStatics::s_showLevelInfo = true;
+  GamePlay::s_readyHint = true;
   // Width 86 at 6 per glyph and 4 per space: two lines.
   paintLevelInfo(g, u"CLEAR THE LAST GRID", 7);
   ASSERT_FALSE(g->calls.empty());
@@ -146,7 +150,7 @@ TEST_F(HudPaintTest, WithoutBoxFramesAPlainBlackBoxTakesTheLines) {
 
 TEST_F(HudPaintTest, TheFramedBoxStandsAQuarterDownWithTheLevelDigitsInItsBottom) {
   mount(true);
-  PageStatics::s_showLevelInfo = true;
+  GamePlay::s_readyHint = true;
   struct Case {
     int32_t level;
     int32_t first, second;
@@ -162,7 +166,7 @@ TEST_F(HudPaintTest, TheFramedBoxStandsAQuarterDownWithTheLevelDigitsInItsBottom
     EXPECT_EQ(g->countFrameAt(*digit(c.first), x + 72, top + 22 + 6), 1) << c.level;
     EXPECT_EQ(g->countFrameAt(*digit(c.second), x + 81, top + 22 + 6), 1) << c.level;
   }
-  PageStatics::s_showLevelInfo = false;
+  GamePlay::s_readyHint = false;
   g->calls.clear();
   paintLevelInfo(g, u"BREAK THROUGH", 1);
   EXPECT_TRUE(g->calls.empty());

@@ -9,6 +9,8 @@
 #include "projects/zelvar/src/zelvar/menus/RealDataScope.h"
 #include "projects/zelvar/src/zelvar/menus/RecordingGraphics.h"
 #include "zelvar/application/AppState.h"
+#include "zelvar/gameplay/GamePlay.h"
+#include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/gameplay/TimedBonuses.h"
 #include "zelvar/menus/AboutPage.h"
 #include "zelvar/menus/CustomControls.h"
@@ -52,6 +54,8 @@ class PageScreens {
     Game::s_gameState = 0;
     Game::s_appState = 0;
     Game::s_panelY = 0;
+    PlayLayout::s_panelX = 0;
+    GamePlay::s_readyHint = false;
   }
 
   // The page painted over the menu background.
@@ -162,7 +166,7 @@ TEST(PageScreensTest, InGamePanelAndLevelBox) {
     ensureHudImages(false);
     ASSERT_TRUE(Game::s_panelImage);
     ASSERT_TRUE(PageStatics::s_digitImages);
-    PageStatics::s_hudPanelX = (size.width - Game::s_panelImage->width) / 2;
+    PlayLayout::s_panelX = (size.width - Game::s_panelImage->width) / 2;
     Game::s_panelY = size.height - Game::s_panelImage->height;
     Game::s_score = 1234567;
     Game::s_speedLevel = 2;
@@ -170,7 +174,7 @@ TEST(PageScreensTest, InGamePanelAndLevelBox) {
     Game::s_gameState = 1;
     startTimedBonus(kTimedAuto);
     startTimedBonus(kTimedClock);
-    PageStatics::s_showLevelInfo = true;
+    GamePlay::s_readyHint = true;
 
     DPtr<DImage> screen = data.newScreen();
     DPtr<RecordingGraphics> g = new RecordingGraphics(screen);

@@ -11,6 +11,7 @@
 #include "zelvar/menus/AboutPage.h"
 #include "zelvar/menus/HelpPage.h"
 #include "zelvar/menus/LevelResultPage.h"
+#include "zelvar/menus/PageTexts.h"
 #include "zelvar/menus/TextPage.h"
 
 namespace zelvar::test {
@@ -246,7 +247,8 @@ TEST_F(TextPagesTest, TheAboutPageHoldsEveryEntryBelowTheLogo) {
   };
   // 20 rows: 19 for the page. A 130-pixel logo takes 14 lines, which on a tall screen would
   // put the logo one line above the page.
-  const Case cases[] = {{320, 20, 7}, {480, 20, 5}, {480, 130, 0}};
+  // Without a logo picture the logo takes one line.
+  const Case cases[] = {{320, 20, 7}, {480, 20, 5}, {480, 130, 0}, {320, -1, 8}};
   for (const Case& c : cases) {
     ScreenCanvas::s_screenHeight = c.screenHeight;
     setHelpImages({c.logoHeight});
@@ -288,6 +290,26 @@ TEST_F(TextPagesTest, TheSupportTextBreaksAfterItsAtSignOnlyWhenTooWide) {
     ASSERT_LT(v + 2, lines.size()) << c.width;
     EXPECT_EQ((Lines{lines[v + 1], lines[v + 2]}), c.expected) << c.width;
   }
+}
+
+TEST_F(TextPagesTest, TheLanguageTextsReachThePagesAndTheKeyScreen) {
+  folder.writeFile("dat/cfg_xx.dat",
+                   helpFile({"STR_SUPPORT=HILFE@EXAMPLE.ORG", "STR_CNTRL=HOCH;RUNTER;LINKS;RECHTS;FEUER",
+                             "STR_RESULTS=A;B", "WORLD_NAME=RIFF;TIEFE", "STR_DEFAULT=STANDARD",
+                             "STR_ABOUT_INFO=EINS;ZWEI", "REDRAW_INFO=0"}));
+  DPtr<tqm::gamelib::StringManager> texts = tqm::gamelib::StringManager::createAndLoad(
+      u"/dat/cfg_xx.dat", tqm::gamelib::StringManager::kModeUtfRecords, false);
+  PageStatics::s_customControls = new CustomControls(31);
+  readPageTexts(texts);
+  EXPECT_EQ(units(PageStatics::s_supportText), u"HILFE@EXAMPLE.ORG");
+  EXPECT_EQ(unitsOf(PageStatics::s_levelNames), (Lines{u"RIFF", u"TIEFE"}));
+  EXPECT_EQ(unitsOf(PageStatics::s_resultLabels), (Lines{u"A", u"B"}));
+  EXPECT_EQ(PageStatics::s_customControls->actionNames, PageStatics::s_strCntrl);
+  EXPECT_EQ(units(PageStatics::s_customControls->defaultText), u"STANDARD");
+  EXPECT_EQ(PageStatics::s_aboutInfo, nullptr) << "read at start-up only";
+  readPageSettings(texts);
+  EXPECT_EQ(unitsOf(PageStatics::s_aboutInfo), (Lines{u"EINS", u"ZWEI"}));
+  EXPECT_FALSE(PageStatics::s_redrawPagesAlways);
 }
 
 }  // namespace
