@@ -1,7 +1,5 @@
 #include "zelvar/gameplay/PlayPainters.h"
 
-#include <vector>
-
 #include "gamelib/FixedPoint.h"
 #include "zelvar/gameplay/Cells.h"
 #include "zelvar/gameplay/GamePlay.h"
@@ -32,16 +30,9 @@ constexpr int32_t kRocketBoostFactor = 8;
 constexpr int32_t kTrailAlpha[] = {100, 150, 200};
 constexpr int32_t kDefaultCapsuleClass = 1;
 
-// Animation counters the painters keep per pool entry: capsule body frames, ball frames and
-// rocket flames.
-std::vector<int32_t> s_capsuleFrame;
-std::vector<int32_t> s_ballFrame;
-std::vector<int32_t> s_flameFrame;
-
-int32_t& counterOf(std::vector<int32_t>& counters, int32_t index, int32_t poolLength) {
-  if (static_cast<int32_t>(counters.size()) != poolLength)
-    counters.assign(static_cast<size_t>(poolLength), 0);
-  return counters[static_cast<size_t>(index)];
+int32_t& counterOf(DPtr<DintArray>& counters, int32_t index, int32_t poolLength) {
+  if (!counters || counters->length != poolLength) counters = new DintArray(poolLength);
+  return counters[index];
 }
 
 void drawCentred(DPtr<DGraphics> g, DPtr<GameImage> image, int32_t x, int32_t y, int32_t alpha) {
@@ -121,7 +112,7 @@ void boostRocket(DPtr<DGraphics> g, ItemBall& ball, int32_t index, int32_t& fram
   ball.ownMoveDistance = top;
   frame = 1;
   DPtr<FrameSet> flames = I::s_trailFrames[kTrailFlame];
-  int32_t& flame = counterOf(s_flameFrame, index, Game::s_balls->length);
+  int32_t& flame = counterOf(PaintCounters::s_flameFrames, index, Game::s_balls->length);
   DPtr<GameImage> rocket = frameOf(I::s_ballFrames[kBallRocket], 0);
   DPtr<GameImage> image = flames[flame % flames->length];
   image->draw(g,
@@ -192,7 +183,7 @@ void paintCapsules(DPtr<DGraphics> g, int32_t yOffset) {
     const int32_t x = Game::s_fieldX + pixelsOf(capsule->x);
     const int32_t y = Game::s_fieldY + pixelsOf(capsule->y) + yOffset;
     DPtr<FrameSet> body = I::s_capsuleFrames[hasIcon ? classes[kind] : kDefaultCapsuleClass];
-    int32_t& frame = counterOf(s_capsuleFrame, i, capsules->length);
+    int32_t& frame = counterOf(PaintCounters::s_capsuleFrames, i, capsules->length);
     frame = frame < body->length - 1 ? frame + 1 : 0;
     frameOf(body, frame)->draw(g, x - first->width / 2, y - first->height / 2, false, 255);
     if (hasIcon) drawCentred(g, I::s_bonusImages[kind], x, y, 255);
@@ -250,7 +241,7 @@ void paintBalls(DPtr<DGraphics> g, int32_t yOffset) {
     if (!ball.active) continue;
     int32_t alpha = 255;
     const int32_t set = ballSetOf(ball, alpha);
-    int32_t& frame = counterOf(s_ballFrame, i, balls->length);
+    int32_t& frame = counterOf(PaintCounters::s_ballFrames, i, balls->length);
     if (set == kBallRocket) boostRocket(g, ball, i, frame, yOffset);
     if (!ball.isMine() && (ball.fire || ball.ice) && !ball.glued) paintTrail(g, ball, set, yOffset);
     const int32_t y = ball.glued ? Paddle::s_y - PlayLayout::s_ballDiameter : ball.y;

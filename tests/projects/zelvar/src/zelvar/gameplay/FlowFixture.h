@@ -14,6 +14,7 @@
 #include "zelvar/gameplay/PlayControl.h"
 #include "zelvar/gameplay/PlayImages.h"
 #include "zelvar/gameplay/PlayLayout.h"
+#include "zelvar/gameplay/PlayPainters.h"
 #include "zelvar/gameplay/PlaySeams.h"
 
 namespace zelvar::test {
@@ -24,6 +25,7 @@ inline constexpr int64_t kClockStart = 100000;
 inline void resetFlowStatics() {
   PlayView::s_scrollA = PlayView::s_scrollB = PlayView::s_scrollC = {};
   PlayView::s_scrollDrift = 0;
+  Game::s_backgroundScroll = 0;
   GamePlay::s_readyHint = false;
   GamePlay::s_lostTime = 0;
   PlayControl::s_touchRepeat = 0;
@@ -37,6 +39,9 @@ inline void resetFlowStatics() {
   PlayLayout::s_sharedAnimPeriod = 1;
   PlayLayout::s_sharedAnimFrameCount = 1;
   PlayLayout::s_playLayoutDone = false;
+  PaintCounters::s_capsuleFrames = nullptr;
+  PaintCounters::s_ballFrames = nullptr;
+  PaintCounters::s_flameFrames = nullptr;
   PlaySeams::isHighScore = nullptr;
   PlaySeams::levelCount = nullptr;
   PlaySeams::ensureHudImages = nullptr;
