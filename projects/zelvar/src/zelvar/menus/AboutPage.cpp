@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "common/lang/DStringAppend.h"
 #include "gamelib/GameLib.h"
 #include "gamelib/ImageFont.h"
 #include "gamelib/ScreenCanvas.h"

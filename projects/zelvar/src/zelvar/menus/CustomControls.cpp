@@ -7,7 +7,6 @@
 #include "common/io/DDataInputStream.h"
 #include "common/io/DDataOutputStream.h"
 #include "common/lang/DExceptionBase.h"
-#include "common/lang/DStringAppend.h"
 #include "common/microedition/rms/DRecordStore.h"
 #include "gamelib/ImageFont.h"
 #include "gamelib/ScreenCanvas.h"

@@ -4,7 +4,6 @@
 
 #include "common/io/DDataInputStream.h"
 #include "common/lang/DExceptionBase.h"
-#include "common/lang/DStringAppend.h"
 #include "common/lang/DStringBuffer.h"
 #include "gamelib/GameLib.h"
 #include "gamelib/ImageFont.h"

@@ -4,8 +4,6 @@
 #include "common/io/DByteArrayOutputStream.h"
 #include "common/io/DDataInputStream.h"
 #include "common/io/DDataOutputStream.h"
-#include "common/lang/DExceptionBase.h"
-#include "common/lang/DStringAppend.h"
 #include "common/microedition/rms/DRecordStore.h"
 #include "gamelib/StringManager.h"
 #include "win/lang/DSystem.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/lang/DStringAppend.h"
 #include "gamelib/ImageFont.h"
 #include "gamelib/ScreenCanvas.h"
 #include "zelvar/application/Game.h"

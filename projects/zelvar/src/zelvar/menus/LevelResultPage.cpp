@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "common/lang/DStringAppend.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/gameplay/Cells.h"
 #include "zelvar/menus/MenuStatics.h"

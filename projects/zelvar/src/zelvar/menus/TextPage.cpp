@@ -1,7 +1,5 @@
 #include "zelvar/menus/TextPage.h"
 
-#include <algorithm>
-
 #include "common/lang/DExceptionBase.h"
 #include "common/lang/DInteger.h"
 #include "gamelib/ImageFont.h"
