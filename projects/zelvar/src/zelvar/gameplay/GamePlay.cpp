@@ -10,7 +10,6 @@
 #include "zelvar/gameplay/ItemBall.h"
 #include "zelvar/gameplay/ItemBgObject.h"
 #include "zelvar/gameplay/LevelLoader.h"
-#include "zelvar/gameplay/Paddle.h"
 #include "zelvar/gameplay/PlayControl.h"
 #include "zelvar/gameplay/PlaySeams.h"
 #include "zelvar/gameplay/PlayingStep.h"
@@ -24,8 +23,6 @@ using tqm::gamelib::ScreenCanvas;
 constexpr int32_t kMenuKeys = 0;
 constexpr int32_t kPlayKeys = 1;
 constexpr int32_t kLeftSoftKeyCode = -6;
-// A ball on the paddle sits this far right of the paddle's centre line, less its radius.
-constexpr int32_t kRestOffset = 0x1A00;
 constexpr int32_t kFirstAutoSpeedTicks = 500;
 constexpr int32_t kSoundStart = 9;
 constexpr int32_t kPlaySounds = 1;
@@ -53,7 +50,7 @@ void tickReady() {
   updateBgObjects();
   controlReadyPaddle();
   DPtr<DObjectArrayOf<ItemBall>> balls = Game::s_balls;
-  const int32_t x = Paddle::s_x + Paddle::s_width / 2 - Game::s_ballRadius + kRestOffset;
+  const int32_t x = ballRestX();
   for (int32_t i = 0; i < ordinaryBallCount(); ++i) {
     DPtr<ItemBall> ball = balls[i];
     if (!ball->active) continue;

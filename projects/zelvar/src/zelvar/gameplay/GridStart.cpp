@@ -45,8 +45,6 @@ constexpr int32_t kAutoSpeedMs = 30000;
 // 221..319 degrees: mostly upward.
 int32_t launchAngle() { return kLaunchAngle + Game::s_playRandom->nextInt() % kLaunchSpread; }
 
-int32_t restX() { return Paddle::s_x + Paddle::s_width / 2 - Game::s_ballRadius + kRestOffset; }
-
 void centrePaddle() {
   Paddle::s_x = kFieldCentre - DMath::abs(Paddle::s_width / 2);
   Paddle::s_pixelX = pixelsOf(Paddle::s_x) + Game::s_fieldX;
@@ -63,7 +61,7 @@ void resetBackgroundObjects() {
 
 void putOnPaddle(ItemBall& ball) {
   ball.ghost = false;
-  ball.x = restX();
+  ball.x = ballRestX();
   ball.y = Game::s_ballLimitY;
   ball.angle = launchAngle();
   for (int32_t i = 0; i < ball.xHistory->length; ++i) {
@@ -91,7 +89,7 @@ void carryBalls() {
     putOnPaddle(*ball);
     placed = true;
   }
-  if (!placed) DPtr<ItemBall>(balls[0])->init(restX(), Game::s_ballLimitY, launchAngle());
+  if (!placed) DPtr<ItemBall>(balls[0])->init(ballRestX(), Game::s_ballLimitY, launchAngle());
 }
 
 void resetEffectsAndCapsules() {
@@ -188,6 +186,10 @@ bool stepOffset(ScrollOffset& offset) {
 }
 
 }  // namespace
+
+int32_t ballRestX() {
+  return Paddle::s_x + Paddle::s_width / 2 - Game::s_ballRadius + kRestOffset;
+}
 
 void startGrid() {
   Game::s_soundManager->stop(0, false);

@@ -21,6 +21,8 @@ struct PlayView {
   static inline int32_t s_scrollDrift = 0;
 };
 
+// Where a ball waiting on the paddle lies: a little right of the paddle's centre line.
+int32_t ballRestX();
 // Builds the objects of Game::s_targetGrid, scrolls into it and leaves play in
 // GS_SCROLL_TO_READY.
 void startGrid();

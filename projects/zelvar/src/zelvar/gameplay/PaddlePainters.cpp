@@ -27,8 +27,6 @@ constexpr int32_t kFadeStep = 50;
 constexpr int32_t kEnabledAlpha = 128;
 enum WallStrip : int32_t { kTopWall, kSideWall, kOuterWall };
 
-DPtr<GameImage> frameOf(DPtr<FrameSet> set, int32_t frame) { return set[frame]; }
-
 // Through its last three seconds a bonus shows on every other pair of steps.
 bool blinkShows(int32_t slot) {
   const int32_t ticks = timedBonusTicks(slot);

@@ -76,6 +76,9 @@ struct PlayImages {
 
 inline constexpr int32_t kBonusIconCount = 15;
 
+// Frame `index` of a set.
+inline DPtr<GameImage> frameOf(DPtr<FrameSet> set, int32_t index) { return set[index]; }
+
 // Fetches every frame above from PlayImages::s_gamePack under the progress bar, checks them,
 // has the panel images loaded and makes the touch buttons. Throws an IllegalState exception
 // naming the first frame the pack lacks or holds too few of.

@@ -39,8 +39,6 @@ void drawCentred(DPtr<DGraphics> g, DPtr<GameImage> image, int32_t x, int32_t y,
   image->draw(g, x - image->width / 2, y - image->height / 2, false, alpha);
 }
 
-DPtr<GameImage> frameOf(DPtr<FrameSet> set, int32_t frame) { return set[frame]; }
-
 // The picture of a cell word, and whether it is drawn opaque; null for none.
 DPtr<GameImage> cellImage(int32_t word, bool& opaque) {
   DPtr<DintArray> frames = Game::s_kindAnimFrames;
