@@ -169,7 +169,8 @@ void VirtualKeyboard::paint(DPtr<DGraphics> g, DPtr<DImage> background) {
     // The loading's grid top gives way to the one that fits the font.
     m_painted = true;
     gridY = centreY + (screenWidth == 480 ? 25 : 0);
-    nameY = centreY - (screenWidth == 480 ? ImageFont::getHeight() + 3 + 10 : 0);
+    // The name sits one line above the grid; the wide layout adds a gap.
+    nameY = centreY - ImageFont::getHeight() - 3 - (screenWidth == 480 ? 10 : 0);
   }
   if (title) ImageFont::drawString(g, title, screenWidth >> 1, 15, kTopHCenter);
 

@@ -238,7 +238,7 @@ TEST_F(VirtualKeyboardTest, TheFirstPaintPlacesTheGridAndTheName) {
   // The system font stands in for the bitmap font here.
   const int32_t fontHeight = microedition::lcdui::DFont::getDefaultFont()->getHeight();
   const Case cases[] = {
-      {240, 320, 21, 19, 160, 160},
+      {240, 320, 21, 19, 160, 160 - fontHeight - 3},
       {480, 640, 35, 29, 320 + 25, 320 - fontHeight - 13},
       {480, 800, 21, 19, 400 + 25, 400 - fontHeight - 13},
   };
