@@ -170,10 +170,8 @@ std::vector<SingleImage> drawSingleImages(const ArtContext& art) {
   out.push_back(image("header0", header, [&](cairo_t* cr) { drawLogo(cr, 0, 0, header.w, header.h, art); }));
   const Size screen = fam.largestScreen();
   out.push_back(image("img/back", screen, [&](cairo_t* cr) {
+    // No lettering: the loading screen and the menus draw "header0" over its top.
     seaScene(cr, screen.w, screen.h, water);
-    // Kept small and high: the language and start-message screens write over the middle.
-    const double lw = std::min(screen.w * 0.6, screen.h * 0.3 * 2.2);
-    drawLogo(cr, (screen.w - lw) / 2, screen.h * 0.07, lw, lw / 2.2, art);
   }));
   const Size platform = fam.size("platform");
   out.push_back(image("platform", platform, [&](cairo_t* cr) {
