@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -11,6 +14,7 @@
 #include "support/ArchiveLimitsScope.h"
 #include "support/ByteArrays.h"
 #include "support/DebugCapture.h"
+#include "support/LargestAllocation.h"
 #include "support/Narrow.h"
 #include "support/Thrown.h"
 #include "support/TrickleInputStream.h"
@@ -181,6 +185,71 @@ TEST_F(D7zipArchiveTest, ArchiveLimits) {
   }
   ArchiveLimitsScope limits({.entryBytes = 1 << 20, .archiveBytes = 6346});
   EXPECT_EQ(thrownBy([&] { DArchive::open(kSources[0].make(sevenZip), u""); }).code, Code::IO);
+}
+
+// level.7z with the size that its headers declare for the level file replaced by `size`. The
+// headers follow the data; the start header gives their place and size and guards both with
+// CRCs, which are written anew.
+std::string withDeclaredLevelSize(uint64_t size) {
+  std::string archive = archiveFixture("level.7z");
+  auto field = [&](size_t at, int bytes) {
+    uint64_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(archive[at + i]);
+    return value;
+  };
+  auto setField = [&](size_t at, int bytes, uint64_t value) {
+    for (int i = 0; i < bytes; ++i) archive[at + i] = static_cast<char>(value >> (8 * i));
+  };
+  auto crcOf = [&](size_t at, size_t count) {
+    return crc32(0, reinterpret_cast<const Bytef*>(archive.data() + at), static_cast<uInt>(count));
+  };
+  const size_t headers = 32 + field(12, 8);
+  // The unpacked size follows its marker 0x0C, 6,300 in the two-byte form; the nine-byte form
+  // holds any size.
+  const size_t at = archive.find("\x0C\x98\x9C", headers);
+  EXPECT_NE(at, std::string::npos);
+  std::string encoded(1, '\xFF');
+  for (int i = 0; i < 8; ++i) encoded += static_cast<char>(size >> (8 * i));
+  archive.replace(at + 1, 2, encoded);
+  const uint64_t headerSize = field(20, 8) + encoded.size() - 2;
+  setField(20, 8, headerSize);
+  setField(28, 4, crcOf(headers, headerSize));
+  setField(8, 4, crcOf(12, 20));
+  return archive;
+}
+
+// A declared size that the packed data cannot back costs no memory: the entry fails as its data
+// runs out. One over the entry limit, or past what an entry may hold at all, is refused before
+// anything of its size is allocated, and absent for every call alike.
+TEST_F(D7zipArchiveTest, DeclaredSizesCostNoMemoryBeyondTheData) {
+  if (!LargestAllocation::available()) GTEST_SKIP() << "needs AddressSanitizer's hooks";
+  EXPECT_EQ(readAll(DArchive::open(kSources[0].make(withDeclaredLevelSize(6300)), u"")
+                        ->openEntry(u"data/level1.vi2")),
+            levelFile());
+  struct Case {
+    uint64_t declared;
+    bool listed;
+  } const cases[] = {
+      {1000000, true},
+      {uint64_t{48} << 20, true},
+      {(uint64_t{64} << 20) + 1, false},
+      {uint64_t{2} << 30, false},
+      {(uint64_t{1} << 32) + 6300, false},  // 6,300 if cut to 32 bits
+  };
+  for (const Source& source : kSources) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(source.what) + ", declaring " + std::to_string(c.declared));
+      const std::string sevenZip = withDeclaredLevelSize(c.declared);
+      LargestAllocation largest;
+      DPtr<DArchive> archive = DArchive::open(source.make(sevenZip), u"");
+      EXPECT_EQ(archive->exists(u"data/level1.vi2"), c.listed);
+      EXPECT_EQ(archive->getEntrySize(u"data/level1.vi2"),
+                c.listed ? static_cast<int32_t>(c.declared) : -1);
+      EXPECT_EQ(archive->entryNames()->size(), c.listed ? 1 : 0);
+      EXPECT_EQ(thrownBy([&] { archive->openEntry(u"data/level1.vi2"); }).code, Code::IO);
+      EXPECT_LT(largest.bytes(), 200000u);
+    }
+  }
 }
 
 }  // namespace
