@@ -10,5 +10,6 @@ if(TARGET gamelib_tests AND TARGET game_data)
   # The asset classes are also run over the generated data set (built with the default target),
   # whose screen families the game and the generator share.
   target_compile_definitions(gamelib_tests PRIVATE GAME_DATA="${GAME_DATA}")
+  add_dependencies(gamelib_tests game_data)
   target_include_directories(gamelib_tests PRIVATE ${PROJECT_SOURCE_DIR}/projects/zelvar/src)
 endif()

@@ -8,4 +8,7 @@ if(TARGET zelvar_menus_tests)
   target_compile_definitions(zelvar_menus_tests PRIVATE
     MENUS_GAME_DATA="${CMAKE_BINARY_DIR}/projects/zelvar/game.dat"
     MENUS_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
+  if(TARGET game_data)
+    add_dependencies(zelvar_menus_tests game_data)
+  endif()
 endif()

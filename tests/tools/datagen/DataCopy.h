@@ -1,18 +1,23 @@
 #pragma once
 // A private copy of the repository's data/ folder, so a test can break one source and run the
-// generator's stages on it.
+// generator's stage on it.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "Builders.h"
+#include "ZipEntries.h"
 
 class DataCopy {
  public:
+  using Stage = void (*)(const datagen::Paths&, datagen::DataSet&, datagen::Report&);
+
   DataCopy() {
     std::string pattern = (std::filesystem::temp_directory_path() / "datagen-XXXXXX").string();
     m_root = mkdtemp(pattern.data());
@@ -40,18 +45,35 @@ class DataCopy {
   datagen::Paths paths() const { return {m_root / "data", m_root / "previews"}; }
   std::filesystem::path root() const { return m_root; }
 
-  // Every stage and the cross checks, as the generator runs them.
-  datagen::Report build(datagen::DataSet& out) const {
+  // The generator's run on this copy when only `stage`'s sources differ from the repository's:
+  // the stage runs on the copy, every other entry is the one the build wrote, then the cross
+  // checks. Running only the stage under test keeps each broken-source case quick.
+  datagen::Report buildStage(Stage stage, datagen::DataSet& out) const {
     datagen::Report report;
-    datagen::buildTexts(paths(), out, report);
-    datagen::buildLevels(paths(), out, report);
-    datagen::buildImages(paths(), out, report);
-    datagen::buildFonts(paths(), out, report);
-    datagen::buildSounds(paths(), out, report);
+    stage(paths(), out, report);
+    const auto& own = stageEntries(stage);
+    for (const auto& [name, bytes] : builtEntries())
+      if (!own.contains(name) && !out.find(name)) out.add(name, bytes);
     datagen::validate(out, report);
     return report;
   }
 
  private:
+  static const std::vector<std::pair<std::string, datagen::Bytes>>& builtEntries() {
+    static const auto entries = readZipEntries(GAME_DATA);
+    return entries;
+  }
+  // The names a stage writes from the repository's sources.
+  static const std::set<std::string>& stageEntries(Stage stage) {
+    static std::map<Stage, std::set<std::string>> names;
+    if (!names.contains(stage)) {
+      datagen::DataSet out;
+      datagen::Report ignored;
+      stage({DATAGEN_DATA, {}}, out, ignored);
+      for (const auto& [name, bytes] : out.entries()) names[stage].insert(name);
+    }
+    return names[stage];
+  }
+
   std::filesystem::path m_root;
 };

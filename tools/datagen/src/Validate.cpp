@@ -1,6 +1,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 
 #include "Builders.h"
@@ -32,6 +33,23 @@ std::optional<TextArea> textArea(int width, int height) {
   for (const auto& row : rows)
     if (row.w == width && row.h == height) return row.area;
   return std::nullopt;
+}
+
+constexpr std::string_view kExternalPrefix = "dat/external_";
+constexpr std::string_view kExternalSuffix = ".zl2";
+
+// N of "dat/external_N.zl2" when N is written as the game writes it: decimal, no sign, no
+// leading zeros, within int.
+std::optional<int> externalNumber(std::string_view name) {
+  if (!name.starts_with(kExternalPrefix) || !name.ends_with(kExternalSuffix)) return std::nullopt;
+  const std::string_view digits =
+      name.substr(kExternalPrefix.size(), name.size() - kExternalPrefix.size() - kExternalSuffix.size());
+  int number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || end != digits.data() + digits.size() || number < 0 ||
+      std::to_string(number) != digits)
+    return std::nullopt;
+  return number;
 }
 
 std::string text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
@@ -267,13 +285,14 @@ class Validator {
   void checkLevelCounts() {
     int externals = 0;
     while (data_.find("dat/external_" + std::to_string(externals) + ".zl2")) ++externals;
-    for (const auto& [name, bytes] : data_.entries())
-      if (name.starts_with("dat/external_") && name.ends_with(".zl2") &&
-          name != "dat/external_" + std::to_string(std::stoi(name.substr(13))) + ".zl2")
+    for (const auto& [name, bytes] : data_.entries()) {
+      if (!name.starts_with(kExternalPrefix)) continue;
+      const auto number = externalNumber(name);
+      if (!number)
         report_.fail(name, "name", "external packs are numbered 0, 1, ... without leading zeros");
-    for (const auto& [name, bytes] : data_.entries())
-      if (name.starts_with("dat/external_") && std::stoi(name.substr(13)) >= externals)
+      else if (*number >= externals)
         report_.fail(name, "number", "external packs are read up to the first gap: this one is never found");
+    }
     for (const auto& language : languages_) {
       const auto& t = language.table;
       if (t.contains("WORLD_NAME") && splitList(t.at("WORLD_NAME")).size() != levels::kLevelsPerPack)
