@@ -92,6 +92,35 @@ double glyphScale(const cairo_text_extents_t& e, const Fit& fit, int height) {
   return scale;
 }
 
+// Capitals with a diaeresis are drawn as their letter with a lower top and two square dots
+// above it: the typeface's own dots merge with the rim at small line heights. 0 for the others.
+char32_t diaeresisBase(char32_t c) {
+  switch (c) {
+    case U'\u00C4': return U'A';
+    case U'\u00D6': return U'O';
+    case U'\u00DC': return U'U';
+    default: return 0;
+  }
+}
+
+// Adds the path of a diaeresis capital whose letter starts at x: the letter squeezed below a row
+// of dots and a rim-wide gap, the dots at the letter's top row.
+void diaeresisPath(cairo_t* cr, const Typeface& face, const Fit& fit, int height, char32_t base, double x) {
+  face.use(cr, fit.size);
+  const auto e = extentsOf(cr, base);
+  const int dot = std::max(1, static_cast<int>(std::lround(height / 10.0)));
+  const double top = kOutline + dot + kOutline;
+  cairo_matrix_t squeeze;
+  cairo_matrix_init_scale(&squeeze, fit.size, fit.size * (fit.baseline - top) / -e.y_bearing);
+  cairo_set_font_matrix(cr, &squeeze);
+  cairo_move_to(cr, x + kOutline - e.x_bearing, fit.baseline);
+  cairo_text_path(cr, encodeUtf8({&base, 1}).c_str());
+  for (double at : {0.3, 0.7}) {
+    const double left = std::round(x + kOutline + e.width * at - dot / 2.0);
+    cairo_rectangle(cr, left, kOutline, dot, dot);
+  }
+}
+
 }  // namespace
 
 FontStrip renderFontStrip(const std::u32string& characters, int height, const FontStyle& style) {
@@ -126,6 +155,11 @@ FontStrip renderFontStrip(const std::u32string& characters, int height, const Fo
     double x = metrics.glyphs[0].width;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
       const char32_t ch = drawn[i];
+      if (const char32_t base = diaeresisBase(ch)) {
+        diaeresisPath(c, face, fit, height, base, x);
+        x += metrics.glyphs[i + 1].width;
+        continue;
+      }
       face.use(c, fit.size);
       cairo_matrix_t squeeze;
       cairo_matrix_init_scale(&squeeze, fit.size, fit.size * scales[i + 1]);
