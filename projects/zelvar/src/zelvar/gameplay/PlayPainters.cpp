@@ -11,7 +11,6 @@
 #include "zelvar/gameplay/ItemEffect.h"
 #include "zelvar/gameplay/ItemSensor.h"
 #include "zelvar/gameplay/Paddle.h"
-#include "zelvar/gameplay/Particles.h"
 #include "zelvar/gameplay/PlayImages.h"
 #include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/gameplay/PlayMath.h"
@@ -141,7 +140,8 @@ void paintTrail(DPtr<DGraphics> g, const ItemBall& ball, int32_t set, int32_t yO
 void paintGame(DPtr<DGraphics> g) {
   if (!Game::s_gridStarted || Game::s_gameState < GS_READY || Game::s_gameState >= GS_LEVEL_START)
     return;
-  paintParticles(g);
+  // The particles, the backmost layer, come with the background that the paint dispatcher
+  // draws first in every state, so they are drawn once per frame.
   paintBgObjects(g);
   paintCells(g, PlayView::s_scrollC.value);
   paintEffects(g, PlayView::s_scrollC.value);

@@ -1,6 +1,7 @@
 #pragma once
-// One frame of play, back to front: particles, background creatures, cells, effects, paddle and
-// walls, capsules, balls, touch buttons and, while the ball waits, the level box. Cells and
+// One frame of play over the background and particles, back to front: background creatures,
+// cells, effects, paddle and walls, capsules, balls, touch buttons and, while the ball waits,
+// the level box. Cells and
 // effects move with the scroll layer C, the paddle, walls and capsules with A, the balls with B.
 #include <cstdint>
 

@@ -68,10 +68,12 @@ class PlayScreenHarness {
     tqm::gamelib::ScreenCanvas::s_screenWidth = tqm::gamelib::ScreenCanvas::s_screenHeight = 0;
   }
 
-  // The background, the playfield and the panel, as the screen shows them in play.
+  // The background with its particles, the playfield and the panel, as the screen shows them
+  // in play.
   DPtr<DImage> paint() {
     DPtr<DGraphics> g = m_frame->getGraphics();
     GameBGBuble::paintAll(g);
+    paintParticles(g);
     paintGame(g);
     if (Game::s_panelImage) Game::s_panelImage->draw(g, PlayLayout::s_panelX, Game::s_panelY, true, 255);
     return m_frame;
