@@ -114,6 +114,16 @@ int32_t ImageFont::stringWidth(DPtr<DString> text) {
 
 void ImageFont::drawString(DPtr<DGraphics> g, DPtr<DString> text, int32_t x, int32_t y,
                            int32_t anchor) {
+  drawGlyphs(g, text, x, y, anchor, false);
+}
+
+void ImageFont::drawStringInClip(DPtr<DGraphics> g, DPtr<DString> text, int32_t x, int32_t y,
+                                 int32_t anchor) {
+  drawGlyphs(g, text, x, y, anchor, true);
+}
+
+void ImageFont::drawGlyphs(const DPtr<DGraphics>& g, const DPtr<DString>& text, int32_t x,
+                           int32_t y, int32_t anchor, bool inCallerClip) {
   try {
     if (s_useSystemFont) {
       g->drawString(text, x, y, anchor);
@@ -128,6 +138,14 @@ void ImageFont::drawString(DPtr<DGraphics> g, DPtr<DString> text, int32_t x, int
     if (anchor & kBottom) y -= height;
     if (anchor & kVCenter) y -= height / 2;
     if (y + height < 0 || y >= ScreenCanvas::s_screenHeight) return;
+    int32_t clipX = 0, clipY = 0;
+    int32_t clipW = ScreenCanvas::s_screenWidth, clipH = ScreenCanvas::s_screenHeight;
+    if (inCallerClip) {
+      clipX = g->getClipX();
+      clipY = g->getClipY();
+      clipW = g->getClipWidth();
+      clipH = g->getClipHeight();
+    }
     for (char16_t unit : upper->view()) {
       Glyph glyph;
       if (unit == u' ') {
@@ -135,8 +153,9 @@ void ImageFont::drawString(DPtr<DGraphics> g, DPtr<DString> text, int32_t x, int
       } else if (findGlyph(unit, glyph)) {
         DPtr<DImage> strip = s_images[glyph.strip];
         g->setClip(x, y, s_glyphWidths[glyph.strip][glyph.index], strip->getHeight());
+        if (inCallerClip) g->clipRect(clipX, clipY, clipW, clipH);
         g->drawImage(strip, x - s_glyphOffsets[glyph.strip][glyph.index], y, kTopLeft, 0);
-        g->setClip(0, 0, ScreenCanvas::s_screenWidth, ScreenCanvas::s_screenHeight);
+        g->setClip(clipX, clipY, clipW, clipH);
         x += glyphAdvance(glyph);
       }
     }

@@ -34,6 +34,9 @@ class ImageFont {
   // Draws the text upper-cased; never throws. After a glyph the clip is the whole screen.
   static void drawString(DPtr<DGraphics> g, DPtr<DString> text, int32_t x, int32_t y,
                          int32_t anchor);
+  // The same inside the caller's clip, which each glyph narrows and which is put back after.
+  static void drawStringInClip(DPtr<DGraphics> g, DPtr<DString> text, int32_t x, int32_t y,
+                               int32_t anchor);
 
   static inline DPtr<DObjectArrayOf<DImage>> s_images;
   static inline DPtr<DObjectArrayOf<DString>> s_charsets;
@@ -51,6 +54,8 @@ class ImageFont {
   static int32_t glyphAdvance(const Glyph& glyph);
   static int32_t advanceOf(char16_t unit);
   static int32_t measure(const DPtr<DString>& text);
+  static void drawGlyphs(const DPtr<DGraphics>& g, const DPtr<DString>& text, int32_t x,
+                         int32_t y, int32_t anchor, bool inCallerClip);
 };
 
 }  // namespace tqm::gamelib

@@ -1,0 +1,57 @@
+#include "guilib/GUIFont.h"
+
+#include "gamelib/ImageFont.h"
+#include "guilib/GUIEngine.h"
+
+namespace tqm::guilib {
+
+using gamelib::ImageFont;
+
+GUIFont::GUIFont(DPtr<DFont> font, int32_t color)
+    : kind(kSystem), systemFont(std::move(font)), color(color) {}
+
+GUIFont::GUIFont(DPtr<ImageFontRef> font) : kind(kImage), imageFont(std::move(font)) {}
+
+GUIFont::~GUIFont() = default;
+
+int32_t GUIFont::getHeight() const {
+  if (kind == kSystem) return systemFont->getHeight();
+  if (kind == kImage) return ImageFont::getHeight();
+  return 0;
+}
+
+int32_t GUIFont::stringWidth(DPtr<DString> s) const {
+  if (kind == kSystem) return systemFont->stringWidth(s);
+  if (kind == kImage) return ImageFont::stringWidth(s);
+  return 0;
+}
+
+void GUIFont::drawString(DPtr<DGraphics> g, DPtr<DString> s, int32_t x, int32_t y,
+                         int32_t anchor, int32_t maxWidth) const {
+  if (kind == kSystem) {
+    const int32_t savedColor = g->getColor();
+    if (color != -1) g->setARGBColor(color | static_cast<int32_t>(0xFF000000u));
+    DPtr<DFont> savedFont = g->getFont();
+    g->setFont(systemFont);
+    g->drawString(s, x, y, anchor);
+    g->setFont(savedFont);
+    if (color != -1) g->setColor(savedColor);
+    return;
+  }
+  if (kind != kImage) return;
+  const GUIRect clip = GUIEngine::getClip(g);
+  if (maxWidth == 0) {
+    ImageFont::drawStringInClip(g, s, x, y, anchor);
+  } else {
+    const int32_t fullWidth = ImageFont::stringWidth(s);
+    DPtr<DString> suffix = fullWidth > maxWidth ? u"..." : u"";
+    DPtr<DString> shown = s;
+    while (shown->length() > 0 && ImageFont::stringWidth(shown + suffix) > maxWidth)
+      shown = shown->substring(0, shown->length() - 1);
+    const int32_t cut = fullWidth - ImageFont::stringWidth(shown);
+    ImageFont::drawStringInClip(g, shown + suffix, x + (cut >> 1), y, anchor);
+  }
+  GUIEngine::setClip(g, clip);
+}
+
+}  // namespace tqm::guilib
