@@ -1,0 +1,168 @@
+// Actions, drawables and fonts.
+#include <gtest/gtest.h>
+
+#include "guilib/GUIAction.h"
+#include "guilib/GUIAnimation.h"
+#include "guilib/GUIFont.h"
+#include "projects/guilib/guilib/ToolkitFixture.h"
+
+namespace tqm::guilib::testing {
+namespace {
+
+using Actions = ToolkitTest;
+
+std::vector<GUIAction*> queued(const DPtr<GUIEngine>& engine) {
+  std::vector<GUIAction*> out;
+  for (int32_t i = 0; i < engine->actions->size(); ++i)
+    out.push_back(static_cast<GUIAction*>(engine->actions->elementAt(i)));
+  return out;
+}
+
+TEST_F(Actions, AChainQueuesOneCopyEachWithItsOwnPayload) {
+  DPtr<GUIWidget> w = new GUIWidget(1);
+  DPtr<GUIWidget> preset = new GUIWidget(2);
+  w->addAction(Event::Fire, 1, 10, nullptr, nullptr);
+  w->addActionFor(preset, Event::Fire, 1, 11, nullptr, nullptr);
+  w->addAction(Event::Fire, 1, 12, nullptr, nullptr);
+  w->setFlag(Flag::Focused, true);
+  engine->actions->removeAllElements();
+  const int32_t value = 42;
+  w->handleEvent(Event::Fire, false, &value, 4);
+  const std::vector<GUIAction*> copies = queued(engine);
+  ASSERT_EQ(copies.size(), 3u);
+  for (size_t i = 0; i < copies.size(); ++i) {
+    EXPECT_EQ(copies[i]->code, 10 + static_cast<int32_t>(i));
+    EXPECT_EQ(copies[i]->event, Event::Fire);
+    int32_t payload = 0;
+    EXPECT_TRUE(copies[i]->payloadInt(0, payload));
+    EXPECT_EQ(payload, 42);
+    EXPECT_EQ(copies[i]->next, nullptr);
+  }
+  EXPECT_NE(copies[0]->payloadData(), copies[2]->payloadData());
+  EXPECT_EQ(copies[0]->source, w);
+  EXPECT_EQ(copies[1]->source, preset);
+}
+
+TEST_F(Actions, AppendingAnActionAlreadyChainedIsIgnored) {
+  DPtr<GUIAction> a = new GUIAction(1, 1, nullptr, nullptr);
+  DPtr<GUIAction> b = new GUIAction(1, 2, nullptr, nullptr);
+  a->append(b);
+  a->append(a);
+  a->append(b);
+  b->append(a);
+  EXPECT_EQ(a->next, b);
+  EXPECT_EQ(b->next, nullptr);
+  DPtr<GUIWidget> w = new GUIWidget(1);
+  a->fire(w, 1, nullptr, 0, nullptr);
+  EXPECT_EQ(engine->actions->size(), 2);
+  a->next = nullptr;
+}
+
+TEST_F(Actions, CallbacksConsumeAndLengthZeroCarriesNoPayload) {
+  DPtr<GUIWidget> w = new GUIWidget(1);
+  const int32_t value = 1;
+  GUIAction(0, 0, nullptr, nullptr).fire(w, 1, &value, 0, [](DPtr<GUIAction>) { return 1; });
+  ASSERT_EQ(engine->actions->size(), 1);
+  EXPECT_EQ(queued(engine)[0]->payloadData(), nullptr);
+  // The default callback came along and consumes it; a sound without a manager is skipped.
+  queued(engine)[0]->soundIndex = 3;
+  EXPECT_EQ(engine->nextAction(), nullptr);
+}
+
+using Drawables = ToolkitTest;
+
+TEST_F(Drawables, TilingStartsWhereTheAlignmentPutsTheRemainder) {
+  DPtr<microedition::lcdui::DImage> tile = microedition::lcdui::DImage::createImage(10, 10);
+  struct Case {
+    int32_t align;
+    std::vector<int32_t> xs;
+  };
+  const Case cases[] = {
+      {0, {0, 10, 20}}, {1, {-5, 5, 15}}, {2, {-3, 7, 17}},
+  };
+  for (const Case& c : cases) {
+    DPtr<GUIAnimation> part = new GUIAnimation(tile);
+    part->tileAlign = c.align;
+    graphics->calls.clear();
+    part->drawTiled(graphics, 100, 50, 25, 10);
+    std::vector<int32_t> xs;
+    for (const Drawn& call : graphics->of(Drawn::Image)) xs.push_back(call.x - 100);
+    EXPECT_EQ(xs, c.xs) << c.align;
+  }
+  // A remainder of 0 on the far edge starts a whole tile out.
+  DPtr<GUIAnimation> part = new GUIAnimation(tile);
+  part->tileAlign = 1;
+  graphics->calls.clear();
+  part->drawTiled(graphics, 0, 0, 20, 10);
+  EXPECT_EQ(graphics->of(Drawn::Image).front().x, -10);
+  EXPECT_EQ(GUIEngine::getClip(graphics), (GUIRect{0, 0, 240, 320}));
+}
+
+TEST_F(Drawables, EmptyPartsDrawNothing) {
+  graphics->calls.clear();
+  DPtr<GUIAnimation> box = new GUIAnimation(0xFF0000, 0x00FF00);
+  box->draw(graphics, 0, 0);
+  DPtr<GUIAnimation> noImage = new GUIAnimation(DPtr<microedition::lcdui::DImage>());
+  noImage->drawTiled(graphics, 0, 0, 50, 50);
+  DPtr<GUIAnimation> emptyImage =
+      new GUIAnimation(microedition::lcdui::DImage::createImage(0, 5));
+  emptyImage->drawTiled(graphics, 0, 0, 50, 50);
+  EXPECT_TRUE(graphics->calls.empty());
+  box->width = 4;
+  box->height = 3;
+  box->draw(graphics, 1, 2);
+  ASSERT_EQ(graphics->calls.size(), 2u);
+  EXPECT_EQ(graphics->calls[1].kind, Drawn::Outline);
+  EXPECT_EQ(graphics->calls[1].width, 3);
+}
+
+TEST_F(Drawables, FrameAnimationsFinishOrAskForSteps) {
+  DPtr<GUIAnimation> none = new GUIAnimation(DPtr<gamelib::Animation>());
+  EXPECT_TRUE(none->isFinished());
+  none->draw(graphics, 0, 0);
+  EXPECT_FALSE(engine->stepRequested);
+  DPtr<GUIAnimation> once = new GUIAnimation(DPtr<gamelib::Animation>(new gamelib::Animation(nullptr)));
+  EXPECT_FALSE(once->isFinished());
+  once->draw(graphics, 0, 0);
+  EXPECT_TRUE(once->isFinished());
+  once->loop = true;
+  once->draw(graphics, 0, 0);
+  EXPECT_FALSE(once->isFinished());
+  EXPECT_TRUE(engine->stepRequested);
+}
+
+using Fonts = ToolkitTest;
+
+TEST_F(Fonts, SystemFontsPutTheColourAndFontBack) {
+  DPtr<DFont> system = DFont::getFont(0, 0, 0, 1);
+  graphics->setColor(0x123456);
+  DPtr<DFont> before = graphics->getFont();
+  GUIFont(system, -1).drawString(graphics, u"a", 0, 0, 0, 0);
+  EXPECT_EQ(graphics->getColor(), 0x123456);
+  GUIFont(system, 0xFF0000).drawString(graphics, u"a", 0, 0, 0, 0);
+  EXPECT_EQ(graphics->getColor(), 0x123456);
+  EXPECT_EQ(graphics->getFont(), before);
+}
+
+TEST_F(Fonts, BitmapTextIsShortenedToTheWidthAndStaysInTheClip) {
+  struct Case {
+    int32_t maxWidth;
+    int32_t glyphs;
+  };
+  // "ABCDE" is 30 wide; "..." alone is 18.
+  for (const Case& c : {Case{30, 5}, Case{29, 1 + 3}, Case{10, 3}, Case{0, 5}}) {
+    graphics->calls.clear();
+    graphics->setClip(5, 0, 100, 100);
+    font->drawString(graphics, u"ABCDE", 0, 0, 0, c.maxWidth);
+    EXPECT_EQ(static_cast<int32_t>(graphics->of(Drawn::Image).size()), c.glyphs) << c.maxWidth;
+    for (const Drawn& call : graphics->of(Drawn::Image)) EXPECT_GE(call.clipX, 5);
+    EXPECT_EQ(GUIEngine::getClip(graphics), (GUIRect{5, 0, 100, 100}));
+  }
+  GUIFont nothing(DPtr<ImageFontRef>(new ImageFontRef()));
+  nothing.kind = 7;
+  EXPECT_EQ(nothing.getHeight(), 0);
+  EXPECT_EQ(nothing.stringWidth(u"abc"), 0);
+}
+
+}  // namespace
+}  // namespace tqm::guilib::testing
