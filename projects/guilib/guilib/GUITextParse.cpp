@@ -191,7 +191,8 @@ int32_t GUIText::parseAttributes(GUITextChunk* chunk, const DPtr<DString>& sourc
     applyAttribute(chunk, name->toLowerCase(), value, fontTag ? &settings : nullptr, tokenName);
     i = end;
   }
-  if (fontTag) makeFont(chunk, settings);
+  // A "token" attribute may have turned the tag into a word already.
+  if (fontTag && chunk->kind == ChunkKind::Font) makeFont(chunk, settings);
   return i < length ? i + 1 : length;
 }
 

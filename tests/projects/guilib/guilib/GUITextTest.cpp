@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"aa@0,0", "bb@18,0", "cc@0,10"}, 20},
         LayoutCase{"Token", u"Hello <token token=NAME>!", 100, 0, false,
                    {"Hello@0,0", "World@36,0", "!@72,0"}, 10},
+        LayoutCase{"TokenOnAFontTagStaysAWord", u"<font face=system token=name>", 100, 0, false,
+                   {"World@0,0"}, 10},
         LayoutCase{"TokenAttributeShowsValue", u"<b token=name>", 100, 0, false, {}, 0},
         LayoutCase{"SelfReferringToken", u"<token token=loop>", 100, 0, false,
                    {"LOOP@0,0", "x@30,0"}, 10},
