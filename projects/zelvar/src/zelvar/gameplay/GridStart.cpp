@@ -18,7 +18,7 @@
 #include "zelvar/gameplay/Paddle.h"
 #include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/gameplay/PlayMath.h"
-#include "zelvar/gameplay/PlayPainters.h"
+#include "zelvar/gameplay/TimedBonuses.h"
 
 namespace zelvar {
 
@@ -72,11 +72,7 @@ void putOnPaddle(ItemBall& ball) {
 
 // A ball that left the grid below over its top lands on the paddle; every other one ends.
 void carryBalls() {
-  if (!Game::s_balls) {
-    Game::s_balls = newBallPool();
-    PaintCounters::s_ballFrames = new DintArray(Game::s_balls->length);
-    PaintCounters::s_flameFrames = new DintArray(Game::s_balls->length);
-  }
+  if (!Game::s_balls) Game::s_balls = newBallPool();
   DPtr<DObjectArrayOf<ItemBall>> balls = Game::s_balls;
   bool placed = false;
   for (int32_t i = 0; i < balls->length; ++i) {
@@ -96,10 +92,7 @@ void resetEffectsAndCapsules() {
   if (!Game::s_effects) Game::s_effects = newEffectPool(kEffectCount);
   for (int32_t i = 0; i < Game::s_effects->length; ++i)
     DPtr<ItemEffect>(Game::s_effects[i])->kind = -1;
-  if (!Game::s_bonuses) {
-    Game::s_bonuses = newCapsulePool();
-    PaintCounters::s_capsuleFrames = new DintArray(Game::s_bonuses->length);
-  }
+  if (!Game::s_bonuses) Game::s_bonuses = newCapsulePool();
   for (int32_t i = 0; i < Game::s_bonuses->length; ++i)
     DPtr<ItemBonus>(Game::s_bonuses[i])->kind = -1;
 }
@@ -198,6 +191,8 @@ void startGrid() {
   carryBalls();
   resetEffectsAndCapsules();
   indexCellObjects();
+  // The net guards one grid only.
+  endTimedBonus(kTimedNet);
   enterGrid();
   const int32_t previous = Game::s_previousGrid;
   const bool fromAbove = previous == -1 || Game::s_gridIndex < previous;

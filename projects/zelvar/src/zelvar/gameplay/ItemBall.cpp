@@ -39,6 +39,7 @@ void ItemBall::init(int32_t x0, int32_t y0, int32_t angle0) {
   x = x0;
   y = y0;
   angle = angle0;
+  frame = flameFrame = 0;
   for (int32_t i = 0; i < kHistoryLength; ++i) {
     xHistory[i] = 0;
     yHistory[i] = 0;

@@ -39,6 +39,9 @@ class ItemBall : public tqm::lang::DObject {
   int32_t x = 0;
   int32_t y = 0;
   int32_t angle = 0;
+  // The picture's animation frame and a rocket's flame frame, advanced by the painter.
+  int32_t frame = 0;
+  int32_t flameFrame = 0;
   // Positions before the last three moves, newest first.
   DPtr<DintArray> xHistory;
   DPtr<DintArray> yHistory;

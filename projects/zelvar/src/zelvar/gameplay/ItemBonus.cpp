@@ -27,6 +27,7 @@ void ItemBonus::init(int32_t x0, int32_t y0, int32_t angle, int32_t speed, int32
   vx = fpMul(fpCosDeg(angle), speed / 2);
   vy = fpMul(fpSinDeg(angle), speed / 2);
   kind = kind0;
+  frame = 0;
 }
 
 bool ItemBonus::fall() {

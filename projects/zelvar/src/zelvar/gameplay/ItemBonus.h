@@ -23,6 +23,8 @@ class ItemBonus : public tqm::lang::DObject {
   int32_t vx = 0;
   int32_t vy = 0;
   int32_t kind = -1;
+  // The body's animation frame, advanced by the painter.
+  int32_t frame = 0;
 };
 
 // Whether the paddle catches the capsule where it is now.

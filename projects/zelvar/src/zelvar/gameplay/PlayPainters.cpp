@@ -29,11 +29,6 @@ constexpr int32_t kRocketBoostFactor = 8;
 constexpr int32_t kTrailAlpha[] = {100, 150, 200};
 constexpr int32_t kDefaultCapsuleClass = 1;
 
-int32_t& counterOf(DPtr<DintArray>& counters, int32_t index, int32_t poolLength) {
-  if (!counters || counters->length != poolLength) counters = new DintArray(poolLength);
-  return counters[index];
-}
-
 void drawCentred(DPtr<DGraphics> g, DPtr<GameImage> image, int32_t x, int32_t y, int32_t alpha) {
   image->draw(g, x - image->width / 2, y - image->height / 2, false, alpha);
 }
@@ -95,21 +90,20 @@ int32_t ballSetOf(const ItemBall& ball, int32_t& alpha) {
 
 // A rocket speeds up 0, 1, 2, 3, 24, 192, ... per painted frame up to the top ball speed, and
 // shows its flame once there.
-void boostRocket(DPtr<DGraphics> g, ItemBall& ball, int32_t index, int32_t& frame,
-                 int32_t yOffset) {
+void boostRocket(DPtr<DGraphics> g, ItemBall& ball, int32_t yOffset) {
   DPtr<DintArray> speeds = Game::s_ballSpeeds;
   const int32_t top = speeds[speeds->length - 1];
   if (ball.ownMoveDistance < top) {
-    frame = 0;
+    ball.frame = 0;
     ball.ownMoveDistance =
         ball.ownMoveDistance < kFirstRocketBoost ? ball.ownMoveDistance + 1
                                                  : ball.ownMoveDistance * kRocketBoostFactor;
     return;
   }
   ball.ownMoveDistance = top;
-  frame = 1;
+  ball.frame = 1;
   DPtr<FrameSet> flames = I::s_trailFrames[kTrailFlame];
-  int32_t& flame = counterOf(PaintCounters::s_flameFrames, index, Game::s_balls->length);
+  int32_t& flame = ball.flameFrame;
   DPtr<GameImage> rocket = frameOf(I::s_ballFrames[kBallRocket], 0);
   DPtr<GameImage> image = flames[flame % flames->length];
   image->draw(g,
@@ -181,7 +175,7 @@ void paintCapsules(DPtr<DGraphics> g, int32_t yOffset) {
     const int32_t x = Game::s_fieldX + pixelsOf(capsule->x);
     const int32_t y = Game::s_fieldY + pixelsOf(capsule->y) + yOffset;
     DPtr<FrameSet> body = I::s_capsuleFrames[hasIcon ? classes[kind] : kDefaultCapsuleClass];
-    int32_t& frame = counterOf(PaintCounters::s_capsuleFrames, i, capsules->length);
+    int32_t& frame = capsule->frame;
     frame = frame < body->length - 1 ? frame + 1 : 0;
     frameOf(body, frame)->draw(g, x - first->width / 2, y - first->height / 2, false, 255);
     if (hasIcon) drawCentred(g, I::s_bonusImages[kind], x, y, 255);
@@ -239,8 +233,8 @@ void paintBalls(DPtr<DGraphics> g, int32_t yOffset) {
     if (!ball.active) continue;
     int32_t alpha = 255;
     const int32_t set = ballSetOf(ball, alpha);
-    int32_t& frame = counterOf(PaintCounters::s_ballFrames, i, balls->length);
-    if (set == kBallRocket) boostRocket(g, ball, i, frame, yOffset);
+    int32_t& frame = ball.frame;
+    if (set == kBallRocket) boostRocket(g, ball, yOffset);
     if (!ball.isMine() && (ball.fire || ball.ice) && !ball.glued) paintTrail(g, ball, set, yOffset);
     const int32_t y = ball.glued ? Paddle::s_y - PlayLayout::s_ballDiameter : ball.y;
     DPtr<FrameSet> frames = I::s_ballFrames[set];

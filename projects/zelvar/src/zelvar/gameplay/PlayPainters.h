@@ -9,15 +9,6 @@
 
 namespace zelvar {
 
-// Animation counters the painters keep per pool entry, the pools' records having no field for
-// them: capsule body frames, ball frames and rocket flames. Grid start makes them with their
-// pools; a painter that finds them missing or of another length makes them afresh.
-struct PaintCounters {
-  static inline DPtr<DintArray> s_capsuleFrames;
-  static inline DPtr<DintArray> s_ballFrames;
-  static inline DPtr<DintArray> s_flameFrames;
-};
-
 // Nothing before a grid has started or outside the scroll, ready and playing states.
 void paintGame(DPtr<DGraphics> g);
 void paintCells(DPtr<DGraphics> g, int32_t yOffset);

@@ -110,6 +110,11 @@ void startTimedBonus(int32_t slot) {
   onStart(slot);
 }
 
+void endTimedBonus(int32_t slot) {
+  runningFlag(slot) = false;
+  s_ticks[slot] = 0;
+}
+
 void countDownTimedBonuses() {
   const bool playing = Game::s_gameState == GS_PLAYING;
   if (playing && !Game::s_clockBonusOn)
@@ -120,10 +125,7 @@ void countDownTimedBonuses() {
 }
 
 void resetTimedBonuses() {
-  for (int32_t slot = 0; slot < kTimedBonusCount; ++slot) {
-    runningFlag(slot) = false;
-    s_ticks[slot] = 0;
-  }
+  for (int32_t slot = 0; slot < kTimedBonusCount; ++slot) endTimedBonus(slot);
   Game::s_gunCycle = 0;
 }
 

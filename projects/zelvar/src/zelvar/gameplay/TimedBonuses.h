@@ -21,6 +21,8 @@ bool timedBonusRunning(int32_t slot);
 int32_t timedBonusTicks(int32_t slot);
 // Sets the slot's full time (a restart does not add up) and runs its start effect.
 void startTimedBonus(int32_t slot);
+// Switches the slot off with no end effect: a bonus that must not outlive its grid.
+void endTimedBonus(int32_t slot);
 // One tick: the countdowns, the gun cycle and the clock; inside the paddle update.
 void countDownTimedBonuses();
 // Every slot off with no end effect, the gun cycle at rest (a level load).

@@ -39,9 +39,6 @@ inline void resetFlowStatics() {
   PlayLayout::s_sharedAnimPeriod = 1;
   PlayLayout::s_sharedAnimFrameCount = 1;
   PlayLayout::s_playLayoutDone = false;
-  PaintCounters::s_capsuleFrames = nullptr;
-  PaintCounters::s_ballFrames = nullptr;
-  PaintCounters::s_flameFrames = nullptr;
   PlaySeams::isHighScore = nullptr;
   PlaySeams::levelCount = nullptr;
   PlaySeams::ensureHudImages = nullptr;

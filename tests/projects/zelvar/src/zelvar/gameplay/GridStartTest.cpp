@@ -95,6 +95,19 @@ TEST_F(GridStartTest, AFreshLevelStartsBallZeroOnTheCentredPaddle) {
   EXPECT_EQ(Game::s_gameState, GS_SCROLL_TO_READY);
 }
 
+TEST_F(GridStartTest, TheNetEndsWithItsGridWhileOtherTimedBonusesRunOn) {
+  startTimedBonus(kTimedNet);
+  startTimedBonus(kTimedRadio);
+  startTimedBonus(kTimedGun);
+  Game::s_gridIndex = 0;
+  startGrid();
+  EXPECT_FALSE(timedBonusRunning(kTimedNet));
+  EXPECT_EQ(timedBonusTicks(kTimedNet), 0);
+  EXPECT_TRUE(timedBonusRunning(kTimedRadio));
+  EXPECT_EQ(timedBonusTicks(kTimedRadio), 14280 / 30);
+  EXPECT_TRUE(timedBonusRunning(kTimedGun));
+}
+
 TEST_F(GridStartTest, SensorsAndTeleportsAreIndexedInRowOrderWithTheirCapsuleBitsCleared) {
   loadGrids({{"x........T", "...T....zy"}}, 0);
   cellAt(0, 0) |= 5 << 8;

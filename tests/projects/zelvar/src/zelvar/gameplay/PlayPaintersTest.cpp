@@ -6,6 +6,7 @@
 
 #include "FlowFixture.h"
 #include "SyntheticPlayPack.h"
+#include "zelvar/gameplay/BonusKind.h"
 #include "zelvar/gameplay/PlayMath.h"
 #include "zelvar/gameplay/PlayPainters.h"
 
@@ -17,7 +18,10 @@ class PlayPaintersTest : public FlowFixture {
   void SetUp() override {
     addSyntheticPackImages(m_extraEntries);
     FlowFixture::SetUp();
-    loadSyntheticPack(m_archive.folder(), fullPack());
+    // Longer sets where a counter's wrap shows: the ghost ball, the "_g" capsule, the flame.
+    std::map<std::string, int> pack = fullPack();
+    pack["ball1"] = pack["bonus_g"] = pack["track"] = 3;
+    loadSyntheticPack(m_archive.folder(), pack);
     m_image = DImage::createImage(240, 320);
   }
   DPtr<DGraphics> graphics() { return m_image->getGraphics(); }
@@ -36,6 +40,65 @@ TEST_F(PlayPaintersTest, ARocketSpeedsUpOncePerPaintedFrameToTheTopBallSpeed) {
   EXPECT_EQ(top, 0x7800);
   EXPECT_EQ(distances,
             (std::vector<int32_t>{1, 2, 3, 24, 192, 1536, 12288, 98304, top, top}));
+}
+
+TEST_F(PlayPaintersTest, ARocketAtSpeedShowsItsSecondFrameAndCyclesItsOwnFlame) {
+  DPtr<ItemBall> first = startBall(ordinaryBallCount(), 5 * kOne, 5 * kOne, 270);
+  first->projectile = true;
+  DPtr<ItemBall> second = startBall(ordinaryBallCount() + 1, 3 * kOne, 5 * kOne, 270);
+  // Frame and flame of the first rocket after each paint; it reaches speed on the ninth.
+  struct After {
+    int32_t paints;
+    int32_t frame;
+    int32_t flame;
+  };
+  const After table[] = {{1, 1, 0}, {8, 1, 0}, {9, 0, 1}, {10, 0, 2}, {11, 0, 0}, {12, 0, 1}};
+  int32_t painted = 0;
+  for (const After& after : table) {
+    for (; painted < after.paints; ++painted) paintBalls(graphics(), 0);
+    SCOPED_TRACE(after.paints);
+    EXPECT_EQ(first->frame, after.frame) << "frame 1 drawn at speed, then the next one";
+    EXPECT_EQ(first->flameFrame, after.flame);
+  }
+  second->projectile = true;
+  for (int32_t i = 0; i < 9; ++i) paintBalls(graphics(), 0);
+  EXPECT_EQ(second->flameFrame, 1) << "a later rocket starts its flame from the first frame";
+  EXPECT_EQ(first->flameFrame, (1 + 9) % 3);
+  first->init(5 * kOne, 5 * kOne, 270);
+  EXPECT_EQ(first->frame, 0);
+  EXPECT_EQ(first->flameFrame, 0);
+}
+
+TEST_F(PlayPaintersTest, EachBallAndCapsuleAnimatesOnItsOwnCounterFromItsFirstFrame) {
+  DPtr<ItemBall> ghost = startBall(0, 5 * kOne, 3 * kOne, 270);
+  ghost->ghost = true;
+  DPtr<ItemBonus> capsule = Game::s_bonuses[0];
+  capsule->init(5 * kOne, 3 * kOne, 90, 0, kBonusFire);
+  auto paint = [&] {
+    paintBalls(graphics(), 0);
+    paintCapsules(graphics(), 0);
+  };
+  paint();
+  paint();
+  EXPECT_EQ(ghost->frame, 2);
+  EXPECT_EQ(capsule->frame, 2);
+  DPtr<ItemBall> later = startBall(1, 2 * kOne, 3 * kOne, 270);
+  later->ghost = true;
+  DPtr<ItemBonus> laterCapsule = Game::s_bonuses[1];
+  laterCapsule->init(2 * kOne, 3 * kOne, 90, 0, kBonusIce);
+  paint();
+  EXPECT_EQ(ghost->frame, 0) << "wrapped after the set's last frame";
+  EXPECT_EQ(later->frame, 1);
+  EXPECT_EQ(capsule->frame, 0);
+  EXPECT_EQ(laterCapsule->frame, 1);
+  // A pool entry used again starts over.
+  paint();
+  ASSERT_EQ(capsule->frame, 1);
+  ASSERT_EQ(ghost->frame, 1);
+  capsule->init(5 * kOne, 3 * kOne, 90, 0, kBonusFire);
+  ghost->init(5 * kOne, 3 * kOne, 270);
+  EXPECT_EQ(capsule->frame, 0);
+  EXPECT_EQ(ghost->frame, 0);
 }
 
 TEST_F(PlayPaintersTest, TouchButtonsFadeFiftyPerPaintTowardTheirState) {
@@ -78,7 +141,7 @@ TEST_F(PlayPaintersTest, ACapsuleWithoutAnIconIsDrawnAsItsBodyOnly) {
   other->init(2 * kOne, 3 * kOne, 90, 0, 0);
   paintCapsules(graphics(), 0);
   paintCapsules(graphics(), 0);
-  EXPECT_EQ(PaintCounters::s_capsuleFrames[0], 0) << "a one-frame body stays on frame 0";
+  EXPECT_EQ(capsule->frame, 0) << "a one-frame body stays on frame 0";
 }
 
 TEST_F(PlayPaintersTest, BackgroundCreaturesSpawnOnTheirTimerAndSwimAcross) {
