@@ -1,0 +1,10 @@
+# The game's data loaders: level packs, text tables and image-pack descriptors, each read from a
+# mounted archive as the game reads them.
+if(TARGET zelvar_gameplay)
+  foreach(target level string_table image_pack)
+    vexel_fuzzer(game_${target}_fuzzer ${CMAKE_CURRENT_SOURCE_DIR}/game/${target}_fuzzer.cpp
+      zelvar_menus zelvar_gameplay zelvar_app)
+    target_sources(game_${target}_fuzzer PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/game/HostEntry.cpp)
+    target_include_directories(game_${target}_fuzzer PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  endforeach()
+endif()

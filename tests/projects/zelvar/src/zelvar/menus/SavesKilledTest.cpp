@@ -1,0 +1,138 @@
+// A process killed at any moment while it saves the high scores and the key assignments leaves
+// each store with one complete save: the one before the kill or the one it was making.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "projects/zelvar/src/zelvar/menus/PageFixture.h"
+#include "zelvar/menus/CustomControls.h"
+#include "zelvar/menus/HighScores.h"
+
+namespace zelvar::test {
+namespace {
+
+using Table = std::vector<std::pair<std::u16string, int32_t>>;
+
+constexpr int32_t kTableSize = 10;
+constexpr int32_t kActionMask = 31;  // five rows of keys
+constexpr int32_t kSaves = 100000;   // more than a child makes before it is killed
+
+// Save k puts "N<k>" in at the top with 10000 + k; older entries move down one place.
+std::u16string nameOfSave(int32_t k) {
+  const std::string digits = "N" + std::to_string(k);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+// The table after saves 1..k over `start`.
+Table tableAfter(const Table& start, int32_t k) {
+  Table table;
+  for (int32_t i = k; i >= 1 && static_cast<int32_t>(table.size()) < kTableSize; --i)
+    table.emplace_back(nameOfSave(i), 10000 + i);
+  for (const auto& entry : start)
+    if (static_cast<int32_t>(table.size()) < kTableSize) table.push_back(entry);
+  return table;
+}
+
+Table currentTable() {
+  Table out;
+  for (int32_t i = 0; i < Game::s_hsScores->length; ++i)
+    out.emplace_back(units(Game::s_hsNames[i]), Game::s_hsScores[i]);
+  return out;
+}
+
+DPtr<CustomControls> keyScreen() {
+  DPtr<CustomControls> controls = new CustomControls(kActionMask);
+  controls->init(u"ZelvarOndel");
+  controls->loadKeys();
+  return controls;
+}
+
+// Key save k gives row r the codes 1000k + 2r and 1000k + 2r + 1.
+void setKeysOfSave(CustomControls& controls, int32_t k) {
+  for (int32_t action = 0, row = 0; action < CustomControls::kActions; ++action) {
+    if (!controls.keys[action]) continue;
+    controls.keys[action][0] = 1000 * k + 2 * row;
+    controls.keys[action][1] = 1000 * k + 2 * row + 1;
+    ++row;
+  }
+}
+
+// The save number every row of keys agrees on; -1 when they disagree or are not a save's.
+int32_t keySaveOf(CustomControls& controls) {
+  int32_t k = -1;
+  for (int32_t action = 0, row = 0; action < CustomControls::kActions; ++action) {
+    if (!controls.keys[action]) continue;
+    const int32_t first = controls.keys[action][0];
+    const int32_t rowSave = first / 1000;
+    if (first != 1000 * rowSave + 2 * row || controls.keys[action][1] != first + 1) return -1;
+    if (row > 0 && rowSave != k) return -1;
+    k = rowSave;
+    ++row;
+  }
+  return k;
+}
+
+class SavesKilledTest : public PageFixture {};
+
+TEST_F(SavesKilledTest, EveryStoreHoldsTheOldOrTheNewCompleteSave) {
+  loadHighScores();
+  const Table defaults = currentTable();
+  std::mt19937 random(21);
+  std::uniform_int_distribution<int> delay(0, 60000);
+  std::vector<int32_t> reachedHighScores;
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    // Save 0: the default table and key save 0 on disk.
+    loadHighScores();
+    Game::s_hsNames = new DObjectArrayOf<DString>(kTableSize);
+    Game::s_hsScores = new DintArray(kTableSize);
+    for (int32_t i = 0; i < kTableSize; ++i) {
+      Game::s_hsNames[i] = text(defaults[static_cast<size_t>(i)].first);
+      Game::s_hsScores[i] = defaults[static_cast<size_t>(i)].second;
+    }
+    saveHighScores();
+    DPtr<CustomControls> controls = keyScreen();
+    setKeysOfSave(*controls, 0);
+    controls->saveKeys();
+
+    const pid_t child = fork();
+    if (child == 0) {
+      for (int32_t k = 1; k < kSaves; ++k) {
+        addHighScore(text(nameOfSave(k)), 10000 + k);
+        setKeysOfSave(*controls, k);
+        controls->saveKeys();
+      }
+      _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    usleep(static_cast<useconds_t>(delay(random)));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    ASSERT_TRUE(readHighScoreStore());
+    const Table stored = currentTable();
+    ASSERT_EQ(stored.size(), static_cast<size_t>(kTableSize));
+    int32_t k = 0;
+    if (stored[0].second > 10000) k = stored[0].second - 10000;
+    ASSERT_EQ(stored, tableAfter(defaults, k));
+    reachedHighScores.push_back(k);
+
+    DPtr<CustomControls> reread = keyScreen();
+    const int32_t keySave = keySaveOf(*reread);
+    // Keys are saved after the scores of the same round.
+    ASSERT_TRUE(keySave == k || keySave == k - 1) << "keys " << keySave << ", scores " << k;
+  }
+  // The kills fell among the saves, not only before the first.
+  EXPECT_GT(*std::max_element(reachedHighScores.begin(), reachedHighScores.end()), 1);
+}
+
+}  // namespace
+}  // namespace zelvar::test
