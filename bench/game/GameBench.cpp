@@ -85,6 +85,8 @@ void tap(UINT key) {
 // The child's program: every step goes through `s_beforeStep`, which says whether to time it.
 std::function<bool()> s_beforeStep;
 ChildReport* s_report = nullptr;
+// The child's set-up (copying the data set) is not the program's start-up.
+double s_cpuBeforeProgram = 0;
 
 // The start-up screens that wait for the player: language, start message and the sound prompt.
 bool waitsForPlayer() {
@@ -111,7 +113,7 @@ class BenchGameLib : public GameLib {
     if (waiting) m_waitingCpu += cpuSeconds() - cpuBefore;
     if (timed) s_report->stepSeconds.push_back(took.count());
     if (s_report->startUpCpuSeconds < 0 && Game::s_appState == zelvar::STATE_MAIN_MENU)
-      s_report->startUpCpuSeconds = cpuSeconds() - m_waitingCpu;
+      s_report->startUpCpuSeconds = cpuSeconds() - s_cpuBeforeProgram - m_waitingCpu;
     Sleep(GameLib::kStepInterval);
   }
 
@@ -230,6 +232,7 @@ class Driver {
   Driver driver(scene);
   s_beforeStep = [&driver] { return driver.beforeStep(); };
   std::u16string line;
+  s_cpuBeforeProgram = cpuSeconds();
   WinMain(nullptr, nullptr, line.data(), 1);
   report.peakResidentMb = peakResidentMb();
 
