@@ -45,7 +45,9 @@ class Flood {
     while (!pending_.empty()) {
       const auto [r, c] = pending_.back();
       pending_.pop_back();
-      grew |= visit(r - 1, c) | visit(r + 1, c) | visit(r, c - 1) | visit(r, c + 1);
+      // Every neighbour is visited, so no short-circuit here.
+      for (const auto& [dr, dc] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+        grew = visit(r + dr, c + dc) || grew;
       if (cells_[r][c] == kTeleport)
         for (int tr = 0; tr < kRows; ++tr)
           for (int tc = 0; tc < kColumns; ++tc)
