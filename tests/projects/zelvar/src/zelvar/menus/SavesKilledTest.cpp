@@ -24,6 +24,7 @@ using Table = std::vector<std::pair<std::u16string, int32_t>>;
 constexpr int32_t kTableSize = 10;
 constexpr int32_t kActionMask = 31;  // five rows of keys
 constexpr int32_t kSaves = 100000;   // more than a child makes before it is killed
+constexpr int kKillAfterMost = 6;    // the kill falls after 0..this many completed saves
 
 // Save k puts "N<k>" in at the top with 10000 + k; older entries move down one place.
 std::u16string nameOfSave(int32_t k) {
@@ -86,7 +87,10 @@ TEST_F(SavesKilledTest, EveryStoreHoldsTheOldOrTheNewCompleteSave) {
   loadHighScores();
   const Table defaults = currentTable();
   std::mt19937 random(21);
-  std::uniform_int_distribution<int> delay(0, 60000);
+  // The kill waits for a chosen number of completed saves, then a moment more, so that it falls
+  // among the saves however fast the machine is.
+  std::uniform_int_distribution<int> savesBeforeKill(0, kKillAfterMost);
+  std::uniform_int_distribution<int> delay(0, 3000);
   std::vector<int32_t> reachedHighScores;
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE(round);
@@ -103,19 +107,29 @@ TEST_F(SavesKilledTest, EveryStoreHoldsTheOldOrTheNewCompleteSave) {
     setKeysOfSave(*controls, 0);
     controls->saveKeys();
 
+    int progress[2];
+    ASSERT_EQ(pipe(progress), 0);
     const pid_t child = fork();
     if (child == 0) {
+      close(progress[0]);
       for (int32_t k = 1; k < kSaves; ++k) {
         addHighScore(text(nameOfSave(k)), 10000 + k);
         setKeysOfSave(*controls, k);
         controls->saveKeys();
+        const char done = 1;
+        if (write(progress[1], &done, 1) != 1) break;
       }
       _exit(0);
     }
     ASSERT_GT(child, 0);
+    close(progress[1]);
+    char done;
+    for (int n = savesBeforeKill(random); n > 0 && read(progress[0], &done, 1) == 1; --n) {
+    }
     usleep(static_cast<useconds_t>(delay(random)));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    close(progress[0]);
 
     ASSERT_TRUE(readHighScoreStore());
     const Table stored = currentTable();
