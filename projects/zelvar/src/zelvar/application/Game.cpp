@@ -16,14 +16,6 @@ Game::Game() {
   s_appState = STATE_BOOT;
 }
 
-// The loading sequence, release, paint dispatcher and application-state machine come with the
-// game application's own screens; until then a game screen loads, holds, paints and does
-// nothing.
-void Game::load() {}
-void Game::release() {}
-void Game::paint(DPtr<DGraphics> /*graphics*/) {}
-void Game::tick() {}
-
 void Game::interrupt() {
   s_bubblesVisible = true;
   m_newGameAnswer = -1;

@@ -1,20 +1,43 @@
 // The game's side of the application object: its screens and statics. The game's program makes
 // the application (createMIDlet) after installing them.
+#include "gamelib/GameLib.h"
 #include "LangMenu/LangMenu.h"
 #include "StartMessageMenu/StartMessageMenu.h"
-#include "gamelib/GameLib.h"
+#include "zelvar/application/AppStatics.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/application/GameParts.h"
+#include "zelvar/menus/MenuStatics.h"
+#include "zelvar/menus/PageStatics.h"
 
 namespace zelvar {
 
+namespace {
+
+using tqm::gamelib::GameScreen;
+
+// The application's statics and the menu side's go with the game's.
+void releaseAllStatics() {
+  releaseGameStatics();
+  releaseAppStatics();
+  releaseMenuScreenStatics();
+  releasePageStatics();
+}
+
+template <class Screen>
+DPtr<GameScreen> newScreen() {
+  return DPtr<GameScreen>(new Screen());
+}
+
+}  // namespace
+
 void installGameHooks() {
+  connectGameParts();
   tqm::gamelib::GameLib::s_gameHooks = {
-      .newGame = [] { return DPtr<tqm::gamelib::GameScreen>(new Game()); },
+      .newGame = &newScreen<Game>,
       .initGameStatics = &initGameStatics,
-      .releaseGameStatics = &releaseGameStatics,
-      .newLanguageScreen = [] { return DPtr<tqm::gamelib::GameScreen>(new LangMenu()); },
-      .newStartMessageScreen =
-          [] { return DPtr<tqm::gamelib::GameScreen>(new StartMessageMenu()); },
+      .releaseGameStatics = &releaseAllStatics,
+      .newLanguageScreen = &newScreen<LangMenu>,
+      .newStartMessageScreen = &newScreen<StartMessageMenu>,
   };
 }
 

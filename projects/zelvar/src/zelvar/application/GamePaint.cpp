@@ -1,0 +1,218 @@
+// The paint dispatcher: the background bubbles and particles under every screen, then the layer
+// of the current application state; and what a game screen releases when it is replaced.
+#include "gamelib/GameLib.h"
+#include "gamelib/ScreenCanvas.h"
+#include "win/microedition/lcdui/DFont.h"
+#include "zelvar/application/AppState.h"
+#include "zelvar/application/AppStatics.h"
+#include "zelvar/application/Game.h"
+#include "zelvar/application/ImageSets.h"
+#include "zelvar/application/Settings.h"
+#include "zelvar/gameplay/GameBGBuble.h"
+#include "zelvar/gameplay/GameState.h"
+#include "zelvar/gameplay/Particles.h"
+#include "zelvar/gameplay/PlayPainters.h"
+#include "zelvar/menus/CustomControls.h"
+#include "zelvar/menus/HighScores.h"
+#include "zelvar/menus/HudPanel.h"
+#include "zelvar/menus/MenuStatics.h"
+#include "zelvar/menus/Prompts.h"
+#include "zelvar/menus/TextPage.h"
+
+namespace zelvar {
+
+namespace {
+
+using tqm::gamelib::GameLib;
+using tqm::gamelib::ScreenCanvas;
+using tqm::microedition::lcdui::DFont;
+using A = AppStatics;
+using M = MenuStatics;
+
+enum Anchor : int32_t {
+  kTopLeft = 0,
+  kHCentre = 1,
+  kCentre = 3,
+  kTopCentre = 17,
+  kTopRight = 24,
+  kBottomRight = 40,
+};
+// Below this screen height the platform picture sits in the corner.
+constexpr int32_t kLowScreen = 160;
+constexpr int32_t kProgressSegments = 7;
+// States that only the splash uses: a white screen with the picture and the version.
+constexpr int32_t kSplashStates[] = {1, 2};
+
+int32_t width() { return ScreenCanvas::s_screenWidth; }
+int32_t height() { return ScreenCanvas::s_screenHeight; }
+
+void paintWhiteScreen(const DPtr<DGraphics>& g) {
+  g->setColor(0xFFFFFF);
+  g->setClip(0, 0, width(), height());
+  g->fillRect(0, 0, width(), height());
+}
+
+void paintVersion(const DPtr<DGraphics>& g) {
+  g->setColor(0x000000);
+  g->drawString(GameLib::s_versionText, 0, 0, kTopLeft);
+}
+
+void paintBackPicture(const DPtr<DGraphics>& g) {
+  paintWhiteScreen(g);
+  if (A::s_backImage) g->drawImage(A::s_backImage, width() / 2, height() / 2, kCentre, 0);
+}
+
+// Drawn over whatever the buffer holds, and pushed at once.
+void paintProgressBar(const DPtr<DGraphics>& g) {
+  const DPtr<DObjectArrayOf<GameImage>>& images = A::s_progressImages;
+  if (!images || !images[0]) return;
+  DPtr<GameImage> bar = images[0];
+  const int32_t x0 = (width() - bar->width) / 2;
+  const int32_t y0 = height() - bar->height;
+  bar->draw(g, x0, y0, false, 255);
+  for (int32_t i = 0; i < kProgressSegments; ++i) {
+    const int32_t k = i <= Game::s_loadStep ? 2 : 1;
+    DPtr<GameImage> segment = images[k];
+    if (segment)
+      segment->draw(g, x0 + Game::s_progressFirstX + i * Game::s_progressStepX,
+                    y0 + Game::s_progressSegY[k], false, 255);
+  }
+  ScreenCanvas::flushGraphics();
+}
+
+void paintLoadingScreen(const DPtr<DGraphics>& g) {
+  if (!A::s_backImage) {
+    if (A::s_platformImage && M::s_headerImage) GameBGBuble::paintAll(g);
+  } else {
+    paintBackPicture(g);
+  }
+  if (const DPtr<DImage>& platform = A::s_platformImage) {
+    const int32_t right = height() < kLowScreen ? width() : (width() + platform->getWidth()) / 2;
+    g->drawImage(platform, right, height(), kBottomRight, 0);
+  }
+  if (M::s_headerImage) g->drawImage(M::s_headerImage, width() / 2, 0, kTopCentre, 0);
+  paintVersion(g);
+}
+
+void paintUnsupportedNotice() {
+  DPtr<DGraphics> g = ScreenCanvas::s_graphics;
+  paintWhiteScreen(g);
+  g->setColor(0x000000);
+  g->setFont(DFont::getDefaultFont());
+  const int32_t line = DFont::getDefaultFont()->getHeight() + 5;
+  const int32_t cx = width() / 2;
+  const int32_t cy = height() / 2;
+  g->drawString(u"This screen", cx, cy - line, kHCentre);
+  g->drawString(u"resolution is", cx, cy, kHCentre);
+  g->drawString(u"not supported!", cx, cy + line, kHCentre);
+  g->drawString(u"Press LEFT SOFT to exit", 5, height() - line, kTopLeft);
+}
+
+void paintMainMenu(const DPtr<DGraphics>& g) {
+  M::s_mainMenu->paint(g);
+  if (A::s_rateImage) g->drawImage(A::s_rateImage, width(), 0, kTopRight, 0);
+}
+
+void paintPlay(const DPtr<DGraphics>& g) {
+  if (Game::s_gameState == GS_TO_MENU) return;
+  paintGame(g);
+  paintHudPanel(g);
+}
+
+void paintAmbient(const DPtr<DGraphics>& g) {
+  if (Game::s_clipToPlayfield) g->setClip(Game::s_fieldX, 0, Game::s_fieldRight - Game::s_fieldX, height());
+  if (Game::s_appState > STATE_LOADING) {
+    GameBGBuble::paintAll(g);
+    paintParticles(g);
+  }
+}
+
+void paintStateLayer(const DPtr<DGraphics>& g) {
+  const int32_t state = Game::s_appState;
+  if (state == kSplashStates[0] || state == kSplashStates[1]) {
+    paintBackPicture(g);
+    paintVersion(g);
+    return;
+  }
+  switch (state) {
+    case STATE_BOOT: paintProgressBar(g); break;
+    case STATE_LOADING: paintLoadingScreen(g); break;
+    case STATE_HELP:
+    case STATE_HIGH_SCORES:
+    case STATE_LEVEL_RESULT:
+    case STATE_ABOUT: paintTextPage(g); break;
+    case STATE_PLAYING: paintPlay(g); break;
+    case STATE_MAIN_MENU: paintMainMenu(g); break;
+    case STATE_OPTIONS: M::s_optionsMenu->paint(g); break;
+    case STATE_LEVEL_SELECT: M::s_levelMenu->paint(g); break;
+    case STATE_WORLD_SELECT: M::s_worldMenu->paint(g); break;
+    case STATE_NAME_ENTRY: paintNameEntry(g); break;
+    case STATE_KEY_CONFIG: paintKeyConfigScreen(g); break;
+    case STATE_CONFIRM_WEB: paintDialog(g, A::s_strWapOpen, A::s_strWapT); break;
+    case STATE_CONFIRM_NEW_GAME: paintDialog(g, A::s_strQuitGame, A::s_strNewgameT); break;
+    case STATE_CONFIRM_EXIT: paintDialog(g, A::s_strQuitApp, M::s_strExit); break;
+    case STATE_CONFIRM_SOUND: paintDialog(g, A::s_strSound, A::s_strSoundT); break;
+    case STATE_CONFIRM_RESTART: paintDialog(g, A::s_strRestart, A::s_strRestartT); break;
+    case STATE_UNSUPPORTED_SCREEN: paintUnsupportedNotice(); break;
+    default: break;
+  }
+}
+
+void releaseItemsOf(const DPtr<GameMenu>& menu) {
+  if (menu) menu->releaseItems();
+}
+
+}  // namespace
+
+void Game::paint(DPtr<DGraphics> graphics) {
+  // A frame whose image set is missing is skipped, so a half-loaded screen never shows.
+  if (requestMissingImageSet()) return;
+  if (s_appState != STATE_UNSUPPORTED_SCREEN) paintAmbient(graphics);
+  paintStateLayer(graphics);
+}
+
+void Game::release() {
+  if (M::s_optionsMenu) saveSettings();
+  s_particles = nullptr;
+  M::s_headerImage = nullptr;
+  if (s_soundManager) {
+    s_soundManager->stop(-1, false);
+    s_soundManager = nullptr;
+  }
+  releaseItemsOf(M::s_mainMenu);
+  releaseItemsOf(M::s_optionsMenu);
+  releaseItemsOf(M::s_levelMenuA);
+  releaseItemsOf(M::s_levelMenuB);
+  GameBGBuble::releaseAll();
+  A::s_strQuitGame = nullptr;
+  A::s_strWapOpen = nullptr;
+  A::s_strQuitApp = nullptr;
+  A::s_strSound = nullptr;
+  A::s_strRestart = nullptr;
+  M::s_levelMenuA = nullptr;
+  M::s_levelMenuB = nullptr;
+  M::s_worldMenu = nullptr;
+}
+
+void releaseAppStatics() {
+  A::s_siteUrl = nullptr;
+  A::s_strMenu = nullptr;
+  A::s_strSoundT = nullptr;
+  A::s_strNewgameT = nullptr;
+  A::s_strWapT = nullptr;
+  A::s_strRestartT = nullptr;
+  A::s_strQuitGame = nullptr;
+  A::s_strWapOpen = nullptr;
+  A::s_strQuitApp = nullptr;
+  A::s_strSound = nullptr;
+  A::s_strRestart = nullptr;
+  A::s_provColor = 0xFFFFFF;
+  A::s_progressPack = nullptr;
+  A::s_progressImages = nullptr;
+  A::s_backImage = nullptr;
+  A::s_platformImage = nullptr;
+  A::s_newImage = nullptr;
+  A::s_rateImage = nullptr;
+}
+
+}  // namespace zelvar

@@ -1,0 +1,119 @@
+#include "zelvar/application/LanguageTexts.h"
+
+#include "gamelib/GameScreen.h"
+#include "gamelib/LangInfo.h"
+#include "win/lang/DSystem.h"
+#include "zelvar/application/AppStatics.h"
+#include "zelvar/application/Game.h"
+#include "zelvar/gameplay/PlaySeams.h"
+#include "zelvar/menus/MenuStatics.h"
+#include "zelvar/menus/PageStatics.h"
+#include "zelvar/menus/PageTexts.h"
+#include "zelvar/menus/WrapText.h"
+
+namespace zelvar {
+
+namespace {
+
+using tqm::gamelib::LangInfo;
+using tqm::lang::DSystem;
+using A = AppStatics;
+using M = MenuStatics;
+
+constexpr int32_t kDefaultTickMs = 30;
+constexpr int32_t kLineModeUtfRecords = 1;
+constexpr int32_t kPlatformWithoutExit = 6;
+
+enum MainMenuItem : int32_t { kLanguageItem = 2, kWebItem = 7, kExitItem = 8 };
+
+DPtr<TextLines> wrapped(const DPtr<StringManager>& table, const char16_t* key) {
+  return wrapText(Game::s_frameMetrics[2], table->getString(key));
+}
+
+bool keepsMainMenuItem(int32_t index) {
+  switch (index) {
+    case kLanguageItem: return LangInfo::getLanguageCount() != 1;
+    case kWebItem: return !Game::s_noAboutUrl;
+    case kExitItem: return DSystem::getIntProperty(u"platform.type") != kPlatformWithoutExit;
+    default: return true;
+  }
+}
+
+void setLevelListTexts(const DPtr<DString>& names) {
+  M::s_levelMenuA->setItemTexts(names);
+  M::s_levelMenuB->setItemTexts(names);
+  for (int32_t i = 0; i < Game::s_worldCount; ++i) M::s_packLevelMenus[i]->setItemTexts(names);
+}
+
+}  // namespace
+
+DPtr<StringManager> loadLanguageTable() {
+  DPtr<DString> path = u"/dat/cfg_";
+  path = path + LangInfo::getCurrentLanguage() + u".dat";
+  return StringManager::createAndLoad(path, kLineModeUtfRecords, false);
+}
+
+void readTickLengths(const DPtr<StringManager>& table) {
+  Game::s_drawTick = table->getInt(u"GAME_DRAW_TICK", kDefaultTickMs);
+  const int32_t processTick = table->getInt(u"GAME_PROCESS_TICK", kDefaultTickMs);
+  Game::s_processTick = processTick < 1 ? kDefaultTickMs : processTick;
+}
+
+void readLanguageTexts(const DPtr<StringManager>& table) {
+  M::s_strBack = table->getString(u"STR_BACK");
+  M::s_strNo = table->getString(u"STR_NO");
+  M::s_strYes = table->getString(u"STR_YES");
+  M::s_strOk = table->getString(u"STR_OK");
+  M::s_strExit = table->getString(u"STR_EXIT");
+  tqm::gamelib::GameScreen::s_strEnterName = table->getString(u"STR_ENTER_NAME");
+  readPageTexts(table);
+  PlaySeams::s_strTask0 = PageStatics::s_strTask0;
+  PlaySeams::s_strTask1 = PageStatics::s_strTask1;
+  Game::s_levelBackgrounds = StringManager::split(table->getString(u"LEVELS_BG"), u';');
+  A::s_strMenu = table->getString(u"STR_MENU");
+  A::s_strSoundT = table->getString(u"STR_SOUND_T");
+  A::s_strNewgameT = table->getString(u"STR_NEWGAME_T");
+  A::s_strWapT = table->getString(u"STR_WAP_T");
+  A::s_strRestartT = table->getString(u"STR_RESTART_T");
+  A::s_siteUrl = table->getString(u"SITE_URL");
+}
+
+void wrapPromptTexts(const DPtr<StringManager>& table) {
+  A::s_strQuitGame = wrapped(table, u"STR_QUIT_GAME");
+  A::s_strWapOpen = wrapped(table, u"STR_WAP_OPEN");
+  A::s_strQuitApp = wrapped(table, u"STR_QUIT_APP");
+  A::s_strSound = wrapped(table, u"STR_SOUND");
+  A::s_strRestart = wrapped(table, u"STR_RESTART");
+}
+
+DPtr<DString> buildMainMenuList(const DPtr<StringManager>& table) {
+  DPtr<DObjectArrayOf<DString>> items = StringManager::split(table->getString(u"MENU_MAIN"), u';');
+  DPtr<DString> list = u"";
+  for (int32_t i = 0; i < items->length; ++i) {
+    if (!keepsMainMenuItem(i)) continue;
+    // The separator follows the text so far, not the count kept: a leading empty item vanishes.
+    if (list->length() > 0) list = list + u";";
+    list = list + DPtr<DString>(items[i]);
+  }
+  return list;
+}
+
+const char16_t* optionsMenuKey() {
+  const bool touch = DSystem::getIntProperty(u"input.touchscreen") == 1;
+  const bool accelerometer = DSystem::getIntProperty(u"sensor.accelerometer") != 0;
+  if (touch) return accelerometer ? u"MENU_OPTION_IPHONE" : u"MENU_OPTION_TOUCH";
+  return accelerometer ? u"MENU_OPTION_ACCELEROMETER" : u"MENU_OPTION";
+}
+
+void reloadLanguage() {
+  DPtr<StringManager> table = loadLanguageTable();
+  readTickLengths(table);
+  readLanguageTexts(table);
+  wrapPromptTexts(table);
+  M::s_mainMenu->setItemTexts(buildMainMenuList(table));
+  M::s_optionsMenu->setItemTexts(table->getString(optionsMenuKey()));
+  setLevelListTexts(table->getString(u"WORLD_NAME"));
+  M::s_worldMenu->setItemTexts(table->getString(u"MENU_LTYPE"));
+}
+
+}  // namespace zelvar

@@ -1,0 +1,21 @@
+#pragma once
+// The player's settings and progress, kept in record 1 of the record store "CFG": both sound
+// volumes, the control, particles and background-objects options, the unlock byte of every level
+// of every level list, the chosen level set and pack, and the player name. The key assignments
+// live in a store of their own and are read and written with them.
+#include <cstdint>
+
+namespace zelvar {
+
+inline constexpr char16_t kSettingsStore[] = u"CFG";
+
+// Reads the record into the sound manager's kept volumes, the options menu, the level lists and
+// the statics; a missing, short or stale record gives the defaults for what it cannot supply.
+// Leaves key set 0 selected.
+void loadSettings();
+// Writes the record; a failure leaves the previous one in place.
+void saveSettings();
+// The record's length for the current level lists and pack count and a name of `nameLength`.
+int32_t settingsRecordLength(int32_t nameLength);
+
+}  // namespace zelvar

@@ -1,0 +1,32 @@
+// The game program: a window with sound on the desktop, the game's data "game.dat" beside it.
+// The arguments are the host's command line ("key=value" pairs, as in "engine.ini").
+#include <cstdio>
+#include <string>
+
+#include "platform/backend.h"
+#include "win/WinMain.h"
+#include "zelvar/program/ProgramResources.h"
+
+namespace {
+
+std::u16string commandLineOf(int argc, char** argv) {
+  std::u16string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += u' ';
+    for (const char* c = argv[i]; *c; ++c) line += static_cast<char16_t>(static_cast<unsigned char>(*c));
+  }
+  return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!platform::useSdlBackend()) {
+    std::fprintf(stderr, "zelvar: no window can be opened (is a display available?)\n");
+    return 1;
+  }
+  zelvar::installProgramResources();
+  std::u16string line = commandLineOf(argc, argv);
+  WinMain(nullptr, nullptr, line.data(), 1);
+  return 0;
+}

@@ -1,0 +1,143 @@
+#include "projects/zelvar/src/zelvar/program/ChildRun.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "display/ProcessState.h"
+#include "platform/audio.h"
+#include "platform/backend.h"
+#include "platform/gdi_text.h"
+#include "platform/module.h"
+#include "platform/notices.h"
+#include "support/DisplayDeviceScope.h"
+#include "win/DeviceKeyTables.h"
+#include "zelvar/program/ProgramResources.h"
+
+namespace game_test {
+
+namespace {
+
+// The fake clock starts well past 0, as a device's tick count does.
+constexpr uint64_t kStartMs = 100000;
+
+void writeReport(const std::filesystem::path& path, const std::vector<StepRecord>& trace,
+                 const Script& script, const RunFacts& facts) {
+  std::ofstream out(path);
+  for (const StepRecord& s : trace)
+    out << "step " << s.appState << ' ' << s.returnState << ' ' << s.gameState << ' ' << s.frameHash
+        << '\n';
+  for (const auto& [name, step] : script.reached()) out << "reached " << step << ' ' << name << '\n';
+  for (const std::string& line : facts.lines) out << "fact " << line << '\n';
+}
+
+RunResult readReport(const std::filesystem::path& path) {
+  RunResult result;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string kind;
+    fields >> kind;
+    if (kind == "step") {
+      StepRecord s{};
+      fields >> s.appState >> s.returnState >> s.gameState >> s.frameHash;
+      result.trace.push_back(s);
+    } else if (kind == "reached") {
+      int32_t step = 0;
+      fields >> step;
+      std::string name;
+      std::getline(fields >> std::ws, name);
+      result.reached.emplace_back(name, step);
+    } else if (kind == "fact") {
+      result.facts.push_back(line.substr(5));
+    }
+  }
+  return result;
+}
+
+std::filesystem::path reportOf(const std::filesystem::path& folder) {
+  return folder / "run-report.txt";
+}
+
+// What every run starts from, whichever backend shows it.
+void prepareProcess(const std::filesystem::path& folder) {
+  platform::setProgramFolder(folder.string());
+  platform::pinFontFace(u"DejaVu Sans");
+  display::setLogPath((folder / "display.log").string());
+  display::resetProcessState();
+  platform::clearNotices();
+  tqm::host::clearDeviceKeyTables();
+  zelvar::installProgramResources();
+}
+
+[[noreturn]] void runScriptAndExit(const std::filesystem::path& folder, int32_t stepLimit,
+                                   const Scenario& scenario) {
+  Script script(stepLimit);
+  RunFacts facts;
+  scenario(script, facts);
+  const std::vector<StepRecord> trace = runProgram(script);
+  writeReport(reportOf(folder), trace, script, facts);
+  _exit(0);
+}
+
+PendingRun forkRun(const std::filesystem::path& folder, const std::function<void()>& child) {
+  std::filesystem::remove(reportOf(folder));
+  const pid_t pid = fork();
+  if (pid == 0) child();
+  return {pid, folder};
+}
+
+}  // namespace
+
+std::string RunResult::fact(const std::string& key) const {
+  for (const std::string& line : facts)
+    if (line.compare(0, key.size() + 1, key + "=") == 0) return line.substr(key.size() + 1);
+  return "";
+}
+
+bool RunResult::reachedStage(const std::string& name) const {
+  for (const auto& entry : reached)
+    if (entry.first == name) return true;
+  return false;
+}
+
+PendingRun startInChild(const DeviceProfile& device, const std::filesystem::path& folder,
+                        int32_t stepLimit, const Scenario& scenario) {
+  return forkRun(folder, [&] {
+    DisplayDeviceScope scope(device);
+    scope.clock.advance(kStartMs);
+    prepareProcess(folder);
+    // Sounds that never advance: what plays cannot depend on how fast the mixer runs.
+    platform::setWaveOutBackend(platform::WaveOutBackendKind::Manual);
+    runScriptAndExit(folder, stepLimit, scenario);
+  });
+}
+
+PendingRun startInChildUnderSdl(const DeviceProfile& device, const std::filesystem::path& folder,
+                                int32_t stepLimit, const Scenario& scenario) {
+  return forkRun(folder, [&] {
+    setCurrentDevice(device);
+    if (!platform::useSdlBackend()) _exit(2);
+    prepareProcess(folder);
+    runScriptAndExit(folder, stepLimit, scenario);
+  });
+}
+
+RunResult finish(const PendingRun& run) {
+  int status = -1;
+  waitpid(run.pid, &status, 0);
+  RunResult result = readReport(reportOf(run.folder));
+  result.childExited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::filesystem::remove(reportOf(run.folder));
+  return result;
+}
+
+RunResult runInChild(const DeviceProfile& device, const std::filesystem::path& folder,
+                     int32_t stepLimit, const Scenario& scenario) {
+  return finish(startInChild(device, folder, stepLimit, scenario));
+}
+
+}  // namespace game_test

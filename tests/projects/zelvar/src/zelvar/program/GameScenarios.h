@@ -1,0 +1,24 @@
+#pragma once
+// The scripted games: a first run from a fresh program folder through a whole game, and a
+// second run that only looks at what the first one stored. Both read the game's state to
+// decide their next input, as a player reads the screen.
+#include <string>
+
+#include "projects/zelvar/src/zelvar/program/ScriptedRun.h"
+
+namespace game_test {
+
+// What a run found, beside its trace.
+struct RunFacts {
+  std::vector<std::string> lines;
+  void add(const std::string& key, const std::string& value) { lines.push_back(key + "=" + value); }
+};
+
+// Pictures of the main menu and of play go to `framesPrefix` + "menu.png" / "play.png" when the
+// prefix is not empty.
+void addFirstGame(Script& script, RunFacts& facts, const std::string& framesPrefix);
+// The start of the first game and a few seconds of play, then straight to the exit.
+void addShortGame(Script& script, RunFacts& facts);
+void addSecondGame(Script& script, RunFacts& facts);
+
+}  // namespace game_test

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "projects/zelvar/src/zelvar/program/ChildRun.h"
+#include "support/TempProgramFolder.h"
+#include "zelvar/application/AppState.h"
+
+namespace game_test {
+namespace {
+
+constexpr int32_t kStepLimit = 12000;
+constexpr int32_t kShortStepLimit = 3000;
+
+std::string fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int32_t bigEndianInt(const std::string& bytes, size_t at) {
+  return static_cast<int32_t>(static_cast<uint8_t>(bytes[at]) << 24 |
+                              static_cast<uint8_t>(bytes[at + 1]) << 16 |
+                              static_cast<uint8_t>(bytes[at + 2]) << 8 |
+                              static_cast<uint8_t>(bytes[at + 3]));
+}
+
+// Record 1 of a store file: a record count, then each record's length and bytes.
+std::string firstRecord(const std::filesystem::path& store) {
+  const std::string bytes = fileBytes(store);
+  if (bytes.size() < 8 || bigEndianInt(bytes, 0) < 1) return "";
+  const int32_t length = bigEndianInt(bytes, 4);
+  return bytes.substr(8, static_cast<size_t>(length));
+}
+
+void copyData(const TempProgramFolder& folder) {
+  std::filesystem::copy_file(GAME_DATA, folder.path() / "game.dat");
+}
+
+// The whole game runs from a fresh folder for the checks and the pictures; beside it the same
+// script's start runs from another fresh folder, to compare with step for step.
+class WholeGameTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_folder = std::make_unique<TempProgramFolder>();
+    TempProgramFolder repeatFolder;
+    copyData(*s_folder);
+    copyData(repeatFolder);
+    std::filesystem::create_directories(GAME_FRAMES_DIR);
+    const std::string frames = std::string(GAME_FRAMES_DIR) + "/";
+    PendingRun first = startInChild(DeviceProfile{}, s_folder->path(), kStepLimit,
+                                    [frames](Script& s, RunFacts& f) { addFirstGame(s, f, frames); });
+    PendingRun repeat = startInChild(DeviceProfile{}, repeatFolder.path(), kShortStepLimit,
+                                     addShortGame);
+    s_first = std::make_unique<RunResult>(finish(first));
+    s_repeat = std::make_unique<RunResult>(finish(repeat));
+    std::printf("The whole game took %zu steps.\n", s_first->trace.size());
+  }
+  static void TearDownTestSuite() {
+    s_first.reset();
+    s_repeat.reset();
+    s_folder.reset();
+  }
+
+  static inline std::unique_ptr<TempProgramFolder> s_folder;
+  static inline std::unique_ptr<RunResult> s_first;
+  static inline std::unique_ptr<RunResult> s_repeat;
+};
+
+TEST_F(WholeGameTest, AFreshStartGoesThroughAWholeGameToTheExit) {
+  ASSERT_TRUE(s_first->childExited);
+  const char* const stages[] = {
+      "language screen", "language chosen", "start message read", "sound on", "main menu settled",
+      "new game",        "level set A",     "first level",   "ball on the paddle",
+      "paused by focus loss", "continued",
+      "game over with a high score",       "name typed",      "restart declined", "options",
+      "particles off",   "options left",    "exit asked",    "exit confirmed",
+  };
+  std::vector<std::string> reached;
+  for (const auto& entry : s_first->reached) reached.push_back(entry.first);
+  for (const char* stage : stages) EXPECT_TRUE(s_first->reachedStage(stage)) << stage;
+  // The game itself ended the run, from the exiting state, before the script ran out.
+  ASSERT_FALSE(s_first->trace.empty());
+  EXPECT_LT(s_first->trace.size(), static_cast<size_t>(kStepLimit));
+  EXPECT_EQ(s_first->trace.back().appState, zelvar::STATE_EXITING);
+  EXPECT_EQ(s_first->fact("selectedAfterPause"), "1") << "a pause offers to continue";
+  EXPECT_EQ(s_first->fact("playerName"), "BOT");
+  const std::string table = s_first->fact("table");
+  EXPECT_NE(table.find("BOT:" + s_first->fact("finalScore") + ";"), std::string::npos) << table;
+}
+
+int32_t stepReached(const RunResult& run, const std::string& stage) {
+  for (const auto& [name, step] : run.reached)
+    if (name == stage) return step;
+  return -1;
+}
+
+TEST_F(WholeGameTest, TwoRunsOfTheSameScriptMatchStepForStep) {
+  ASSERT_TRUE(s_repeat->childExited);
+  // Both scripts are the same up to the play picture.
+  const int32_t common = stepReached(*s_repeat, "play picture");
+  ASSERT_GT(common, 0);
+  EXPECT_EQ(stepReached(*s_first, "play picture"), common);
+  ASSERT_GE(s_first->trace.size(), static_cast<size_t>(common));
+  for (int32_t i = 0; i < common; ++i) {
+    const StepRecord& a = s_first->trace[i];
+    const StepRecord& b = s_repeat->trace[i];
+    ASSERT_TRUE(a.appState == b.appState && a.returnState == b.returnState &&
+                a.gameState == b.gameState && a.frameHash == b.frameHash)
+        << "step " << i;
+  }
+}
+
+TEST_F(WholeGameTest, TheGameLeavesTheLanguageTheSettingsAndTheScoresBehind) {
+  EXPECT_EQ(fileBytes(s_folder->path() / "langid"), std::string("\0\0\0\0", 4));
+  const std::string record = firstRecord(s_folder->path() / "rms" / "CFG");
+  const std::string unlocked = s_first->fact("unlockedAfterGame");
+  const size_t levels = unlocked.size();
+  ASSERT_GT(levels, 1u);
+  const size_t lists = 2 + std::stoul(s_first->fact("packs"));
+  // Volumes, three options, lists A and B and one per pack, level set, pack, name length and
+  // "BOT".
+  ASSERT_EQ(record.size(), 5 + lists * levels + 1 + 4 + 1 + 3);
+  EXPECT_EQ(record[3], 0) << "particles were switched off";
+  EXPECT_EQ(record[4], 1) << "background objects stayed on";
+  for (size_t i = 0; i < levels; ++i) EXPECT_EQ(record[5 + i], unlocked[i] - '0') << i;
+  EXPECT_EQ(record.substr(5 + lists * levels), std::string("\1\xFF\xFF\xFF\xFF\3BOT", 9));
+  EXPECT_FALSE(fileBytes(s_folder->path() / "rms" / "hs").empty());
+}
+
+TEST_F(WholeGameTest, TheNextRunFindsWhatTheFirstStoredAndChangesNoStoredByte) {
+  const std::filesystem::path rms = s_folder->path() / "rms";
+  const std::string settings = fileBytes(rms / "CFG");
+  const std::string scores = fileBytes(rms / "hs");
+  const std::string keys = fileBytes(rms / "keys_ZelvarOndel");
+  RunResult second = runInChild(DeviceProfile{}, s_folder->path(), kShortStepLimit, addSecondGame);
+  ASSERT_TRUE(second.childExited);
+  EXPECT_FALSE(second.reachedStage("language screen"));
+  EXPECT_TRUE(second.reachedStage("exit confirmed"));
+  EXPECT_EQ(second.fact("particlesOption"), "0");
+  EXPECT_EQ(second.fact("particlesOff"), "1");
+  EXPECT_EQ(second.fact("unlocked"), s_first->fact("unlockedAfterGame"));
+  EXPECT_EQ(second.fact("playerName"), "BOT");
+  EXPECT_EQ(second.fact("table"), s_first->fact("table"));
+  EXPECT_EQ(fileBytes(rms / "CFG"), settings);
+  EXPECT_EQ(fileBytes(rms / "hs"), scores);
+  EXPECT_EQ(fileBytes(rms / "keys_ZelvarOndel"), keys);
+}
+
+// The same start at the two other screen sizes of the data set, through a few seconds of play.
+class OtherScreenTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OtherScreenTest, TheGameStartsPlaysAndEnds) {
+  TempProgramFolder folder;
+  copyData(folder);
+  RunResult run = runInChild(*devicePreset(GetParam()), folder.path(), kShortStepLimit, addShortGame);
+  ASSERT_TRUE(run.childExited);
+  for (const char* stage : {"language chosen", "first level", "continued", "play picture",
+                            "play left", "exit confirmed"})
+    EXPECT_TRUE(run.reachedStage(stage)) << stage;
+  ASSERT_FALSE(run.trace.empty());
+  EXPECT_EQ(run.trace.back().appState, zelvar::STATE_EXITING);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, OtherScreenTest,
+                         ::testing::Values("pocketpc-vga", "smartphone"));
+
+}  // namespace
+}  // namespace game_test
