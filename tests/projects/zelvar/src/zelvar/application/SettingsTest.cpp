@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/microedition/rms/DRecordStore.h"
+#include "projects/gamelib/gamelib/GameCanvasScope.h"
+#include "projects/zelvar/src/soundmanager/gamelib/RecordingMedia.h"
+#include "zelvar/application/Game.h"
+#include "zelvar/application/Settings.h"
+#include "zelvar/menus/CustomControls.h"
+#include "zelvar/menus/MenuStatics.h"
+#include "zelvar/menus/PageStatics.h"
+
+namespace zelvar {
+namespace {
+
+using tqm::lang::DbyteArray;
+using tqm::rms::DRecordStore;
+using M = MenuStatics;
+
+constexpr int32_t kLevels = 4;
+constexpr int32_t kPacks = 1;
+// 8 options (no touch screen), lists A, B and one pack, level set, pack index, name "ANNA".
+constexpr int32_t kRecordLength = 5 + 3 * kLevels + 6 + 4;
+
+DPtr<GameMenu> pageOf(int32_t items) {
+  DPtr<GameMenu> menu = new GameMenu();
+  menu->items = new DObjectArrayOf<DObjectArrayOf<DString>>(items);
+  menu->itemOn = new DboolArray(items);
+  return menu;
+}
+
+std::string bytesOf(const DPtr<DbyteArray>& record) {
+  return std::string(reinterpret_cast<const char*>(record->data), static_cast<size_t>(record->length));
+}
+
+// The settings' owners as the loading sequence leaves them: the options page, the level lists
+// of the built-in sets and of one pack, the sound manager and the key table, in a fresh folder.
+class SettingsTest : public ::testing::Test {
+ protected:
+  SettingsTest() {
+    initGameStatics();
+    Game::s_soundManager = new SoundManager(media);
+    M::s_optionsMenu = pageOf(8);
+    M::s_levelMenuA = pageOf(kLevels);
+    M::s_levelMenuB = pageOf(kLevels);
+    M::s_packLevelMenus = new DObjectArrayOf<GameMenu>(kPacks);
+    M::s_packLevelMenus[0] = pageOf(kLevels);
+    Game::s_worldCount = kPacks;
+    // The key table without its screen's layout, which needs the font.
+    DPtr<CustomControls> controls = new CustomControls(31);
+    controls->storeName = u"keys_Test";
+    controls->keys = new DintArray2d(CustomControls::kActions);
+    for (int32_t row = 0; row < 5; ++row) controls->keys[row] = new DintArray(2);
+    controls->rowCount = 5;
+    PageStatics::s_customControls = controls;
+  }
+  ~SettingsTest() override {
+    releaseMenuScreenStatics();
+    releasePageStatics();
+    Game::s_soundManager = nullptr;
+    Game::s_worldCount = 0;
+    releaseGameStatics();
+  }
+
+  void storeRecord(const std::string& bytes) {
+    DPtr<DRecordStore> store = DRecordStore::openRecordStore(kSettingsStore, true);
+    DPtr<DbyteArray> record = new DbyteArray(static_cast<int32_t>(bytes.size()));
+    for (size_t i = 0; i < bytes.size(); ++i) record->data[i] = static_cast<int8_t>(bytes[i]);
+    store->addRecord(record, 0, record->length);
+    store->closeRecordStore();
+  }
+  std::string storedRecord() {
+    DPtr<DRecordStore> store = DRecordStore::openRecordStore(kSettingsStore, false);
+    std::string bytes = bytesOf(store->getRecord(1));
+    store->closeRecordStore();
+    return bytes;
+  }
+  std::string unlocks(const DPtr<GameMenu>& list) {
+    std::string text;
+    for (int32_t i = 0; i < list->itemCount(); ++i) text += list->itemOn[i] ? '1' : '0';
+    return text;
+  }
+
+  GameCanvasScope scope;
+  RecordingMedia media;
+};
+
+// Volumes 40 and 21; control (read only where the option can be chosen: not on this device, so
+// it stays as the page holds it), particles, background objects; A, B, the pack; set B; pack 0;
+// "ANNA".
+const std::string kRecord = std::string("\x28\x15\x00\x00\x01", 5) + std::string("\x01\x01\x00\x00", 4) +
+                            std::string("\x01\x00\x00\x00", 4) + std::string("\x01\x01\x01\x00", 4) +
+                            std::string("\x00\x00\x00\x00\x00\x04", 6) + "ANNA";
+
+TEST_F(SettingsTest, ARecordReadsBackAndIsWrittenAgainByteForByte) {
+  ASSERT_EQ(static_cast<int32_t>(kRecord.size()), kRecordLength);
+  storeRecord(kRecord);
+  loadSettings();
+  EXPECT_EQ(Game::s_soundManager->savedSoundVolume, 40);
+  EXPECT_EQ(Game::s_soundManager->savedMusicVolume, 21);
+  EXPECT_TRUE(Game::s_particlesOff);
+  EXPECT_FALSE(Game::s_bgObjectsOff);
+  EXPECT_EQ(unlocks(M::s_levelMenuA), "1100");
+  EXPECT_EQ(unlocks(M::s_packLevelMenus[0]), "1110");
+  EXPECT_FALSE(Game::s_firstLevelSet);
+  EXPECT_EQ(Game::s_worldIndex, 0);
+  EXPECT_TRUE(Game::s_playerName->equals(u"ANNA"));
+  Game::s_soundManager->disableSound();
+  saveSettings();
+  EXPECT_EQ(storedRecord(), kRecord);
+}
+
+TEST_F(SettingsTest, WithoutARecordTheDefaultsKeepParticlesAndObjectsOnAndCreateTheRecord) {
+  loadSettings();
+  EXPECT_EQ(unlocks(M::s_levelMenuA), "1000");
+  EXPECT_EQ(unlocks(M::s_levelMenuB), "1000");
+  EXPECT_EQ(unlocks(M::s_packLevelMenus[0]), "1000");
+  EXPECT_TRUE(Game::s_firstLevelSet);
+  EXPECT_EQ(Game::s_worldIndex, -1);
+  EXPECT_FALSE(Game::s_particlesOff || Game::s_bgObjectsOff);
+  saveSettings();
+  const std::string record = storedRecord();
+  ASSERT_EQ(record.size(), static_cast<size_t>(5 + 3 * kLevels + 6 + 4));
+  EXPECT_EQ(record[3], 1) << "particles stay on in the next run";
+  EXPECT_EQ(record[4], 1) << "background objects stay on in the next run";
+}
+
+TEST_F(SettingsTest, RecordsThatDoNotFitKeepWhatTheyCanAndNeverLockTheFirstLevel) {
+  struct Case {
+    const char* what;
+    std::string record;
+    const char* unlocksA;
+    bool particlesOff;
+    int32_t worldIndex;
+    bool firstSet;
+    const char16_t* name;
+  };
+  std::string outOfRange = kRecord;
+  outOfRange[5 + 3 * kLevels + 4] = 7;  // pack 7 of 1
+  std::string firstLocked = kRecord;
+  firstLocked[5] = 0;
+  const Case cases[] = {
+      {"cut in the unlock bytes", kRecord.substr(0, 8), "1000", true, -1, true, u"NEMO"},
+      {"written for one level less", kRecord.substr(0, 5) + std::string("\x01\x01\x00", 3) +
+           std::string("\x01\x00\x00", 3) + std::string("\x01\x01\x01", 3) +
+           std::string("\x00\x00\x00\x00\x00\x04", 6) + "ANNA",
+       "1000", true, -1, true, u"NEMO"},
+      {"a pack that is gone", outOfRange, "1100", true, -1, true, u"ANNA"},
+      {"first level locked", firstLocked, "1100", true, 0, false, u"ANNA"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    std::filesystem::remove(scope.folder.path() / "rms" / "CFG");
+    Game::s_playerName = u"NEMO";
+    storeRecord(test.record);
+    loadSettings();
+    EXPECT_EQ(unlocks(M::s_levelMenuA), test.unlocksA);
+    EXPECT_EQ(Game::s_particlesOff, test.particlesOff) << "the option bytes stay as read";
+    EXPECT_EQ(Game::s_soundManager->savedSoundVolume, 40);
+    EXPECT_EQ(Game::s_worldIndex, test.worldIndex);
+    EXPECT_EQ(Game::s_firstLevelSet, test.firstSet);
+    EXPECT_TRUE(Game::s_playerName->equals(test.name));
+  }
+}
+
+}  // namespace
+}  // namespace zelvar
