@@ -34,7 +34,6 @@ using M = MenuStatics;
 
 constexpr int32_t kVolumeStep = 7;
 constexpr int32_t kMenuMusic = 11;
-constexpr int32_t kMenuSounds = 0;
 constexpr int32_t kPlaySounds = 1;
 constexpr int32_t kMenuMusicGroup = 0;
 constexpr int32_t kGameMusicGroup = 1;
