@@ -57,7 +57,7 @@ int32_t BufferedSource::read(int8_t* buffer, int32_t len) {
 }
 
 int32_t BufferedSource::read() {
-  int8_t byte;
+  int8_t byte = 0;
   return read(&byte, 1) == 1 ? static_cast<uint8_t>(byte) : -1;
 }
 
