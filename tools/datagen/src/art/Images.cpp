@@ -18,7 +18,7 @@ namespace {
 
 Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-struct PackSpec {
+struct PackRecipe {
   const char* name;  // archive name without the family folder and extension
   void (*draw)(const ArtContext&, FrameList&);
   std::vector<FrameRule> (*rules)();
@@ -37,7 +37,7 @@ void backGeometry(const std::string& entry, const FrameMap& frames, const Family
   checkBackGeometry(entry, frames, report);
 }
 
-const PackSpec kPacks[] = {
+const PackRecipe kPacks[] = {
     {"img/game.pack", drawGamePack, gamePackRules, checkGameGeometry},
     {"img/menu.pack", drawMenuPack, menuPackRules, checkMenuGeometry},
     {"img/panel.pack", drawPanelPack, panelPackRules, checkPanelGeometry},
@@ -57,23 +57,23 @@ std::string previewName(const Family& family, const std::string& what) {
 void buildFamily(const ArtContext& art, const Paths& paths, DataSet& out, Report& report) {
   const Family& family = art.family;
   std::map<std::string, BuiltPack> built;
-  for (const PackSpec& spec : kPacks) {
+  for (const PackRecipe& pack : kPacks) {
     FrameList frames;
-    spec.draw(art, frames);
+    pack.draw(art, frames);
     const PackFiles files = packFrames(frames);
-    const std::string entry = family.folder + spec.name;
+    const std::string entry = family.folder + pack.name;
     out.add(entry + ".txt", bytesOf(files.descriptor));
     out.add(entry + ".png", bytesOf(files.png));
     // Check what the archive holds, not what was drawn.
     Surface image = decodePng(entry + ".png", files.png, report);
     if (!image) continue;
     const FrameMap map = parseDescriptor(entry + ".txt", files.descriptor, report);
-    checkPack(entry, map, image.get(), spec.rules(), report);
-    spec.geometry(entry, map, family, report);
+    checkPack(entry, map, image.get(), pack.rules(), report);
+    pack.geometry(entry, map, family, report);
     if (!paths.previews.empty())
-      writePreview(paths.previews / previewName(family, std::string(spec.name).substr(4)), entry,
+      writePreview(paths.previews / previewName(family, std::string(pack.name).substr(4)), entry,
                    packItems(map, image.get()));
-    built[spec.name] = BuiltPack{map, std::move(image)};
+    built[pack.name] = BuiltPack{map, std::move(image)};
   }
   if (!paths.previews.empty() && built.size() == std::size(kPacks)) {
     std::vector<std::string> themes = {std::string(kMenuTheme)};
