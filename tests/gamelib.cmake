@@ -1,4 +1,5 @@
 vexel_test(gamelib_tests LIBS gamelib DIRS
+  support/no_application
   projects/gamelib/gamelib
   projects/zelvar/src/soundmanager/gamelib)
 if(TARGET gamelib_tests)

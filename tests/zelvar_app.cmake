@@ -1,2 +1,3 @@
 # The game application: its screen class, statics and tables.
-vexel_test(zelvar_app_tests LIBS zelvar_app DIRS projects/zelvar/src/zelvar/application)
+vexel_test(zelvar_app_tests LIBS zelvar_app DIRS projects/zelvar/src/zelvar/application
+  support/no_application)

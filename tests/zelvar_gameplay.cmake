@@ -1,9 +1,7 @@
 # The rules of play; fixtures serve levels and sounds from an archive made in memory.
-vexel_test(zelvar_gameplay_tests LIBS zelvar_gameplay DIRS projects/zelvar/src/zelvar/gameplay)
+vexel_test(zelvar_gameplay_tests LIBS zelvar_gameplay DIRS projects/zelvar/src/zelvar/gameplay
+  support/no_application)
 if(TARGET zelvar_gameplay_tests)
   find_package(ZLIB REQUIRED)
   target_link_libraries(zelvar_gameplay_tests PRIVATE ZLIB::ZLIB)
-  # The host library's application factory, as the application tests answer it.
-  target_sources(zelvar_gameplay_tests PRIVATE
-    ${CMAKE_CURRENT_SOURCE_DIR}/projects/zelvar/src/zelvar/application/HostEntry.cpp)
 endif()

@@ -3,7 +3,7 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MENUS_TEST_PNG REQUIRED IMPORTED_TARGET libpng)
 vexel_test(zelvar_menus_tests LIBS zelvar_menus PkgConfig::MENUS_TEST_PNG
-  DIRS projects/zelvar/src/zelvar/menus)
+  DIRS projects/zelvar/src/zelvar/menus support/no_application)
 if(TARGET zelvar_menus_tests)
   target_compile_definitions(zelvar_menus_tests PRIVATE
     MENUS_GAME_DATA="${CMAKE_BINARY_DIR}/projects/zelvar/game.dat"

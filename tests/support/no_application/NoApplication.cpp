@@ -1,4 +1,5 @@
-// The host library asks for the application's factory; these tests never start the host.
+// The host library asks for the application's factory; test programs that never start the host
+// link this one.
 #include "win/microedition/midlet/DMIDlet.h"
 
 namespace tqm::microedition::midlet {

@@ -1,8 +1,0 @@
-// The host library asks for the application's factory; these tests never start the host.
-#include "win/microedition/midlet/DMIDlet.h"
-
-namespace tqm::microedition::midlet {
-
-DPtr<DMIDlet> createMIDlet() { return nullptr; }
-
-}  // namespace tqm::microedition::midlet
