@@ -6,7 +6,8 @@ if(TARGET game_data AND TARGET zelvar_program_resources)
     LIBS zelvar_program_resources zelvar_app zelvar_menus zelvar_gameplay
     DIRS projects/zelvar/src/zelvar/program
     # A whole game under the sanitizers takes over a minute on one core.
-    TIMEOUT 600)
+    TIMEOUT 600
+    SHARED_SUITES WholeGameTest)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(GAME_TEST_PNG REQUIRED IMPORTED_TARGET libpng)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
