@@ -71,9 +71,9 @@ void resetDisplayDevice() {
 ScreenImage captureScreen() {
   auto& screen = display::screen();
   ScreenImage image{screen.logicalWidth(), screen.logicalHeight(), {}};
-  image.pixels.reserve(static_cast<size_t>(image.width) * image.height);
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) image.pixels.push_back(*screen.logicalPixel(x, y));
+  image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+  display::PixelGrid rows{reinterpret_cast<uint8_t*>(image.pixels.data()), 2, image.width * 2};
+  display::copyPixels(rows, screen.logicalGrid(), image.width, image.height);
   return image;
 }
 

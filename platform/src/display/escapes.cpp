@@ -14,12 +14,14 @@ bool supported(const ScreenState& screen, DWORD escape) {
 
 // The logical screen as it lies in the panel memory now.
 RawFrameBufferInfo rawFrameBuffer(const ScreenState& screen) {
-  auto* origin = reinterpret_cast<uint8_t*>(screen.logicalPixel(0, 0));
-  auto strideTo = [&](int x, int y) {
-    return static_cast<int>(reinterpret_cast<uint8_t*>(screen.logicalPixel(x, y)) - origin);
-  };
-  return {FORMAT_565, static_cast<WORD>(screen.hardware.bitsPerPixel), origin, strideTo(1, 0),
-          strideTo(0, 1), screen.logicalWidth(), screen.logicalHeight()};
+  platform::display::PixelGrid grid = screen.logicalGrid();
+  return {FORMAT_565,
+          static_cast<WORD>(screen.hardware.bitsPerPixel),
+          grid.origin,
+          static_cast<int>(grid.columnStep),
+          static_cast<int>(grid.rowStep),
+          screen.logicalWidth(),
+          screen.logicalHeight()};
 }
 
 // A panel mounted on its side reports the upright sides and the landscape flag.

@@ -47,9 +47,14 @@ uint16_t* ScreenState::memoryPixel(uint8_t* base, int column, int row) const {
   return reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(row) * pitch + column * 2);
 }
 
-uint16_t* ScreenState::logicalPixel(int x, int y) const {
-  MemoryPlace place = memoryPlace(viewTurn(displayTurn), x, y, memoryWidth, memoryHeight);
-  return memoryPixel(pixels(), place.column, place.row);
+PixelGrid ScreenState::logicalGrid() const {
+  // A turn maps the view affinely onto memory: three corners give the origin and both steps.
+  auto at = [this](int x, int y) {
+    MemoryPlace place = memoryPlace(viewTurn(displayTurn), x, y, memoryWidth, memoryHeight);
+    return reinterpret_cast<uint8_t*>(memoryPixel(pixels(), place.column, place.row));
+  };
+  uint8_t* origin = at(0, 0);
+  return {origin, at(1, 0) - origin, at(0, 1) - origin};
 }
 
 void ScreenState::copyDram(int x, int y, int width, int height, bool toPanel) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../hardware/device_memory.h"
+#include "pixel_grid.h"
 #include "platform/device.h"
 
 namespace platform::display {
@@ -40,7 +41,9 @@ class ScreenState {
   int logicalWidth() const { return displayTurn % 2 ? uprightHeight : uprightWidth; }
   int logicalHeight() const { return displayTurn % 2 ? uprightWidth : uprightHeight; }
   uint16_t* memoryPixel(uint8_t* base, int column, int row) const;
-  uint16_t* logicalPixel(int x, int y) const;
+  uint16_t* logicalPixel(int x, int y) const { return logicalGrid().pixel(x, y); }
+  // The logical screen as it lies in the panel memory now.
+  PixelGrid logicalGrid() const;
   // Copies a memory-layout rectangle of the DRAM buffer (or back) onto the panel.
   void copyDram(int x, int y, int width, int height, bool toPanel);
 };

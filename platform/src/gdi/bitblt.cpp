@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <functional>
 
 #include "../backend/backend.h"
 #include "../display/screen_state.h"
@@ -9,6 +8,7 @@
 
 namespace {
 
+using platform::display::PixelGrid;
 using platform::gdi::Bitmap;
 using platform::gdi::DeviceContext;
 using platform::gdi::PixelLayout;
@@ -19,7 +19,7 @@ struct Canvas {
   int height = 0;
   PixelLayout layout = PixelLayout::Rgb565;
   bool onScreen = false;
-  std::function<uint16_t*(int x, int y)> pixel;
+  PixelGrid grid;
 };
 
 bool canvasOf(HDC dc, Canvas* canvas) {
@@ -28,8 +28,7 @@ bool canvasOf(HDC dc, Canvas* canvas) {
   if (context->kind == DeviceContext::Kind::Memory) {
     Bitmap* bitmap = context->bitmap;
     if (bitmap->layout == PixelLayout::Xrgb8888) return false;  // 16-bit copies only
-    *canvas = {bitmap->width, bitmap->height, bitmap->layout, false,
-               [bitmap](int x, int y) { return bitmap->pixel(x, y); }};
+    *canvas = {bitmap->width, bitmap->height, bitmap->layout, false, bitmap->grid()};
     return true;
   }
   auto& screen = platform::display::screen();
@@ -43,10 +42,23 @@ bool canvasOf(HDC dc, Canvas* canvas) {
   int left = area.left, top = area.top;
   int width = std::min<int>(area.right, screen.logicalWidth()) - left;
   int height = std::min<int>(area.bottom, screen.logicalHeight()) - top;
-  *canvas = {width, height, PixelLayout::Rgb565, true, [&screen, left, top](int x, int y) {
-               return screen.logicalPixel(x + left, y + top);
-             }};
+  *canvas = {width, height, PixelLayout::Rgb565, true, screen.logicalGrid().from(left, top)};
   return left >= 0 && top >= 0;
+}
+
+// The two 16-bit layouts: a copy either keeps the pixels or converts each one way.
+void copyBetween(const PixelGrid& to, PixelLayout toLayout, const PixelGrid& from,
+                 PixelLayout fromLayout, int width, int height) {
+  using platform::display::copyPixels;
+  if (toLayout == fromLayout) {
+    copyPixels(to, from, width, height);
+  } else if (toLayout == PixelLayout::Rgb565) {
+    copyPixels(to, from, width, height,
+               [](uint16_t value) { return platform::gdi::toRgb565(value, PixelLayout::Rgb555); });
+  } else {
+    copyPixels(to, from, width, height,
+               [](uint16_t value) { return platform::gdi::fromRgb565(value, PixelLayout::Rgb555); });
+  }
 }
 
 }  // namespace
@@ -61,12 +73,9 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
   y += shiftY, sourceY += shiftY, height -= shiftY;
   width = std::min({width, to.width - x, from.width - sourceX});
   height = std::min({height, to.height - y, from.height - sourceY});
-  for (int row = 0; row < height; ++row) {
-    for (int column = 0; column < width; ++column) {
-      uint16_t value = platform::gdi::toRgb565(*from.pixel(sourceX + column, sourceY + row), from.layout);
-      *to.pixel(x + column, y + row) = platform::gdi::fromRgb565(value, to.layout);
-    }
-  }
-  if (to.onScreen && width > 0 && height > 0) platform::pushFrame();
+  if (width <= 0 || height <= 0) return TRUE;
+  copyBetween(to.grid.from(x, y), to.layout, from.grid.from(sourceX, sourceY), from.layout, width,
+              height);
+  if (to.onScreen) platform::pushFrame();
   return TRUE;
 }

@@ -36,6 +36,10 @@ uint8_t* Bitmap::address(int x, int y) {
 
 uint16_t* Bitmap::pixel(int x, int y) { return reinterpret_cast<uint16_t*>(address(x, y)); }
 
+display::PixelGrid Bitmap::grid() {
+  return {address(0, 0), bytesPerPixel(), topDown ? pitch : -pitch};
+}
+
 DeviceContext::DeviceContext(Kind kind, HWND window)
     : kind(kind), window(window), font(static_cast<GdiObject*>(systemFont())) {
   if (kind == Kind::Memory) {
@@ -46,18 +50,6 @@ DeviceContext::DeviceContext(Kind kind, HWND window)
 
 DeviceContext::~DeviceContext() {
   if (bitmap) --bitmap->selections;
-}
-
-uint16_t toRgb565(uint16_t value, PixelLayout from) {
-  if (from == PixelLayout::Rgb565) return value;
-  uint16_t red = (value >> 10) & 31, green = (value >> 5) & 31, blue = value & 31;
-  return static_cast<uint16_t>(red << 11 | ((green << 1) | (green >> 4)) << 5 | blue);
-}
-
-uint16_t fromRgb565(uint16_t value, PixelLayout to) {
-  if (to == PixelLayout::Rgb565) return value;
-  uint16_t red = (value >> 11) & 31, green = (value >> 6) & 31, blue = value & 31;
-  return static_cast<uint16_t>(red << 10 | green << 5 | blue);
 }
 
 Bitmap* defaultBitmap() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "../display/pixel_grid.h"
 #include "platform/gdi.h"
 #include "platform/gdi_text.h"
 
@@ -38,6 +39,7 @@ class Bitmap : public GdiObject {
   uint8_t* address(int x, int y);
   // 16-bit layouts only.
   uint16_t* pixel(int x, int y);
+  display::PixelGrid grid();
 };
 
 class Brush : public GdiObject {
@@ -76,8 +78,18 @@ T* find(const void* handle) {
   return dynamic_cast<T*>(findObject(handle));
 }
 
-uint16_t toRgb565(uint16_t value, PixelLayout from);
-uint16_t fromRgb565(uint16_t value, PixelLayout to);
+// Inline: whole rows are converted in tight loops.
+inline uint16_t toRgb565(uint16_t value, PixelLayout from) {
+  if (from == PixelLayout::Rgb565) return value;
+  uint16_t red = (value >> 10) & 31, green = (value >> 5) & 31, blue = value & 31;
+  return static_cast<uint16_t>(red << 11 | ((green << 1) | (green >> 4)) << 5 | blue);
+}
+
+inline uint16_t fromRgb565(uint16_t value, PixelLayout to) {
+  if (to == PixelLayout::Rgb565) return value;
+  uint16_t red = (value >> 11) & 31, green = (value >> 6) & 31, blue = value & 31;
+  return static_cast<uint16_t>(red << 10 | green << 5 | blue);
+}
 
 // The 1 x 1 bitmap a new memory DC holds.
 Bitmap* defaultBitmap();

@@ -128,4 +128,45 @@ TEST_F(GdiTest, ResourcesComeFromTheTable) {
   platform::clearResources();
 }
 
+// Whole rows of a bottom-up RGB555 bitmap into a window that runs off the screen's corner, on a
+// panel mounted each way round: each visible pixel lands converted, nothing else changes.
+TEST(GdiRowCopyTest, ClippedWindowOnEveryPanelTurn) {
+  struct Case {
+    int panelTurn;
+    int cornerColumn, cornerRow;  // where logical (236, 317) lies in the panel memory
+  };
+  const Case cases[] = {{0, 236, 317}, {1, 2, 236}, {2, 3, 2}, {3, 317, 3}};
+  constexpr int kWidth = 6, kHeight = 5, kLeft = 236, kTop = 317;
+  // Distinct colours with green below 16, so that the 565 green is the 555 green shifted.
+  auto rgb555 = [](int x, int y) { return static_cast<uint16_t>((x + 1) << 10 | (y + 2) << 5 | (x + y)); };
+  auto rgb565 = [](int x, int y) { return static_cast<uint16_t>((x + 1) << 11 | (y + 2) << 6 | (x + y)); };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.panelTurn);
+    DeviceProfile profile;
+    profile.display.panelOrientation = test.panelTurn;
+    DisplayDeviceScope device(profile);
+    Dib dib = makeDib(kWidth, kHeight, BI_RGB, {});
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) dib.bits[(kHeight - 1 - y) * kWidth + x] = rgb555(x, y);
+    TestWindow window;
+    MoveWindow(window.handle(), kLeft, kTop, 50, 50, FALSE);
+    const platform::ScreenImage before = platform::captureScreen();
+    HDC dc = GetDC(window.handle());
+    ASSERT_TRUE(BitBlt(dc, 0, 0, kWidth, kHeight, dib.dc, 0, 0, SRCCOPY));
+    ReleaseDC(window.handle(), dc);
+
+    const platform::ScreenImage after = platform::captureScreen();
+    for (int y = 0; y < after.height; ++y) {
+      for (int x = 0; x < after.width; ++x) {
+        const bool drawn = x >= kLeft && y >= kTop;
+        ASSERT_EQ(after.at(x, y), drawn ? rgb565(x - kLeft, y - kTop) : before.at(x, y))
+            << x << ", " << y;
+      }
+    }
+    EXPECT_EQ(platform::panelPixel(test.cornerColumn, test.cornerRow), rgb565(0, 0));
+    DeleteDC(dib.dc);
+    DeleteObject(dib.bitmap);
+  }
+}
+
 }  // namespace
