@@ -48,8 +48,12 @@ bool controlByteApplies() {
 // Option positions counted from the end of the options list.
 enum OptionFromEnd : int32_t { kControl = 4, kParticles = 3, kBgObjects = 2 };
 
+// A list too short to hold the option (its language table lacks the texts) reads it as off and
+// keeps what is stored aside, so the record keeps its layout.
 bool& option(OptionFromEnd fromEnd) {
   DPtr<tqm::lang::DboolArray>& values = M::s_optionsMenu->itemOn;
+  static bool unlisted = false;
+  if (values->length < fromEnd) return unlisted = false;
   return values->data[values->length - fromEnd];
 }
 

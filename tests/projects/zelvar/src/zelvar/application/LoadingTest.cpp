@@ -1,0 +1,100 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "projects/zelvar/src/zelvar/application/LoadedGame.h"
+#include "projects/zelvar/src/zelvar/application/ShownTexts.h"
+#include "zelvar/application/LanguageTexts.h"
+
+#ifdef GAME_DATA
+namespace app_test {
+namespace {
+
+using ::testing::ElementsAreArray;
+using zelvar::AppStatics;
+using zelvar::StringManager;
+
+std::string describe(const PaintRecord& paint) {
+  if (paint.appState == zelvar::STATE_LOADING) return "loading screen";
+  if (paint.appState != zelvar::STATE_BOOT) return "state " + std::to_string(paint.appState);
+  return "step " + std::to_string(paint.loadStep) + ": " + paint.segments;
+}
+
+// External packs are numbered from 0 without gaps.
+int32_t packsInArchive() {
+  int32_t count = 0;
+  while (tqm::io::D7zipInputStream::getSize(DPtr<tqm::lang::DString>(u"/dat/external_") + count +
+                                            u".zl2") >= 0)
+    ++count;
+  return count;
+}
+
+// Volumes and three options, one byte per level of lists A, B and each pack, the level set, the
+// pack index, the name's length and "NEMO".
+size_t firstRecordLength(int32_t levels) {
+  return 5 + static_cast<size_t>(levels * (2 + packsInArchive())) + 6 + 4;
+}
+
+using LoadingTest = LoadedGameTest;
+
+TEST_F(LoadingTest, PaintsEveryStepInOrderAndEndsAtTheSoundPromptWithTheRecordWritten) {
+  start();
+  ASSERT_EQ(Game::s_appState, zelvar::STATE_CONFIRM_SOUND);
+
+  std::vector<std::string> expected = {"loading screen"};
+  for (int32_t step = 0; step < 7; ++step)
+    expected.push_back("step " + std::to_string(step) + ": " + std::string(step + 1, '1') +
+                       std::string(6 - step, '0'));
+  std::vector<std::string> painted;
+  for (const PaintRecord& paint : RecordingGame::s_paints) painted.push_back(describe(paint));
+  EXPECT_THAT(painted, ElementsAreArray(expected));
+
+  EXPECT_FALSE(AppStatics::s_backImage) << "the loading pictures live only while loading";
+  EXPECT_FALSE(AppStatics::s_platformImage);
+  EXPECT_FALSE(Game::s_soundManager->isEnabled()) << "the prompt decides";
+  EXPECT_EQ(ScreenCanvas::s_canvas->getKeySet(), 0);
+
+  DPtr<StringManager> table = zelvar::loadLanguageTable();
+  const int32_t levels = StringManager::split(table->getString(u"WORLD_NAME"), u';')->length;
+  const std::string record = settingsRecord();
+  ASSERT_EQ(record.size(), firstRecordLength(levels));
+  EXPECT_EQ(record.substr(3, 3), std::string("\x01\x01\x01", 3))
+      << "particles and background objects on, the first level of list A open";
+  EXPECT_EQ(record.substr(6, 1), std::string(1, '\0')) << "the second level locked";
+  EXPECT_EQ(record.substr(record.size() - 10), std::string("\x01\xFF\xFF\xFF\xFF\x04NEMO", 10))
+      << "set A, the built-in levels, the default name";
+
+  // The sound prompt answers: the menu is up with its images on the next frame.
+  press(&ActionFlags::leftSoft);
+  EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
+  EXPECT_TRUE(Game::s_soundManager->isEnabled());
+  tick(2);
+  EXPECT_TRUE(M::s_menuImagesLoaded);
+  EXPECT_EQ(RecordingGame::s_paints.back().appState, zelvar::STATE_MAIN_MENU);
+}
+
+// With no table for any language every text reads as its key and both ticks as 30 ms; the game
+// still loads, writes its record and shows its one-item main menu.
+TEST_F(LoadingTest, WithoutTheLanguageTablesEveryTextShowsItsKey) {
+  start({{"dat/cfg_", "dat/cfX_"}});
+  ASSERT_EQ(Game::s_appState, zelvar::STATE_CONFIRM_SOUND);
+  for (const ShownText& text : shownTexts()) {
+    SCOPED_TRACE(std::string(text.key, text.key + std::char_traits<char16_t>::length(text.key)));
+    EXPECT_EQ(text.shown(), kept(text.form, text.key));
+  }
+  EXPECT_EQ(Game::s_processTick, 30);
+  EXPECT_EQ(Game::s_drawTick, 30);
+  EXPECT_TRUE(Game::s_soundPresent) << "\"SPRESENT\" reads as itself, not \"FALSE\"";
+  EXPECT_THAT(labelsOf(M::s_mainMenu), ElementsAreArray({u"MENU_MAIN"}));
+  EXPECT_THAT(labelsOf(M::s_optionsMenu), ElementsAreArray({std::u16string(zelvar::optionsMenuKey())}));
+  EXPECT_THAT(labelsOf(M::s_worldMenu), ElementsAreArray({u"MENU_LTYPE"}));
+  EXPECT_THAT(labelsOf(M::s_levelMenuA), ElementsAreArray({u"WORLD_NAME"}));
+  EXPECT_EQ(settingsRecord().size(), firstRecordLength(1));
+
+  toMainMenu(true);
+  tick(3);
+  EXPECT_EQ(RecordingGame::s_paints.back().appState, zelvar::STATE_MAIN_MENU);
+}
+
+}  // namespace
+}  // namespace app_test
+#endif  // GAME_DATA

@@ -1,0 +1,362 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "platform/device.h"
+#include "projects/zelvar/src/zelvar/application/LoadedGame.h"
+#include "projects/zelvar/src/zelvar/application/ShownTexts.h"
+#include "support/DeviceScope.h"
+#include "win/lang/DSystem.h"
+#include "zelvar/application/AppSteps.h"
+#include "zelvar/application/LanguageTexts.h"
+#include "zelvar/gameplay/GameBGBuble.h"
+#include "zelvar/gameplay/GameState.h"
+#include "zelvar/gameplay/Particles.h"
+#include "zelvar/menus/PageStatics.h"
+
+#ifdef GAME_DATA
+namespace app_test {
+namespace {
+
+using zelvar::GameBGBuble;
+
+int64_t now() { return tqm::lang::DSystem::currentTimeMillis(0); }
+
+// Where every bubble is and which picture it shows.
+std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> bubbles() {
+  std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> state;
+  for (int32_t i = 0; i < Game::s_bubbles->length; ++i) {
+    const DPtr<GameBGBuble> bubble = Game::s_bubbles[i];
+    state.emplace_back(bubble->m_image, bubble->m_x, bubble->m_y, bubble->m_phase);
+  }
+  return state;
+}
+
+std::string unlocks(const DPtr<GameMenu>& list) {
+  std::string text;
+  for (int32_t i = 0; i < list->itemCount(); ++i) text += list->itemOn[i] ? '1' : '0';
+  return text;
+}
+
+void openLevels(const DPtr<GameMenu>& list, int32_t count) {
+  for (int32_t i = 0; i < list->itemCount(); ++i) list->itemOn[i] = i < count;
+}
+
+class StateMachineTest : public LoadedGameTest {
+ protected:
+  // Play until the ball waits on the paddle or is in play.
+  void playUntilReady() {
+    for (int32_t i = 0; i < 400 && Game::s_gameState != zelvar::GS_READY &&
+                        Game::s_gameState != zelvar::GS_PLAYING;
+         ++i)
+      tick();
+    ASSERT_TRUE(Game::s_gameState == zelvar::GS_READY || Game::s_gameState == zelvar::GS_PLAYING);
+  }
+  // A fresh run's options page, from the main menu of two languages.
+  void openOptions() {
+    start();
+    toMainMenu();
+    choose(M::s_mainMenu, zelvar::kCommandOptions);
+    ASSERT_EQ(Game::s_appState, zelvar::STATE_OPTIONS);
+  }
+};
+
+// Entering play loads the play pictures and entering a menu from play the menu pictures; each
+// switch is a tick of its own, in which neither the screen, the bubbles nor the music move.
+TEST_F(StateMachineTest, AnImageSetSwitchTickDoesNothingElse) {
+  start();
+  toMainMenu(true);
+  startFirstLevel();
+  const int32_t gameState = Game::s_gameState;
+  tick();
+  EXPECT_TRUE(Game::s_playImagesLoaded);
+  EXPECT_FALSE(M::s_menuImagesLoaded) << "the menu set makes room for the play set";
+  EXPECT_EQ(Game::s_gameState, gameState) << "play has not stepped";
+  tick();
+  EXPECT_NE(Game::s_gameState, gameState);
+  playUntilReady();
+
+  scope.application->pauseApp();
+  ASSERT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
+  ASSERT_TRUE(Game::s_restartMenuMusic);
+  GameBGBuble::spawnAt(120, 200);
+  const auto bubblesBefore = bubbles();
+  flags().fire = true;
+  tick();
+  EXPECT_TRUE(M::s_menuImagesLoaded);
+  EXPECT_EQ(zelvar::GamePlay::s_lostTime, now());
+  EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
+  EXPECT_TRUE(flags().fire) << "the menu has not read its input";
+  EXPECT_TRUE(Game::s_restartMenuMusic) << "the menu music has not started";
+  EXPECT_EQ(bubbles(), bubblesBefore);
+  flags().fire = false;
+  tick();
+  EXPECT_FALSE(Game::s_restartMenuMusic);
+  EXPECT_NE(bubbles(), bubblesBefore);
+}
+
+// A pause puts the main menu up on "continue"; continuing goes on with the same level where it
+// stood, with the player's keys and without catching up the time spent in the menu.
+TEST_F(StateMachineTest, ContinueResumesTheGameInProgress) {
+  start();
+  toMainMenu(true);
+  startFirstLevel();
+  playUntilReady();
+  const int32_t levelIndex = Game::s_levelIndex;
+  const int32_t gameState = Game::s_gameState;
+  const int32_t returnState = Game::s_returnState;
+
+  scope.application->pauseApp();
+  EXPECT_TRUE(M::s_mainMenu->itemOn[zelvar::kCommandContinue]);
+  settle(M::s_mainMenu, zelvar::kCommandContinue);
+  scope.clock.advance(5000);
+  press(&ActionFlags::fire);
+  EXPECT_EQ(Game::s_appState, zelvar::STATE_PLAYING);
+  EXPECT_EQ(GameLib::s_stepClock, now()) << "the time in the menu is not caught up";
+  EXPECT_EQ(ScreenCanvas::s_canvas->getKeySet(), 1);
+  EXPECT_TRUE(Game::s_backgroundAnimOn);
+  EXPECT_EQ(Game::s_returnState, returnState);
+  tick(2);
+  EXPECT_EQ(Game::s_levelIndex, levelIndex);
+  EXPECT_EQ(Game::s_gameState, gameState) << "the level goes on; it does not start again";
+}
+
+// Without a game in progress continue plays the last open level of the chosen list, and does
+// nothing when the whole list is open.
+TEST_F(StateMachineTest, ContinueWithoutAGameStartsTheLastOpenLevel) {
+  start();
+  toMainMenu();
+  openLevels(M::s_levelMenuA, M::s_levelMenuA->itemCount());
+  choose(M::s_mainMenu, 1);
+  EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
+
+  openLevels(M::s_levelMenuA, 3);
+  choose(M::s_mainMenu, 1);
+  EXPECT_EQ(Game::s_appState, zelvar::STATE_PLAYING);
+  EXPECT_EQ(Game::s_returnState, zelvar::STATE_MAIN_MENU);
+  EXPECT_EQ(M::s_levelMenu, M::s_levelMenuA);
+  tick(3);
+  EXPECT_EQ(Game::s_levelIndex, 2) << "the level after index 1, which the new game advances to";
+}
+
+TEST_F(StateMachineTest, TheRightSoftKeyFirstGoesToExitThenAsks) {
+  start();
+  toMainMenu();
+  const int32_t last = M::s_mainMenu->itemCount() - 1;
+  press(&ActionFlags::rightSoft);
+  EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
+  settle(M::s_mainMenu, last);
+  press(&ActionFlags::rightSoft);
+  EXPECT_EQ(Game::s_appState, zelvar::STATE_CONFIRM_EXIT);
+  press(&ActionFlags::rightSoft);
+  EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU) << "no: back to the menu";
+}
+
+// With a single language the language item goes, and without an about address the web-site
+// item: the visible items still run their own commands.
+TEST_F(StateMachineTest, TheMainMenuWithOneLanguageAndNoAboutAddress) {
+  copyArchive({{"lang.dat", "lanX.dat"}, {"dat/options.dat", "dat/optioXs.dat"}});
+  scope.folder.writeFile("lang.dat", tableRecords({"LANG=English", "ID=en"}));
+  scope.folder.writeFile("dat/options.dat", tableRecords({"SHOW_START_MESSAGE=1", "NO_ABOUT_URL=1",
+                                                          "APP_EXIT_BUTTON=0"}));
+  startCopied();
+  toMainMenu();
+  const auto all = labelsOf(zelvar::loadLanguageTable()->getString(u"MENU_MAIN"));
+  ASSERT_EQ(all.size(), 9u);
+  EXPECT_THAT(labelsOf(M::s_mainMenu),
+              ::testing::ElementsAre(all[0], all[1], all[3], all[4], all[5], all[6], all[8]));
+  // A menu page takes keys only at rest.
+  const struct {
+    int32_t item;
+    int32_t state;
+    bool ActionFlags::*leave;
+    const DPtr<GameMenu>* page;
+  } commands[] = {
+      {2, zelvar::STATE_OPTIONS, &ActionFlags::rightSoft, &M::s_optionsMenu},
+      {4, zelvar::STATE_HELP, &ActionFlags::fire, nullptr},
+      {5, zelvar::STATE_ABOUT, &ActionFlags::fire, nullptr},
+      {6, zelvar::STATE_CONFIRM_EXIT, &ActionFlags::rightSoft, nullptr},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.item);
+    choose(M::s_mainMenu, command.item);
+    EXPECT_EQ(Game::s_appState, command.state);
+    tick();
+    if (command.page) settle(*command.page);
+    press(command.leave);
+    ASSERT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
+  }
+}
+
+int32_t activeParticles() {
+  int32_t count = 0;
+  for (int32_t i = 0; i < zelvar::kParticleCount; ++i)
+    count += Game::s_particles[i][zelvar::kParticleActive] != 0;
+  return count;
+}
+
+// A stylus device: sound is item 0, and the control item does nothing without a tilt sensor.
+TEST_F(StateMachineTest, TheOptionsOnATouchScreen) {
+  ASSERT_NO_FATAL_FAILURE(openOptions());
+  const DPtr<GameMenu>& options = M::s_optionsMenu;
+  const int32_t n = options->itemCount();
+
+  choose(options, 0);
+  EXPECT_TRUE(Game::s_soundManager->isEnabled());
+  EXPECT_TRUE(options->itemOn[0]);
+  choose(options, 0);
+  EXPECT_FALSE(Game::s_soundManager->isEnabled());
+  EXPECT_FALSE(options->itemOn[0]);
+  Game::s_soundPresent = false;
+  choose(options, 0);
+  EXPECT_FALSE(Game::s_soundManager->isEnabled()) << "no sound in this run";
+
+  const bool control = options->itemOn[n - 4];
+  choose(options, n - 4);
+  EXPECT_EQ(options->itemOn[n - 4], control);
+  EXPECT_FALSE(Game::s_pointerFollow || Game::s_tiltControl);
+
+  // The statics hold the inverse of their option.
+  const struct {
+    const char* what;
+    int32_t index;
+    bool& off;
+  } switches[] = {{"particles", n - 3, Game::s_particlesOff},
+                  {"background objects", n - 2, Game::s_bgObjectsOff}};
+  for (const auto& option : switches) {
+    SCOPED_TRACE(option.what);
+    ASSERT_TRUE(options->itemOn[option.index]);
+    choose(options, option.index);
+    EXPECT_FALSE(options->itemOn[option.index]);
+    EXPECT_TRUE(option.off);
+    choose(options, option.index);
+    EXPECT_TRUE(options->itemOn[option.index]);
+    EXPECT_FALSE(option.off);
+  }
+  zelvar::spawnParticles(5, 100, 100);
+  ASSERT_GT(activeParticles(), 0);
+  choose(options, n - 3);
+  EXPECT_EQ(activeParticles(), 0) << "switching particles off clears them at once";
+
+  choose(options, n - 1);
+  EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
+  EXPECT_EQ(settingsRecord()[3], 0) << "the options are saved on leaving";
+}
+
+// A device with keys and no stylus: item 0 opens the key screen, and the control item switches
+// pointer following.
+TEST_F(StateMachineTest, TheOptionsWithKeys) {
+  DeviceScope device(*devicePreset("smartphone"));
+  tqm::lang::DSystem::resetTouchScreenAnswer();
+  ASSERT_NO_FATAL_FAILURE(openOptions());
+  const DPtr<GameMenu>& options = M::s_optionsMenu;
+  const int32_t n = options->itemCount();
+
+  choose(options, 1);
+  EXPECT_TRUE(Game::s_soundManager->isEnabled());
+  EXPECT_TRUE(options->itemOn[1]);
+
+  const bool control = options->itemOn[n - 4];
+  choose(options, n - 4);
+  EXPECT_NE(options->itemOn[n - 4], control);
+  EXPECT_EQ(Game::s_pointerFollow, !control);
+
+  settle(options);
+  press(&ActionFlags::rightSoft);
+  EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
+  EXPECT_EQ(settingsRecord()[2], control ? 0 : 1) << "saved by the back key too";
+
+  choose(M::s_mainMenu, 3);
+  ASSERT_TRUE(options->itemOn[0]) << "the device has keys to assign";
+  choose(options, 0);
+  EXPECT_EQ(Game::s_appState, zelvar::STATE_KEY_CONFIG);
+  EXPECT_EQ(Game::s_returnState, zelvar::STATE_OPTIONS);
+  tqm::lang::DSystem::resetTouchScreenAnswer();
+}
+
+// The result page after a level: a won level opens the next one if the list has one; the record
+// is written after every result.
+TEST_F(StateMachineTest, AWonLevelUnlocksTheNextAndSaves) {
+  start();
+  toMainMenu();
+  const DPtr<GameMenu>& list = M::s_levelMenuA;
+  const int32_t count = list->itemCount();
+  const std::string open2 = "11" + std::string(count - 2, '0');
+  const std::string open3 = "111" + std::string(count - 3, '0');
+  const std::string all(count, '1');
+  const struct {
+    const char* what;
+    int32_t levelIndex;
+    bool won;
+    int32_t open;
+    std::string unlocked;
+  } cases[] = {
+      {"won", 1, true, 2, open3},
+      {"lost", 1, false, 2, open2},
+      {"the last level won", count - 1, true, count, all},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    openLevels(list, test.open);
+    M::s_levelMenu = list;
+    Game::s_levelIndex = test.levelIndex;
+    Game::s_levelWon = test.won;
+    Game::s_appState = zelvar::STATE_LEVEL_RESULT;
+    Game::s_returnState = zelvar::STATE_MAIN_MENU;
+    tick();
+    press(&ActionFlags::fire);
+    EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
+    EXPECT_EQ(unlocks(list), test.unlocked);
+    std::string stored;
+    for (char byte : settingsRecord().substr(5, count)) stored += byte ? '1' : '0';
+    EXPECT_EQ(stored, test.unlocked);
+  }
+}
+
+// After a lost level: yes plays it again from a score of 0, no leaves play for the menu. The
+// prompt comes from play, so its first tick brings the menu pictures back.
+TEST_F(StateMachineTest, TheRestartPromptReplaysTheLevelOrLeaves) {
+  start();
+  toMainMenu();
+  startFirstLevel();
+  tick();
+  ASSERT_FALSE(M::s_menuImagesLoaded);
+  const struct {
+    const char* what;
+    bool ActionFlags::*answer;
+    int32_t levelIndex;
+    int32_t score;
+    int32_t gameState;
+  } cases[] = {
+      {"yes", &ActionFlags::leftSoft, 2, 0, zelvar::GS_NEW_GAME},
+      {"no", &ActionFlags::rightSoft, 3, 700, zelvar::GS_TO_MENU},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    Game::s_appState = zelvar::STATE_CONFIRM_RESTART;
+    Game::s_returnState = zelvar::STATE_PLAYING;
+    Game::s_levelIndex = 3;
+    Game::s_score = 700;
+    Game::s_levelStartScore = 500;
+    flags().*test.answer = true;
+    if (!M::s_menuImagesLoaded) {
+      tick();
+      EXPECT_TRUE(M::s_menuImagesLoaded);
+      EXPECT_EQ(Game::s_appState, zelvar::STATE_CONFIRM_RESTART) << "not answered yet";
+    }
+    tick();
+    EXPECT_EQ(Game::s_appState, zelvar::STATE_PLAYING);
+    EXPECT_EQ(Game::s_levelIndex, test.levelIndex);
+    EXPECT_EQ(Game::s_score, test.score);
+    EXPECT_EQ(Game::s_gameState, test.gameState);
+    if (test.gameState == zelvar::GS_NEW_GAME) {
+      EXPECT_EQ(Game::s_levelStartScore, 0);
+    }
+    tick();  // play takes over again
+  }
+}
+
+}  // namespace
+}  // namespace app_test
+#endif  // GAME_DATA
