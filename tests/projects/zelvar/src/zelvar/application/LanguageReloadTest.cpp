@@ -58,9 +58,9 @@ class LanguageReloadTest : public LoadedGameTest {
     copyArchive({{"dat/cfg_", "dat/cfX_"}});
     for (const auto& [language, tick] : {std::pair{"en", "00"}, std::pair{"de", "40"}}) {
       const std::u16string entry = u"dat/cfX_" + std::u16string(language, language + 2) + u".dat";
-      std::string table = copiedEntry(entry.c_str());
-      replaceAll(table, "GAME_PROCESS_TICK=30", std::string("GAME_PROCESS_TICK=") + tick);
-      scope.folder.writeFile(std::string("dat/cfg_") + language + ".dat", table);
+      scope.folder.writeFile(std::string("dat/cfg_") + language + ".dat",
+                             withLine(copiedEntry(entry.c_str()), "GAME_PROCESS_TICK=30",
+                                      std::string("GAME_PROCESS_TICK=") + tick));
     }
     startCopied();
   }

@@ -90,6 +90,12 @@ inline void replaceAll(std::string& text, const std::string& from, const std::st
     text.replace(at, from.size(), to);
 }
 
+// A table with the line `from` replaced by `to`.
+inline std::string withLine(std::string table, const std::string& from, const std::string& to) {
+  replaceAll(table, tableRecords({from}), tableRecords({to}));
+  return table;
+}
+
 class LoadedGameTest : public ::testing::Test {
  protected:
   using Renames = std::vector<std::pair<std::string, std::string>>;
@@ -129,6 +135,11 @@ class LoadedGameTest : public ::testing::Test {
     in = nullptr;
     tqm::io::D7zipInputStream::closeArchive();
     return bytes;
+  }
+  // The current language's table from a file beside the program, with `from` replaced by `to`.
+  void replaceEnglishLine(const std::string& from, const std::string& to) {
+    copyArchive({{"dat/cfg_en", "dat/cfX_en"}});
+    scope.folder.writeFile("dat/cfg_en.dat", withLine(copiedEntry(u"dat/cfX_en.dat"), from, to));
   }
   void startCopied() {
     zelvar::installGameHooks();

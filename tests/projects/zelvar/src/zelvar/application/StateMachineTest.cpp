@@ -189,6 +189,40 @@ TEST_F(StateMachineTest, TheMainMenuWithOneLanguageAndNoAboutAddress) {
   }
 }
 
+// A table that declares the sound absent keeps it off for the run: neither the prompt's yes nor
+// the sound option enables it.
+TEST_F(StateMachineTest, SoundDeclaredAbsentStaysOff) {
+  replaceEnglishLine("SPRESENT=TRUE", "SPRESENT=FALSE");
+  startCopied();
+  ASSERT_FALSE(Game::s_soundPresent);
+  toMainMenu(true);
+  EXPECT_FALSE(Game::s_soundManager->isEnabled());
+  EXPECT_FALSE(M::s_optionsMenu->itemOn[0]) << "the sound item shows it off";
+  choose(M::s_mainMenu, zelvar::kCommandOptions);
+  choose(M::s_optionsMenu, 0);
+  EXPECT_FALSE(Game::s_soundManager->isEnabled());
+  EXPECT_FALSE(M::s_optionsMenu->itemOn[0]);
+}
+
+// With one external pack the level-set list still names two: the second is ignored.
+TEST_F(StateMachineTest, ALevelSetWithoutItsPackIsIgnored) {
+  copyArchive({{"dat/external_1.zl2", "dat/externaX_1.zl2"}});
+  startCopied();
+  ASSERT_EQ(Game::s_worldCount, 1);
+  toMainMenu();
+  choose(M::s_mainMenu, zelvar::kCommandNewGame);
+  ASSERT_EQ(Game::s_appState, zelvar::STATE_WORLD_SELECT);
+  const int32_t back = M::s_worldMenu->itemCount() - 1;
+  ASSERT_GT(back, 3) << "two sets, two packs and back";
+  choose(M::s_worldMenu, 3);
+  EXPECT_EQ(Game::s_appState, zelvar::STATE_WORLD_SELECT);
+  EXPECT_EQ(Game::s_worldIndex, -1);
+  choose(M::s_worldMenu, 2);
+  EXPECT_EQ(Game::s_appState, zelvar::STATE_LEVEL_SELECT);
+  EXPECT_EQ(Game::s_worldIndex, 0);
+  EXPECT_EQ(M::s_levelMenu.get(), DPtr<GameMenu>(M::s_packLevelMenus[0]).get());
+}
+
 int32_t activeParticles() {
   int32_t count = 0;
   for (int32_t i = 0; i < zelvar::kParticleCount; ++i)
@@ -208,9 +242,6 @@ TEST_F(StateMachineTest, TheOptionsOnATouchScreen) {
   choose(options, 0);
   EXPECT_FALSE(Game::s_soundManager->isEnabled());
   EXPECT_FALSE(options->itemOn[0]);
-  Game::s_soundPresent = false;
-  choose(options, 0);
-  EXPECT_FALSE(Game::s_soundManager->isEnabled()) << "no sound in this run";
 
   const bool control = options->itemOn[n - 4];
   choose(options, n - 4);
