@@ -11,6 +11,7 @@
 #include "platform/time.h"
 #include "platform/window.h"
 #include "sdl_keys.h"
+#include "sdl_stylus.h"
 
 namespace platform {
 
@@ -47,6 +48,7 @@ class SdlWindowBackend : public Backend {
   void pumpEvents() override {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+    m_stylus.deliver(SDL_GetTicks());
     if (SDL_GetTicks() - m_lastPresent >= kRefreshMilliseconds) presentFrame();
   }
 
@@ -94,13 +96,14 @@ class SdlWindowBackend : public Backend {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT)
-          injectStylus(event.type == SDL_MOUSEBUTTONDOWN ? StylusAction::Press : StylusAction::Release,
-                       event.button.x / m_scale, event.button.y / m_scale);
+          m_stylus.take(event.type == SDL_MOUSEBUTTONDOWN ? StylusAction::Press : StylusAction::Release,
+                        event.button.x / m_scale, event.button.y / m_scale, SDL_GetTicks());
         break;
       case SDL_MOUSEMOTION:
         // A stylus cannot hover: only drags are input.
         if (event.motion.state & SDL_BUTTON_LMASK)
-          injectStylus(StylusAction::Move, event.motion.x / m_scale, event.motion.y / m_scale);
+          m_stylus.take(StylusAction::Move, event.motion.x / m_scale, event.motion.y / m_scale,
+                        SDL_GetTicks());
         break;
       default: break;
     }
@@ -110,6 +113,7 @@ class SdlWindowBackend : public Backend {
   SDL_Renderer* m_renderer = nullptr;
   SDL_Texture* m_texture = nullptr;
   int m_scale = 1;
+  StylusPacing m_stylus;
   bool m_smartphone = currentDevice().platformType == u"SmartPhone";
   int m_width = 0;
   int m_height = 0;

@@ -1,6 +1,10 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/gdi.h"
@@ -26,5 +30,54 @@ TEST(SdlBackendTest, OpensAWindowAndPresentsFrames) {
   ReleaseDC(window.handle(), dc);
   DeleteDC(memory);
   DeleteObject(bitmap);
+  platform::useHeadlessBackend();
+}
+
+namespace {
+
+void pushButton(Uint32 type, int x, int y) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.x = x;
+  event.button.y = y;
+  SDL_PushEvent(&event);
+}
+
+// Pumps the window's messages until one of `kind` has come; its lParam, or nothing after a
+// second.
+std::optional<LPARAM> awaitMessage(UINT kind) {
+  for (const Uint32 start = SDL_GetTicks(); SDL_GetTicks() - start < 1000; SDL_Delay(1)) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    std::vector<RecordedMessage> found = TestWindow::messagesOf(kind);
+    if (!found.empty()) return found.front().lParam;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// A click as fast as a desktop mouse makes it still touches the screen for a while, at the
+// screen point under the pointer, the window's scale taken out.
+TEST(SdlBackendTest, AQuickClickIsATouchThatLasts) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  ASSERT_TRUE(platform::useSdlBackend());
+  TestWindow window;
+  SetForegroundWindow(window.handle());
+  SDL_DisplayMode desktop;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  const int scale = std::max(1, std::min(desktop.w / 240, desktop.h / 320));
+  TestWindow::messages().clear();
+  const Uint32 before = SDL_GetTicks();
+  pushButton(SDL_MOUSEBUTTONDOWN, 100 * scale + scale - 1, 200 * scale);
+  pushButton(SDL_MOUSEBUTTONUP, 100 * scale + scale - 1, 200 * scale);
+  std::optional<LPARAM> press = awaitMessage(WM_LBUTTONDOWN);
+  ASSERT_TRUE(press);
+  EXPECT_EQ(*press, LPARAM{200 << 16 | 100});
+  std::optional<LPARAM> release = awaitMessage(WM_LBUTTONUP);
+  ASSERT_TRUE(release);
+  EXPECT_GE(SDL_GetTicks() - before, 100u) << "the release waited";
+  EXPECT_EQ(*release, LPARAM{200 << 16 | 100});
   platform::useHeadlessBackend();
 }
