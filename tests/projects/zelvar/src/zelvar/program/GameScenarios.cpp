@@ -74,12 +74,6 @@ bool startMessageShown() {
 GameMenu* mainMenu() { return M::s_mainMenu.get(); }
 GameMenu* optionsMenu() { return M::s_optionsMenu.get(); }
 
-int32_t visibleMainMenuItem(int32_t command) {
-  for (int32_t i = 0; i < M::s_mainMenu->itemCount(); ++i)
-    if (zelvar::mainMenuCommandOf(i) == command) return i;
-  return -1;
-}
-
 int32_t particlesItem() { return M::s_optionsMenu->itemCount() - 3; }
 
 void savePanel(const std::string& path) {
@@ -231,6 +225,12 @@ std::shared_ptr<Bot> addStartAndPlay(Script& script, RunFacts& facts,
 
 }  // namespace
 
+int32_t visibleMainMenuItem(int32_t command) {
+  for (int32_t i = 0; i < M::s_mainMenu->itemCount(); ++i)
+    if (zelvar::mainMenuCommandOf(i) == command) return i;
+  return -1;
+}
+
 void addFirstGame(Script& script, RunFacts& facts, const std::string& framesPrefix) {
   using namespace zelvar;
   std::shared_ptr<Bot> bot = addStartAndPlay(script, facts, framesPrefix);
@@ -272,13 +272,6 @@ void addFirstGame(Script& script, RunFacts& facts, const std::string& framesPref
                    [] { return !M::s_optionsMenu->itemOn[particlesItem()]; }))
       .then(pressUntil("options left", kKeySoftRight,
                        [] { return appState() == STATE_MAIN_MENU; }));
-  addExit(script);
-}
-
-void addShortGame(Script& script, RunFacts& facts) {
-  addStartAndPlay(script, facts, "");
-  script.then(pressUntil("play left", kKeySoftRight,
-                         [] { return appState() == zelvar::STATE_MAIN_MENU; }));
   addExit(script);
 }
 

@@ -2,6 +2,7 @@
 // The scripted games: a first run from a fresh program folder through a whole game, and a
 // second run that only looks at what the first one stored. Both read the game's state to
 // decide their next input, as a player reads the screen.
+#include <cstdint>
 #include <string>
 
 #include "projects/zelvar/src/zelvar/program/ScriptedRun.h"
@@ -14,11 +15,12 @@ struct RunFacts {
   void add(const std::string& key, const std::string& value) { lines.push_back(key + "=" + value); }
 };
 
+// The main menu's row of a command of the application's main-menu list; -1 when not shown.
+int32_t visibleMainMenuItem(int32_t command);
+
 // Pictures of the main menu and of play go to `framesPrefix` + "menu.png" / "play.png" when the
 // prefix is not empty.
 void addFirstGame(Script& script, RunFacts& facts, const std::string& framesPrefix);
-// The start of the first game and a few seconds of play, then straight to the exit.
-void addShortGame(Script& script, RunFacts& facts);
 void addSecondGame(Script& script, RunFacts& facts);
 
 }  // namespace game_test

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -8,8 +9,11 @@
 #include "gamelib/GameLib.h"
 #include "projects/zelvar/src/zelvar/program/ChildRun.h"
 #include "support/TempProgramFolder.h"
+#include "gamelib/ScreenCanvas.h"
 #include "zelvar/application/AppState.h"
+#include "zelvar/application/AppSteps.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/menus/MenuStatics.h"
 
 namespace game_test {
 namespace {
@@ -24,6 +28,34 @@ void pushKey(SDL_Keycode key) {
   }
 }
 
+// A click as quick as a script makes it, down and up in one step, in the middle of a main-menu
+// row; the window shows the screen at the largest whole scale the desktop has room for.
+void clickMainMenuRow(int32_t row) {
+  using M = zelvar::MenuStatics;
+  using tqm::gamelib::ScreenCanvas;
+  SDL_DisplayMode desktop;
+  SDL_GetDesktopDisplayMode(0, &desktop);
+  const int scale = std::max(1, std::min(desktop.w / ScreenCanvas::s_screenWidth,
+                                         desktop.h / ScreenCanvas::s_screenHeight));
+  const int x = M::s_mainMenu->centreX[row];
+  const int y = zelvar::GameMenu::s_firstRowY + M::s_mainMenu->itemY[row] + M::s_itemImages[0]->height / 2;
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x * scale + scale / 2;
+    event.button.y = y * scale + scale / 2;
+    SDL_PushEvent(&event);
+  }
+}
+
+Action clickUntil(std::string name, std::function<int32_t()> row, std::function<bool()> done) {
+  auto count = std::make_shared<int>(0);
+  return {std::move(name), std::move(done), [count, row] {
+            if ((*count)++ % 8 == 0 && zelvar::MenuStatics::s_mainMenu->selected >= 0) clickMainMenuRow(row());
+          }};
+}
+
 Action pressUntil(std::string name, SDL_Keycode key, std::function<bool()> done) {
   auto count = std::make_shared<int>(0);
   return {std::move(name), std::move(done), [count, key] {
@@ -34,15 +66,22 @@ Action pressUntil(std::string name, SDL_Keycode key, std::function<bool()> done)
 int32_t appState() { return zelvar::Game::s_appState; }
 
 // The program in SDL's dummy window on the real clock: Enter through the language, the start
-// message and the sound prompt to the main menu, Escape twice to the exit prompt, Enter to leave.
-TEST(SdlProgramTest, StartsReachesTheMainMenuTakesKeysAndEndsCleanly) {
+// message and the sound prompt to the main menu, a click on the options to select them and one
+// more to open them, Escape to the exit prompt, Enter to leave.
+TEST(SdlProgramTest, StartsReachesTheMainMenuTakesKeysAndClicksAndEndsCleanly) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   TempProgramFolder folder;
   std::filesystem::copy_file(GAME_DATA, folder.path() / "game.dat");
   PendingRun pending = startInChildUnderSdl(DeviceProfile{}, folder.path(), 2000, [](Script& script, RunFacts&) {
+    const auto options = [] { return visibleMainMenuItem(zelvar::kCommandOptions); };
     script
         .then(pressUntil("main menu", SDLK_RETURN, [] { return appState() == zelvar::STATE_MAIN_MENU; }))
+        .then(clickUntil("options selected", options, [options] {
+          return zelvar::MenuStatics::s_mainMenu->selected == options();
+        }))
+        .then(clickUntil("options opened", options,
+                         [] { return appState() == zelvar::STATE_OPTIONS; }))
         .then(pressUntil("exit asked", SDLK_ESCAPE,
                          [] { return appState() == zelvar::STATE_CONFIRM_EXIT; }))
         .then(pressUntil("exit confirmed", SDLK_RETURN,
@@ -52,6 +91,7 @@ TEST(SdlProgramTest, StartsReachesTheMainMenuTakesKeysAndEndsCleanly) {
   RunResult run = finish(pending);
   ASSERT_TRUE(run.childExited) << "the program returned from its entry";
   EXPECT_TRUE(run.reachedStage("main menu"));
+  EXPECT_TRUE(run.reachedStage("options opened"));
   EXPECT_TRUE(run.reachedStage("exit confirmed"));
   ASSERT_FALSE(run.trace.empty());
   EXPECT_EQ(run.trace.back().appState, zelvar::STATE_EXITING) << "the game ended the run itself";

@@ -42,8 +42,29 @@ void copyData(const TempProgramFolder& folder) {
   std::filesystem::copy_file(GAME_DATA, folder.path() / "game.dat");
 }
 
-// The whole game runs from a fresh folder for the checks and the pictures; beside it the same
-// script's start runs from another fresh folder, to compare with step for step.
+// Every stage of the whole game was reached, and the game itself ended the run from the exiting
+// state before the script ran out.
+void expectWholeGame(const RunResult& run) {
+  ASSERT_TRUE(run.childExited);
+  const char* const stages[] = {
+      "language screen", "language chosen", "start message read", "sound on", "main menu settled",
+      "new game",        "level set A",     "first level",   "ball on the paddle",
+      "paused by focus loss", "continued",
+      "game over with a high score",       "name typed",      "restart declined", "options",
+      "particles off",   "options left",    "exit asked",    "exit confirmed",
+  };
+  for (const char* stage : stages) EXPECT_TRUE(run.reachedStage(stage)) << stage;
+  ASSERT_FALSE(run.trace.empty());
+  EXPECT_LT(run.trace.size(), static_cast<size_t>(kStepLimit));
+  EXPECT_EQ(run.trace.back().appState, zelvar::STATE_EXITING);
+  EXPECT_EQ(run.fact("selectedAfterPause"), "1") << "a pause offers to continue";
+  EXPECT_EQ(run.fact("playerName"), "BOT");
+  const std::string table = run.fact("table");
+  EXPECT_NE(table.find("BOT:" + run.fact("finalScore") + ";"), std::string::npos) << table;
+}
+
+// The whole game runs twice side by side, each from its own fresh folder: the first for the
+// checks and the pictures, the second to compare with step for step.
 class WholeGameTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -55,8 +76,8 @@ class WholeGameTest : public ::testing::Test {
     const std::string frames = std::string(GAME_FRAMES_DIR) + "/";
     PendingRun first = startInChild(DeviceProfile{}, s_folder->path(), kStepLimit,
                                     [frames](Script& s, RunFacts& f) { addFirstGame(s, f, frames); });
-    PendingRun repeat = startInChild(DeviceProfile{}, repeatFolder.path(), kShortStepLimit,
-                                     addShortGame);
+    PendingRun repeat = startInChild(DeviceProfile{}, repeatFolder.path(), kStepLimit,
+                                     [](Script& s, RunFacts& f) { addFirstGame(s, f, ""); });
     s_first = std::make_unique<RunResult>(finish(first));
     s_repeat = std::make_unique<RunResult>(finish(repeat));
     std::printf("The whole game took %zu steps.\n", s_first->trace.size());
@@ -72,42 +93,14 @@ class WholeGameTest : public ::testing::Test {
   static inline std::unique_ptr<RunResult> s_repeat;
 };
 
-TEST_F(WholeGameTest, AFreshStartGoesThroughAWholeGameToTheExit) {
-  ASSERT_TRUE(s_first->childExited);
-  const char* const stages[] = {
-      "language screen", "language chosen", "start message read", "sound on", "main menu settled",
-      "new game",        "level set A",     "first level",   "ball on the paddle",
-      "paused by focus loss", "continued",
-      "game over with a high score",       "name typed",      "restart declined", "options",
-      "particles off",   "options left",    "exit asked",    "exit confirmed",
-  };
-  std::vector<std::string> reached;
-  for (const auto& entry : s_first->reached) reached.push_back(entry.first);
-  for (const char* stage : stages) EXPECT_TRUE(s_first->reachedStage(stage)) << stage;
-  // The game itself ended the run, from the exiting state, before the script ran out.
-  ASSERT_FALSE(s_first->trace.empty());
-  EXPECT_LT(s_first->trace.size(), static_cast<size_t>(kStepLimit));
-  EXPECT_EQ(s_first->trace.back().appState, zelvar::STATE_EXITING);
-  EXPECT_EQ(s_first->fact("selectedAfterPause"), "1") << "a pause offers to continue";
-  EXPECT_EQ(s_first->fact("playerName"), "BOT");
-  const std::string table = s_first->fact("table");
-  EXPECT_NE(table.find("BOT:" + s_first->fact("finalScore") + ";"), std::string::npos) << table;
-}
-
-int32_t stepReached(const RunResult& run, const std::string& stage) {
-  for (const auto& [name, step] : run.reached)
-    if (name == stage) return step;
-  return -1;
-}
+TEST_F(WholeGameTest, AFreshStartGoesThroughAWholeGameToTheExit) { expectWholeGame(*s_first); }
 
 TEST_F(WholeGameTest, TwoRunsOfTheSameScriptMatchStepForStep) {
   ASSERT_TRUE(s_repeat->childExited);
-  // Both scripts are the same up to the play picture.
-  const int32_t common = stepReached(*s_repeat, "play picture");
-  ASSERT_GT(common, 0);
-  EXPECT_EQ(stepReached(*s_first, "play picture"), common);
-  ASSERT_GE(s_first->trace.size(), static_cast<size_t>(common));
-  for (int32_t i = 0; i < common; ++i) {
+  EXPECT_EQ(s_repeat->reached, s_first->reached);
+  EXPECT_EQ(s_repeat->facts, s_first->facts);
+  ASSERT_EQ(s_repeat->trace.size(), s_first->trace.size());
+  for (size_t i = 0; i < s_first->trace.size(); ++i) {
     const StepRecord& a = s_first->trace[i];
     const StepRecord& b = s_repeat->trace[i];
     ASSERT_TRUE(a.appState == b.appState && a.returnState == b.returnState &&
@@ -152,23 +145,42 @@ TEST_F(WholeGameTest, TheNextRunFindsWhatTheFirstStoredAndChangesNoStoredByte) {
   EXPECT_EQ(fileBytes(rms / "keys_ZelvarOndel"), keys);
 }
 
-// The same start at the two other screen sizes of the data set, through a few seconds of play.
-class OtherScreenTest : public ::testing::TestWithParam<const char*> {};
+// The same whole game at the two other screen sizes of the data set, side by side.
+class OtherScreenTest : public ::testing::Test {
+ protected:
+  struct DeviceRun {
+    const char* device;
+    RunResult result;
+  };
 
-TEST_P(OtherScreenTest, TheGameStartsPlaysAndEnds) {
-  TempProgramFolder folder;
-  copyData(folder);
-  RunResult run = runInChild(*devicePreset(GetParam()), folder.path(), kShortStepLimit, addShortGame);
-  ASSERT_TRUE(run.childExited);
-  for (const char* stage : {"language chosen", "first level", "continued", "play picture",
-                            "play left", "exit confirmed"})
-    EXPECT_TRUE(run.reachedStage(stage)) << stage;
-  ASSERT_FALSE(run.trace.empty());
-  EXPECT_EQ(run.trace.back().appState, zelvar::STATE_EXITING);
+  static void SetUpTestSuite() {
+    const char* const devices[] = {"pocketpc-vga", "smartphone"};
+    std::vector<std::unique_ptr<TempProgramFolder>> folders;
+    std::vector<PendingRun> pending;
+    for (const char* device : devices) {
+      folders.push_back(std::make_unique<TempProgramFolder>());
+      copyData(*folders.back());
+      pending.push_back(startInChild(*devicePreset(device), folders.back()->path(), kStepLimit,
+                                     [](Script& s, RunFacts& f) { addFirstGame(s, f, ""); }));
+    }
+    for (size_t i = 0; i < pending.size(); ++i) {
+      s_runs.push_back({devices[i], finish(pending[i])});
+      std::printf("The whole game at %s took %zu steps.\n", devices[i],
+                  s_runs.back().result.trace.size());
+    }
+  }
+  static void TearDownTestSuite() { s_runs.clear(); }
+
+  static inline std::vector<DeviceRun> s_runs;
+};
+
+TEST_F(OtherScreenTest, AFreshStartGoesThroughAWholeGameToTheExit) {
+  ASSERT_EQ(s_runs.size(), 2u);
+  for (const DeviceRun& run : s_runs) {
+    SCOPED_TRACE(run.device);
+    expectWholeGame(run.result);
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Devices, OtherScreenTest,
-                         ::testing::Values("pocketpc-vga", "smartphone"));
 
 }  // namespace
 }  // namespace game_test
