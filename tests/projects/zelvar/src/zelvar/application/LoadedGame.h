@@ -19,6 +19,7 @@
 #include "gamelib/GameLib.h"
 #include "gamelib/ScreenCanvas.h"
 #include "projects/gamelib/gamelib/GameCanvasScope.h"
+#include "win/lang/DSystem.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/AppStatics.h"
 #include "zelvar/application/Game.h"
@@ -109,6 +110,8 @@ class LoadedGameTest : public ::testing::Test {
     Game::s_playImagesLoaded = false;
     zelvar::PlayLayout::s_playLayoutDone = false;
     zelvar::resetTimedBonuses();
+    // A test may have played another device.
+    tqm::lang::DSystem::resetTouchScreenAnswer();
   }
 
   // Copies the archive with `renames` applied, starts the application and runs the splash and

@@ -13,7 +13,6 @@
 #include "zelvar/gameplay/GameBGBuble.h"
 #include "zelvar/gameplay/GameState.h"
 #include "zelvar/gameplay/Particles.h"
-#include "zelvar/menus/PageStatics.h"
 
 #ifdef GAME_DATA
 namespace app_test {
@@ -303,7 +302,6 @@ TEST_F(StateMachineTest, TheOptionsWithKeys) {
   choose(options, 0);
   EXPECT_EQ(Game::s_appState, zelvar::STATE_KEY_CONFIG);
   EXPECT_EQ(Game::s_returnState, zelvar::STATE_OPTIONS);
-  tqm::lang::DSystem::resetTouchScreenAnswer();
 }
 
 // The result page after a level: a won level opens the next one if the list has one; the record
