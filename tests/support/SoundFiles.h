@@ -17,8 +17,11 @@ inline void putLe32(Bytes& out, uint32_t v) {
   putLe16(out, v & 0xFFFF);
   putLe16(out, v >> 16);
 }
-inline void putTag(Bytes& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
-inline void putChunk(Bytes& out, const char* tag, const Bytes& body) {
+// Byte by byte: a range insert of the literal makes GCC 12 report an overflow at -O3.
+inline void putTag(Bytes& out, const char (&tag)[5]) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
+inline void putChunk(Bytes& out, const char (&tag)[5], const Bytes& body) {
   putTag(out, tag);
   putLe32(out, static_cast<uint32_t>(body.size()));
   out.insert(out.end(), body.begin(), body.end());

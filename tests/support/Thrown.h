@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -37,12 +38,14 @@ Thrown thrownBy(Action&& action) {
 
 // The exception of `code` built at `line` of `sourceFile`.
 inline Thrown expectThrown(int32_t code, const char16_t* sourceFile, int32_t line) {
-  std::u16string text = sourceFile;
-  for (char c : "(" + std::to_string(line) + ") : Exception ") text += c;
-  text += tqm::lang::exceptionClassName(code);
+  char place[32];
+  std::snprintf(place, sizeof place, "(%d) : Exception ", static_cast<int>(line));
   char hex[16];
   std::snprintf(hex, sizeof hex, "(0x%x)\r\n", static_cast<unsigned>(code));
-  for (const char* c = hex; *c; ++c) text += *c;
+  std::u16string text = sourceFile;
+  text.append(place, place + std::strlen(place));
+  text += tqm::lang::exceptionClassName(code);
+  text.append(hex, hex + std::strlen(hex));
   return {code, text};
 }
 

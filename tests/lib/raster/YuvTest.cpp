@@ -9,9 +9,10 @@ namespace {
 
 // A 4 x 2 picture: chroma 2 x 1.
 struct YuvPicture {
-  std::vector<uint8_t> y{0, 0, 0, 0, 0, 0, 0, 0};
-  std::vector<uint8_t> u{128, 128};
-  std::vector<uint8_t> v{128, 128};
+  // Filled, not brace-listed: GCC 12 reports a brace list's copy as uninitialized at -O3.
+  std::vector<uint8_t> y = std::vector<uint8_t>(8, 0);
+  std::vector<uint8_t> u = std::vector<uint8_t>(2, 128);
+  std::vector<uint8_t> v = std::vector<uint8_t>(2, 128);
   RasterYuvPlanes planes{y.data(), u.data(), v.data(), 4, 2};
   RasterDescriptor desc() { return {RasterFormat::Yuv420, 4, 2, 0, &planes, nullptr, 1}; }
 };

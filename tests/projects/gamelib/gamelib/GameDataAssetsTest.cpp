@@ -58,9 +58,10 @@ class GameDataAssetsTest : public ::testing::TestWithParam<zelvar::ResolutionFam
 
 TEST_P(GameDataAssetsTest, TheResolutionFileNamesTheFamilysFolder) {
   const zelvar::ResolutionFamily& family = GetParam();
-  DPtr<StringManager> resolution = StringManager::createAndLoad(
-      wide("/" + std::to_string(family.width) + "x" + std::to_string(family.height) + ".dat"),
-      StringManager::kModeBytes, false);
+  std::string file = "/";
+  file += std::to_string(family.width) + "x" + std::to_string(family.height) + ".dat";
+  DPtr<StringManager> resolution =
+      StringManager::createAndLoad(wide(file), StringManager::kModeBytes, false);
   std::string path = narrow(resolution->getString(u"PATH")->view());
   if (!path.ends_with('/')) path += '/';
   EXPECT_EQ(path, family.folder);

@@ -34,6 +34,11 @@ const Frame* FrameList::find(const std::string& name) const {
   return nullptr;
 }
 
+std::string frameName(std::string prefix, int index) {
+  prefix += std::to_string(index);
+  return prefix;
+}
+
 PackFiles packFrames(const FrameList& list) {
   const auto& frames = list.frames();
   struct Box {

@@ -28,6 +28,10 @@ class FrameList {
   std::vector<Frame> frames_;
 };
 
+// Frame `index` of a strip: "bomb" and 2 give "bomb2". Appended rather than written as
+// "literal" + std::to_string, which GCC 12 reports as an overlapping copy at -O3.
+std::string frameName(std::string prefix, int index);
+
 struct PackFiles {
   std::string descriptor;  // "name;x;y;w;h" lines joined by LF: no empty line, none at the end
   std::string png;

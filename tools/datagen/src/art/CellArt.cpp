@@ -187,24 +187,24 @@ void drawCells(const ArtContext& art, FrameList& out) {
   for (int kind = 0; kind < 4; ++kind) {
     const Rgb base = art.colour("cells", hits[kind]);
     for (int f = 0; f < kBlockFrames; ++f)
-      cell("bl" + std::to_string(kind + 2) + std::to_string(f), [&](cairo_t* cr) {
+      cell(frameName(frameName("bl", kind + 2), f), [&](cairo_t* cr) {
         bevelTile(cr, 0, 0, u, u, base, u * 0.13);
         if (kind > 0) strengthDots(cr, u, kind + 1, base);
         glint(cr, u, f / double(kBlockFrames - 1), 0.35);
       });
   }
   const Rgb ice = art.colour("cells", "frozen");
-  for (int f = 0; f < kBlockFrames; ++f) cell("bl6" + std::to_string(f), [&](cairo_t* cr) { frozen(cr, u, ice, f); });
+  for (int f = 0; f < kBlockFrames; ++f) cell(frameName("bl6", f), [&](cairo_t* cr) { frozen(cr, u, ice, f); });
   const Rgb bombBase = art.colour("cells", "bomb");
-  for (int f = 0; f < kBlockFrames; ++f) cell("bomb" + std::to_string(f), [&](cairo_t* cr) { bomb(cr, u, bombBase, f); });
+  for (int f = 0; f < kBlockFrames; ++f) cell(frameName("bomb", f), [&](cairo_t* cr) { bomb(cr, u, bombBase, f); });
   const Rgb grow = art.colour("cells", "growth");
-  for (int f = 0; f < kBlockFrames; ++f) cell("rbomb" + std::to_string(f), [&](cairo_t* cr) { growth(cr, u, grow, f); });
+  for (int f = 0; f < kBlockFrames; ++f) cell(frameName("rbomb", f), [&](cairo_t* cr) { growth(cr, u, grow, f); });
   const Rgb tel = art.colour("cells", "teleport");
-  for (int f = 0; f < 2; ++f) cell("teleport" + std::to_string(f), [&](cairo_t* cr) { teleport(cr, u, tel, f == 1); });
+  for (int f = 0; f < 2; ++f) cell(frameName("teleport", f), [&](cairo_t* cr) { teleport(cr, u, tel, f == 1); });
   for (int s = 0; s < 3; ++s) {
     const Rgb base = art.colour("cells", "sensor" + std::to_string(s));
     for (int f = 0; f < kBlockFrames; ++f)
-      cell("s" + std::to_string(s) + "-" + std::to_string(f),
+      cell(frameName(frameName("s", s) + "-", f),
            [&](cairo_t* cr) { sensor(cr, u, base, f / double(kBlockFrames - 1)); });
   }
 }

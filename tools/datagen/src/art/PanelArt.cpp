@@ -69,7 +69,7 @@ void drawPanelPack(const ArtContext& art, FrameList& out) {
   out.draw("autoLed", lamp.w, lamp.h, [&](cairo_t* cr) { glowDisc(cr, lamp.w, rgb(0x40d0ff)); });
   out.draw("timeLed", lamp.w, lamp.h, [&](cairo_t* cr) { glowDisc(cr, lamp.w, rgb(0xffd040)); });
   for (int d = 0; d <= 9; ++d)
-    out.draw("c" + std::to_string(d), digit.w, digit.h, [&](cairo_t* cr) {
+    out.draw(frameName("c", d), digit.w, digit.h, [&](cairo_t* cr) {
       centredText(cr, std::to_string(d), digit.w / 2.0, digit.h / 2.0, digit.h * 1.05, rgb(0xffe070),
                   std::max(0.8, digit.h / 12.0), rgb(0x201000));
     });

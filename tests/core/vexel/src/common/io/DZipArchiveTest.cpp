@@ -39,6 +39,14 @@ std::string noise(size_t size, uint32_t seed = 1) {
   return bytes;
 }
 
+// "e1", "e2", ...: entries named by their place in the archive. Appended rather than written as
+// "e" + std::to_string, which GCC 12 reports as an overlapping copy at -O3.
+std::string entryName(size_t place) {
+  std::string name = "e";
+  name += std::to_string(place);
+  return name;
+}
+
 class DZipArchiveTest : public ::testing::Test {
  protected:
   DPtr<DArchive> mount(const std::string& zip) {
@@ -125,14 +133,14 @@ TEST_F(DZipArchiveTest, DeflateInputInPiecesOfAnySize) {
   for (const Case& c : cases) {
     contents.push_back(noise(c.dataSize, static_cast<uint32_t>(c.dataSize)));
     ASSERT_EQ(rawDeflate(contents.back(), 0, c.flushFirst).size(), c.compressedSize);
-    zip.add({.name = "e" + std::to_string(contents.size()),
+    zip.add({.name = entryName(contents.size()),
              .data = contents.back(),
              .flushFirst = c.flushFirst,
              .level = 0});
   }
   DPtr<DArchive> archive = mount(zip.build());
   for (size_t i = 0; i < contents.size(); ++i) {
-    DPtr<DString> name = new DString(("e" + std::to_string(i + 1)).c_str());
+    DPtr<DString> name = new DString(entryName(i + 1).c_str());
     EXPECT_EQ(readAll(archive->openEntry(name)), contents[i]) << i;
   }
 }

@@ -105,7 +105,7 @@ TEST(DHashtable, RemovalKeepsChainsWhole) {
   DPtr<DHashtable> table = new DHashtable(3, 1000);  // no rehash: long chains
   std::vector<std::u16string> names;
   for (int i = 0; i < 30; ++i) {
-    names.push_back(u"k" + std::u16string(1, static_cast<char16_t>(u'A' + i)));
+    names.push_back({u'k', static_cast<char16_t>(u'A' + i)});
     table->put(key(names.back().c_str(), i % 4), text(names.back().c_str()));
   }
   for (int i : {0, 29, 7, 8, 15, 3, 28, 1}) {

@@ -39,11 +39,19 @@ inline int32_t kindOfGlyph(char glyph) {
 
 inline char glyphOfKind(int32_t kind) { return ".#abcdfxyzBT?HG?"[kind & 0xF]; }
 
+// "s0", "s1", ...: the fixture's sound files. Appended rather than written as "s" +
+// std::to_string, which GCC 12 reports as an overlapping copy at -O3.
+inline std::string soundName(int32_t index) {
+  std::string name = "s";
+  name += std::to_string(index);
+  return name;
+}
+
 class PlayFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int32_t i = 0; i < kSoundCount; ++i) {
-      const std::string name = "s" + std::to_string(i);
+      const std::string name = soundName(i);
       m_archive.add("snd/" + name + ".wav", name + "|");
     }
     for (const auto& [name, bytes] : m_extraEntries) m_archive.add(name, bytes);
@@ -196,7 +204,7 @@ class PlayFixture : public ::testing::Test {
     return played;
   }
   int32_t lastPan(int32_t sound) const {
-    FakePlayer* player = m_media.player("s" + std::to_string(sound));
+    FakePlayer* player = m_media.player(soundName(sound));
     return player ? player->pan : -999;
   }
 

@@ -252,7 +252,9 @@ TEST_F(DMessageConnectionTest, AddressesTheRecordCannotHoldAreRefused) {
   DPtr<DMessage> message = connection->newMessage(nullptr, nullptr);
   message->setPayloadText(new DString(u"x"));
   for (auto [length, accepted] : {std::pair{255, true}, {256, false}}) {
-    message->setAddress(new DString((u"+" + std::u16string(static_cast<size_t>(length), u'1')).c_str()));
+    std::u16string address = u"+";
+    address.append(static_cast<size_t>(length), u'1');
+    message->setAddress(new DString(address.c_str()));
     int32_t raised = 0;
     try {
       connection->send(message);
