@@ -1,11 +1,13 @@
 #include "gamelib/StringManager.h"
 
+#include "common/lang/DExceptionBase.h"
 #include "gamelib/GameLib.h"
 
 namespace tqm::gamelib {
 
 using io::DDataInputStream;
 using io::DInputStream;
+using lang::DExceptionBase;
 
 StringManager::StringManager(bool appendTxt) : m_appendTxt(appendTxt), m_text(*this) {}
 
@@ -19,7 +21,13 @@ DPtr<StringManager> StringManager::createAndLoad(DPtr<DString> name, int32_t mod
 void StringManager::load(DPtr<DString> name, int32_t mode, bool reset, bool upperKeys) {
   if (m_appendTxt && name->indexOf(u'.') < 0) name = name + u".txt";
   DPtr<DInputStream> stream = GameLib::loadResource(name);
-  parse(std::move(name), std::move(stream), mode, reset, upperKeys);
+  // A damaged record (cut inside a character, a broken stream) ends the table there: what was
+  // read stays and the texts after it answer with their keys, as missing ones do.
+  try {
+    parse(std::move(name), std::move(stream), mode, reset, upperKeys);
+  } catch (const DExceptionBase& e) {
+    if (!e.matches(lang::DExceptionCode::Any)) throw;
+  }
 }
 
 void StringManager::parse(DPtr<DString> name, DPtr<DInputStream> stream, int32_t mode,
@@ -37,7 +45,12 @@ int32_t StringManager::getInt(DPtr<DString> key, int32_t defaultValue) {
 }
 
 DPtr<DString> StringManager::readIncludedText(DPtr<DString> name, int32_t mode) {
-  return m_text.readIncludedText(std::move(name), mode);
+  try {
+    return m_text.readIncludedText(std::move(name), mode);
+  } catch (const DExceptionBase& e) {
+    if (!e.matches(lang::DExceptionCode::Any)) throw;
+    return u"";
+  }
 }
 
 DPtr<DString> StringManager::readLine(const DPtr<DDataInputStream>& in, int32_t mode) {

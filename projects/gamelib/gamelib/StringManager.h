@@ -31,7 +31,8 @@ class StringManager : public lang::DObject, private util::TextIncludes {
   static DPtr<StringManager> createAndLoad(DPtr<DString> name, int32_t mode, bool appendTxt);
 
   // Reads the resource found by GameLib::loadResource; a missing one leaves the table empty
-  // when `reset` is set and unchanged otherwise.
+  // when `reset` is set and unchanged otherwise. A damaged one keeps the entries before the
+  // damage.
   void load(DPtr<DString> name, int32_t mode, bool reset, bool upperKeys);
   // `reset` empties the table and makes `name` the folder that includes are taken from, also
   // for a null stream.
@@ -43,7 +44,7 @@ class StringManager : public lang::DObject, private util::TextIncludes {
   // The stored value as DInteger::parseInt reads it; `defaultValue` when absent or not a number.
   int32_t getInt(DPtr<DString> key, int32_t defaultValue);
 
-  // The whole resource, every line followed by LF; empty when it cannot be opened.
+  // The whole resource, every line followed by LF; empty when it cannot be opened or read.
   DPtr<DString> readIncludedText(DPtr<DString> name, int32_t mode);
 
   // One line without its end; null at the end of the data (mode 1 ends with DEOFException).

@@ -129,6 +129,25 @@ TEST(StringManagerTest, RecordsEndingInTheMiddleEndTheTable) {
   EXPECT_EQ(valueOf(*table, u"B"), "B");
 }
 
+// A record cut inside a character (its length counts the lead byte of a two-byte character
+// only) is damage, not the end of the data: the table keeps what came before it, later texts
+// answer with their keys, and the whole-file read gives nothing instead of throwing.
+TEST(StringManagerTest, ARecordCutInsideACharacterEndsTheTable) {
+  const std::string damaged =
+      utfLines({"A=1"}) + std::string("\x00\x03" "B=\xC3", 5) + utfLines({"C=3"});
+  AssetArchive archive;
+  archive.add("cut.dat", damaged).add("inc.dat", utfLines({"X=#INCLUDE_JAVAUTF cut.dat"}));
+  archive.mount();
+  DPtr<StringManager> table = StringManager::createAndLoad(u"cut.dat", 1, false);
+  EXPECT_EQ(valueOf(*table, u"A"), "1");
+  EXPECT_EQ(valueOf(*table, u"B"), "B");
+  EXPECT_EQ(valueOf(*table, u"C"), "C");
+  EXPECT_EQ(text(table->readIncludedText(u"cut.dat", 1)), "");
+  // A value that includes the damaged file ends the including table at that line.
+  DPtr<StringManager> including = StringManager::createAndLoad(u"inc.dat", 1, false);
+  EXPECT_EQ(valueOf(*including, u"X"), "X");
+}
+
 TEST(StringManagerTest, GetIntReadsDecimalAndLowerCaseHex) {
   AssetArchive archive;
   archive.add("n.dat", "DEC=12\nNEG=-7\nHEX=0x1F\nUPPERHEX=0X1F\nWORD=abc\nBLANK= 5\nEMPTY=\n");
