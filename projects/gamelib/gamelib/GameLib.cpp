@@ -6,6 +6,7 @@
 #include "gamelib/LangInfo.h"
 #include "gamelib/ScreenCanvas.h"
 #include "gamelib/StringManager.h"
+#include "platform/notices.h"
 #include "win/io/DFileInputStream.h"
 #include "win/lang/DSystem.h"
 #include "win/microedition/lcdui/DDisplay.h"
@@ -23,6 +24,7 @@ using lang::DSystem;
 using microedition::lcdui::DDisplay;
 using microedition::lcdui::DFont;
 
+constexpr const char16_t* kSource = u"..\\..\\gamelib\\GameLib";
 constexpr int32_t kAnchorHCenter = 1;
 constexpr int32_t kAnchorVCenter = 2;
 constexpr int32_t kAnchorLeft = 4;
@@ -158,7 +160,24 @@ void GameLib::startApp() {
     notifyDestroyed();
     return;
   }
-  runStartUp();
+  s_damagedEntry = nullptr;
+  try {
+    runStartUp();
+  } catch (const DExceptionBase& e) {
+    if (!isRuntimeFailure(e)) throw;
+    endOnDamagedData();
+  }
+}
+
+void GameLib::endOnDamagedData() {
+  DPtr<DString> text = u"The game data \"game.dat\" is damaged";
+  if (s_damagedEntry) text = text + u": \"" + s_damagedEntry + u"\" cannot be read";
+  text = text + u".";
+  MessageBoxW(nullptr, text->text(), u"Error!", MB_ICONSTOP);
+  // Dropped without its release: a game that loaded only in part would store its defaults over
+  // the player's settings.
+  s_currentGame = nullptr;
+  s_instance->notifyDestroyed();
 }
 
 void GameLib::runStartUp() {
@@ -181,6 +200,7 @@ void GameLib::runStartUp() {
   computeLogicalSize();
   dropFontTables();
   ImageFont::loadFonts(this, u"", false);
+  requireFont();
   chooseFirstScreen();
   s_stepClock = now();
 }
@@ -205,11 +225,27 @@ void GameLib::readSearchPath() {
   DPtr<StringManager> resolution = StringManager::createAndLoad(
       getResolutionFileName(ScreenCanvas::s_screenWidth, ScreenCanvas::s_screenHeight),
       StringManager::kModeBytes, false);
-  s_searchPath = StringManager::split(resolution->getString(u"PATH"), u';');
+  DPtr<DString> path = resolution->getString(u"PATH");
+  // Without its search path no picture of the screen can be found.
+  if (path->equals(u"PATH") || path->length() == 0) {
+    noteDamagedEntry(withoutLeadingSlash(
+        getResolutionFileName(ScreenCanvas::s_screenWidth, ScreenCanvas::s_screenHeight)));
+    lang::throwException(lang::DExceptionCode::IO, kSource, __LINE__);
+  }
+  s_searchPath = StringManager::split(path, u';');
   for (int32_t i = s_searchPath->length - 1; i >= 0; --i) {
     DPtr<DString> prefix = s_searchPath[i];
     if (!prefix->endsWith(u"/")) s_searchPath[i] = prefix + u"/";
   }
+}
+
+// Every text is drawn with the first strip of the picture font.
+void GameLib::requireFont() {
+  if (ImageFont::s_useSystemFont) return;
+  const bool picture = ImageFont::s_images && ImageFont::s_images[0];
+  if (picture && ImageFont::s_fontCount > 0) return;
+  noteDamagedEntry(resourceEntry(picture ? u"font_0.dat" : u"font_0.png"));
+  lang::throwException(lang::DExceptionCode::IO, kSource, __LINE__);
 }
 
 void GameLib::chooseFirstScreen() {
@@ -261,7 +297,13 @@ void GameLib::startGame() {
   s_currentGame = nullptr;
   s_currentGame = s_gameHooks.newGame();
   if (!GameScreen::s_sinTable && s_gameHooks.initGameStatics) s_gameHooks.initGameStatics();
-  s_currentGame->load();
+  try {
+    s_currentGame->load();
+  } catch (const DExceptionBase& e) {
+    if (!isRuntimeFailure(e)) throw;
+    endOnDamagedData();
+    return;
+  }
   s_stepClock = now();
 }
 
@@ -307,12 +349,23 @@ DPtr<DImage> GameLib::loadImage(DPtr<DString> name) {
         return DImage::createImage(entry, 0, false);
       } catch (const DExceptionBase& e) {
         if (!isRuntimeFailure(e)) throw;
+        noteDamagedEntry(entry);
         return nullptr;
       }
     }
   }
   return nullptr;
 }
+
+DPtr<DString> GameLib::resourceEntry(DPtr<DString> name) {
+  DPtr<DString> bare = withoutLeadingSlash(name);
+  const int32_t prefixes = searchPathLength();
+  for (int32_t i = -1; i < prefixes; ++i)
+    if (archiveSize(candidate(bare, i)) >= 0) return candidate(bare, i);
+  return candidate(bare, prefixes > 0 ? 0 : -1);
+}
+
+void GameLib::noteDamagedEntry(DPtr<DString> entry) { s_damagedEntry = std::move(entry); }
 
 DPtr<DString> GameLib::getResolutionFileName(int32_t width, int32_t height) {
   DPtr<DString> name = u"/";

@@ -60,7 +60,8 @@ class GameLib : public microedition::midlet::DMIDlet {
   DPtr<DString> getAppProperty(DPtr<DString> key) override;
 
   static void exitApp();
-  // Replaces the current screen by a new game.
+  // Replaces the current screen by a new game. A game that cannot load ends the application
+  // as a failed start-up does (endOnDamagedData).
   static void startGame();
   // The next step falls due one interval from now.
   static void restartClock();
@@ -71,8 +72,15 @@ class GameLib : public microedition::midlet::DMIDlet {
   static DPtr<io::DInputStream> loadResource(DPtr<DString> name);
   // Archive size, or the file's available count when no archive is mounted.
   static int32_t getResourceSize(DPtr<DString> name);
-  // From the archive only: for the bare name, then each prefix, ".png" before ".jpg".
+  // From the archive only: for the bare name, then each prefix, ".png" before ".jpg". An entry
+  // that is found but does not decode is noted as damaged.
   static DPtr<DImage> loadImage(DPtr<DString> name);
+  // The archive entry a resource is read from: the first candidate present, else the one it is
+  // looked for under first (the first search-path prefix).
+  static DPtr<DString> resourceEntry(DPtr<DString> name);
+  // Remembers the entry that a loader found missing or unreadable where the game needs it; a
+  // start-up or load that then fails names it to the player.
+  static void noteDamagedEntry(DPtr<DString> entry);
   static DPtr<DString> getResolutionFileName(int32_t width, int32_t height);
   static bool resolutionDataExists(int32_t width, int32_t height);
   static void computeLogicalSize();
@@ -84,6 +92,8 @@ class GameLib : public microedition::midlet::DMIDlet {
   static void releaseApplicationStatics();
 
   static inline DPtr<GameLib> s_instance;
+  // The last entry noted by noteDamagedEntry; null while none is.
+  static inline DPtr<DString> s_damagedEntry;
   static inline DPtr<GameScreen> s_currentGame;
   // Directory prefixes, each ending with "/".
   static inline DPtr<DObjectArrayOf<DString>> s_searchPath;
@@ -103,9 +113,15 @@ class GameLib : public microedition::midlet::DMIDlet {
 
  private:
   void runStartUp();
+  // Tells the player which entry of "game.dat" the game cannot use (MessageBoxW) and ends the
+  // application; the current screen is dropped unreleased.
+  static void endOnDamagedData();
   void stepUnsupported();
   static void readOptions();
+  // A resolution file without a search path is damaged.
   static void readSearchPath();
+  // A start-up without the picture font's first strip fails on the strip's entry.
+  static void requireFont();
   static void chooseFirstScreen();
 };
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/io/DDataInputStream.h"
+#include "common/lang/DExceptionBase.h"
 #include "common/lang/DInteger.h"
 #include "gamelib/GameImage.h"
 #include "gamelib/GameLib.h"
@@ -17,12 +18,35 @@ namespace {
 
 constexpr const char16_t* kSource = u"..\\..\\gamelib\\ImageManager";
 
+bool liesInside(const GameImage& frame, DImage& image) {
+  return frame.x >= 0 && frame.y >= 0 && frame.width > 0 && frame.height > 0 &&
+         frame.width <= image.getWidth() - frame.x && frame.height <= image.getHeight() - frame.y;
+}
+
 }  // namespace
 
 ImageManager::ImageManager(DPtr<DString> packName) : m_frames(new util::DHashtable(11, 75)) {
-  DPtr<io::DInputStream> stream = GameLib::loadResource(packName + u".txt");
-  if (!stream) lang::throwNullPointer(nullptr, u"DInputStream", kSource, __LINE__);
-  DPtr<io::DDataInputStream> in = new io::DDataInputStream(std::move(stream));
+  DPtr<DString> descriptor = packName + u".txt";
+  DPtr<io::DInputStream> stream = GameLib::loadResource(descriptor);
+  if (!stream) {
+    GameLib::noteDamagedEntry(GameLib::resourceEntry(descriptor));
+    lang::throwNullPointer(nullptr, u"DInputStream", kSource, __LINE__);
+  }
+  try {
+    readFrames(new io::DDataInputStream(std::move(stream)));
+  } catch (const lang::DExceptionBase& e) {
+    if (e.matches(lang::DExceptionCode::Any))
+      GameLib::noteDamagedEntry(GameLib::resourceEntry(descriptor));
+    throw;
+  }
+  m_image = GameLib::loadImage(packName);
+  if (!m_image) {
+    GameLib::noteDamagedEntry(GameLib::resourceEntry(packName + u".png"));
+    lang::throwNullPointer(nullptr, u"DImage", kSource, __LINE__);
+  }
+}
+
+void ImageManager::readFrames(DPtr<io::DDataInputStream> in) {
   while (DPtr<DString> line = StringManager::readLine(in, StringManager::kModeBytes)) {
     // A blank line (the LF of a doubled line end) names no frame.
     if (line->length() == 0) continue;
@@ -32,8 +56,6 @@ ImageManager::ImageManager(DPtr<DString> packName) : m_frames(new util::DHashtab
     m_frames->put(DPtr<DString>(fields[0]), frame);
   }
   in->close();
-  m_image = GameLib::loadImage(packName);
-  if (!m_image) lang::throwNullPointer(nullptr, u"DImage", kSource, __LINE__);
 }
 
 DPtr<GameImage> ImageManager::getImage(DPtr<DString> name) {
@@ -44,7 +66,8 @@ DPtr<GameImage> ImageManager::getImage(DPtr<DString> name) {
 
 DPtr<DImage> ImageManager::createImage(DPtr<DString> name) {
   DPtr<GameImage> frame = getImage(std::move(name));
-  if (!frame) return nullptr;
+  // The copy is as large as the descriptor says: only a frame the pack image holds is copied.
+  if (!frame || !liesInside(*frame, *m_image)) return nullptr;
   DPtr<DImage> copy = DImage::createImage(frame->width, frame->height);
   copy->clearToKeyColor();
   frame->draw(copy->getGraphics(), 0, 0, false, 255);

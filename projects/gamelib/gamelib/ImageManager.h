@@ -4,6 +4,7 @@
 // their rectangle.
 #include <cstdint>
 
+#include "common/io/DDataInputStream.h"
 #include "common/lang/DString.h"
 #include "common/lang/DTypedArray.h"
 #include "common/util/DHashtable.h"
@@ -23,12 +24,13 @@ class ImageManager : public lang::DObject {
 
   // Reads the descriptor `packName` + ".txt", then the image `packName`. A line with fewer
   // than five fields or a field that is not a number fails the whole pack; empty lines are
-  // skipped.
+  // skipped. The entry that fails the pack is noted (GameLib::noteDamagedEntry).
   explicit ImageManager(DPtr<DString> packName);
 
   // A new frame object each call; null when the pack has no frame of that exact name.
   virtual DPtr<GameImage> getImage(DPtr<DString> name);
-  // A mutable copy of the frame; its transparent pixels hold the colour key. Null when absent.
+  // A mutable copy of the frame; its transparent pixels hold the colour key. Null when absent
+  // or when the frame is empty or reaches outside the pack image.
   virtual DPtr<DImage> createImage(DPtr<DString> name);
   // The frames prefix + "0", prefix + "1", ... up to the first missing index; null when
   // prefix + "0" is missing.
@@ -38,6 +40,8 @@ class ImageManager : public lang::DObject {
   const DPtr<DImage>& packImage() const { return m_image; }
 
  private:
+  void readFrames(DPtr<io::DDataInputStream> in);
+
   DPtr<util::DHashtable> m_frames;  // name -> DintArray {x, y, w, h}
   DPtr<DImage> m_image;
 };

@@ -61,6 +61,9 @@ class GameLibStartUpTest : public ::testing::Test {
                             .newStartMessageScreen = &makeScreen<kStartMessage>};
     entries["240x320.dat"] = "PATH=img;snd/\n";
     entries["lang.dat"] = utfLines({"LANG=English;Deutsch", "ID=en;de"});
+    // The picture font start-up requires: a strip without glyphs.
+    entries["img/font_0.png"] = plainPng(1, 1, 0xFFFFFFFF);
+    entries["img/font_0.dat"] = std::string(2, '\0');
   }
   ~GameLibStartUpTest() override {
     D7zipInputStream::closeArchive();

@@ -1,0 +1,180 @@
+// "game.dat" with one entry missing or cut to half its bytes: the game starts through the real
+// loaders up to its main menu, or it tells the player which entry it cannot use and ends; it
+// never lets a failure escape to the host, never crashes and never hangs. Runs in this process:
+// each case starts the application afresh over its own archive. The screen is the smallest, the
+// quickest to load; its archive leaves out the folders of the other screens, which the start-up
+// thereby shows it never needs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/io/DArchive.h"
+#include "common/io/D7zipInputStream.h"
+#include "common/lang/DExceptionBase.h"
+#include "gamelib/GameLib.h"
+#include "gamelib/LangInfo.h"
+#include "gamelib/ScreenCanvas.h"
+#include "platform/notices.h"
+#include "projects/gamelib/gamelib/GameCanvasScope.h"
+#include "support/Narrow.h"
+#include "support/ZipBuilder.h"
+#include "zelvar/application/AppState.h"
+#include "zelvar/application/Game.h"
+
+namespace game_test {
+namespace {
+
+using tqm::gamelib::GameLib;
+using tqm::gamelib::ScreenCanvas;
+using tqm::lang::DPtr;
+using tqm::lang::DString;
+using zelvar::Game;
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// Steps after start-up before a run that has not reached the main menu counts as hung: the
+// start-up screens and the sound prompt take a few each.
+constexpr int kStepLimit = 200;
+// Main-menu frames painted before the run counts as started.
+constexpr int kMenuFrames = 3;
+constexpr int kScreenWidth = 176;
+constexpr int kScreenHeight = 220;
+constexpr char kResolutionFile[] = "176x220.dat";
+
+std::string narrowOf(const DPtr<DString>& text) { return narrow(text->view()); }
+
+// The screen's picture folder, as its resolution file names it ("PATH=r176/").
+std::string screenFolder(const Entries& entries) {
+  for (const auto& [name, bytes] : entries) {
+    if (name != kResolutionFile) continue;
+    const size_t start = bytes.find('=') + 1;
+    return bytes.substr(start, bytes.find('/') + 1 - start);
+  }
+  return "";
+}
+
+// Entries in a folder of another screen's pictures: "r<digits>/...".
+bool isOtherScreensPicture(const std::string& name, const std::string& folder) {
+  return name.size() > 1 && name[0] == 'r' && std::isdigit(static_cast<unsigned char>(name[1])) &&
+         name.compare(0, folder.size(), folder) != 0;
+}
+
+// Every entry of the built data set the screen may look up, unpacked, in archive order.
+const Entries& builtEntries() {
+  static const Entries entries = [] {
+    Entries out;
+    TempProgramFolder folder;
+    std::filesystem::copy_file(GAME_DATA, folder.path() / "game.dat");
+    DPtr<tqm::io::DArchive> archive = tqm::io::DArchive::open(u"game.dat", u"");
+    DPtr<tqm::util::DVector> names = archive->entryNames();
+    for (int32_t i = 0; i < names->size(); ++i) {
+      DPtr<DString> name = static_cast<DString*>(names->elementAt(i));
+      DPtr<tqm::io::DInputStream> in = archive->openEntry(name);
+      std::string bytes(static_cast<size_t>(archive->getEntrySize(name)), '\0');
+      const int32_t got = bytes.empty() ? 0 : in->read(reinterpret_cast<int8_t*>(bytes.data()),
+                                                      static_cast<int32_t>(bytes.size()));
+      bytes.resize(static_cast<size_t>(std::max(got, 0)));
+      out.emplace_back(narrowOf(name), std::move(bytes));
+    }
+    const std::string pictures = screenFolder(out);
+    std::erase_if(out, [&](const auto& entry) { return isOtherScreensPicture(entry.first, pictures); });
+    return out;
+  }();
+  return entries;
+}
+
+enum class Damage { Removed, Halved };
+
+// The built archive with `damaged` removed or cut to its first half; stored, as the reader
+// takes either method alike.
+std::string archiveWith(const std::string& damaged, Damage damage) {
+  ZipBuilder zip;
+  for (const auto& [name, bytes] : builtEntries()) {
+    if (name != damaged)
+      zip.add({.name = name, .data = bytes, .method = 0});
+    else if (damage == Damage::Halved)
+      zip.add({.name = name, .data = bytes.substr(0, bytes.size() / 2), .method = 0});
+  }
+  return zip.build();
+}
+
+struct Outcome {
+  bool mainMenu = false;     // the main menu painted its frames
+  bool refused = false;      // the page refusing a screen without data
+  bool ended = false;        // the application ended itself
+  std::string escaped;       // what escaped to the host, if anything
+  std::vector<std::string> messages;
+};
+
+// Starts the game over `archive` and answers every screen before the main menu with fire.
+Outcome startOver(const std::string& archive) {
+  Outcome outcome;
+  GameCanvasScope scope(kScreenWidth, kScreenHeight);
+  platform::clearNotices();
+  zelvar::installGameHooks();
+  scope.folder.writeFile("game.dat", archive);
+  int menuFrames = 0;
+  try {
+    scope.application->startApp();
+    for (int step = 0; step < kStepLimit && scope.application->isRunning(); ++step) {
+      if (Game::s_appState == zelvar::STATE_MAIN_MENU && GameLib::s_currentGame &&
+          ++menuFrames > kMenuFrames)
+        break;
+      ScreenCanvas::s_actionFlags.anyKey = true;
+      ScreenCanvas::s_actionFlags.fire = true;
+      scope.clock.advance(GameLib::s_stepInterval);
+      GameLib::s_instance->step();
+    }
+  } catch (const tqm::lang::DExceptionBase& e) {
+    outcome.escaped = narrow(tqm::lang::exceptionClassName(e.code));
+  }
+  outcome.mainMenu = menuFrames > kMenuFrames;
+  outcome.ended = !scope.application->isRunning();
+  outcome.refused = !GameLib::s_resolutionSupported;
+  for (const platform::MessageBoxRecord& box : platform::messageBoxes())
+    outcome.messages.push_back(narrow(box.text));
+  try {
+    scope.application->destroyApp(true);
+  } catch (const tqm::lang::DExceptionBase& e) {
+    if (outcome.escaped.empty())
+      outcome.escaped = "on destroy: " + narrow(tqm::lang::exceptionClassName(e.code));
+  }
+  tqm::io::D7zipInputStream::closeArchive();
+  tqm::gamelib::LangInfo::release();
+  Game::s_instance = nullptr;
+  return outcome;
+}
+
+// What went wrong with the outcome of damaging `entry`, or "".
+std::string faultOf(const Outcome& outcome, const std::string& entry) {
+  if (!outcome.escaped.empty()) return outcome.escaped + " escaped to the host";
+  if (outcome.mainMenu) return "";
+  // Without its resolution file the screen is one the data set does not support.
+  if (entry == kResolutionFile && outcome.ended && outcome.refused) return "";
+  if (!outcome.ended)
+    return "neither the main menu nor an end after " + std::to_string(kStepLimit) + " steps";
+  const bool named =
+      std::any_of(outcome.messages.begin(), outcome.messages.end(),
+                  [&](const std::string& text) { return text.find(entry) != std::string::npos; });
+  return named ? "" : "ended without a message naming it";
+}
+
+TEST(DamagedDataTest, EveryEntryMissingOrHalvedStartsOrIsNamed) {
+  ASSERT_NE(screenFolder(builtEntries()), "");
+  const Outcome intact = startOver(archiveWith("", Damage::Removed));
+  ASSERT_TRUE(intact.mainMenu) << faultOf(intact, "");
+  for (const auto& [entry, bytes] : builtEntries()) {
+    for (Damage damage : {Damage::Removed, Damage::Halved}) {
+      const Outcome outcome = startOver(archiveWith(entry, damage));
+      EXPECT_EQ(faultOf(outcome, entry), "")
+          << entry << (damage == Damage::Removed ? " removed" : " halved");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game_test
