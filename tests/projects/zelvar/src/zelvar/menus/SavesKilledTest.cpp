@@ -1,5 +1,6 @@
-// A process killed at any moment while it saves the high scores and the key assignments leaves
-// each store with one complete save: the one before the kill or the one it was making.
+// A process killed at any moment while it saves the high scores, the key assignments and the
+// settings record leaves each store with one complete save: the one before the kill or the one
+// it was making.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "common/microedition/rms/DRecordStore.h"
+#include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
 #include "projects/zelvar/src/zelvar/menus/PageFixture.h"
+#include "zelvar/application/Settings.h"
 #include "zelvar/menus/CustomControls.h"
 #include "zelvar/menus/HighScores.h"
 
@@ -24,7 +28,7 @@ using Table = std::vector<std::pair<std::u16string, int32_t>>;
 constexpr int32_t kTableSize = 10;
 constexpr int32_t kActionMask = 31;  // five rows of keys
 constexpr int32_t kSaves = 100000;   // more than a child makes before it is killed
-constexpr int kKillAfterMost = 6;    // the kill falls after 0..this many completed saves
+constexpr int kKillAfterMost = 4;    // the kill falls after 0..this many completed saves
 
 // Save k puts "N<k>" in at the top with 10000 + k; older entries move down one place.
 std::u16string nameOfSave(int32_t k) {
@@ -81,7 +85,77 @@ int32_t keySaveOf(CustomControls& controls) {
   return k;
 }
 
-class SavesKilledTest : public PageFixture {};
+constexpr int32_t kOptions = 8;
+constexpr int32_t kLevels = 4;
+
+DPtr<GameMenu> listOf(int32_t items) {
+  DPtr<GameMenu> menu = new GameMenu();
+  menu->items = new DObjectArrayOf<DObjectArrayOf<DString>>(items);
+  menu->itemOn = new DboolArray(items);
+  return menu;
+}
+
+// Settings save k: volumes k % 100 and (k + 50) % 100, the unlock bits of k in list A and of
+// ~k in list B, and the player name "N<k>".
+void setSettingsOfSave(int32_t k) {
+  Game::s_soundManager->savedSoundVolume = k % 100;
+  Game::s_soundManager->savedMusicVolume = (k + 50) % 100;
+  for (int32_t i = 0; i < kLevels; ++i) {
+    MenuStatics::s_levelMenuA->itemOn[i] = (k >> i & 1) != 0;
+    MenuStatics::s_levelMenuB->itemOn[i] = (k >> i & 1) == 0;
+  }
+  Game::s_playerName = text(nameOfSave(k));
+}
+
+// The save number of the stored settings record; -1 when it is absent, cut or not one save's.
+int32_t settingsSaveOf() {
+  std::string record;
+  try {
+    DPtr<tqm::rms::DRecordStore> store =
+        tqm::rms::DRecordStore::openRecordStore(kSettingsStore, false);
+    DPtr<tqm::lang::DbyteArray> bytes = store->getRecord(1);
+    record.assign(reinterpret_cast<const char*>(bytes->data), static_cast<size_t>(bytes->length));
+    store->closeRecordStore();
+  } catch (const tqm::lang::DExceptionBase&) {
+    return -1;
+  }
+  const size_t nameAt = static_cast<size_t>(settingsRecordLength(0));
+  if (record.size() <= nameAt ||
+      record.size() != static_cast<size_t>(settingsRecordLength(record[nameAt - 1])))
+    return -1;
+  const std::string name = record.substr(nameAt);
+  if (name.size() < 2 || name[0] != 'N' ||
+      name.find_first_not_of("0123456789", 1) != std::string::npos)
+    return -1;
+  const int32_t k = std::stoi(name.substr(1));
+  // The options, the level set and the pack index are the same in every save.
+  std::string expected = record;
+  expected[0] = static_cast<char>(k % 100);
+  expected[1] = static_cast<char>((k + 50) % 100);
+  for (int32_t i = 0; i < kLevels; ++i) {
+    expected[static_cast<size_t>(5 + i)] = static_cast<char>(k >> i & 1);
+    expected[static_cast<size_t>(5 + kLevels + i)] = static_cast<char>((k >> i & 1) == 0);
+  }
+  return record == expected ? k : -1;
+}
+
+// The settings' owners as the loading sequence leaves them, with the key screen the test saves.
+class SavesKilledTest : public PageFixture {
+ protected:
+  SavesKilledTest() {
+    Game::s_soundManager = new SoundManager(media);
+    MenuStatics::s_optionsMenu = listOf(kOptions);
+    MenuStatics::s_levelMenuA = listOf(kLevels);
+    MenuStatics::s_levelMenuB = listOf(kLevels);
+    MenuStatics::s_packLevelMenus = new DObjectArrayOf<GameMenu>(0);
+  }
+  ~SavesKilledTest() override {
+    Game::s_soundManager = nullptr;
+    Game::s_playerName = nullptr;
+  }
+
+  menus_test::VolumeMedia media;
+};
 
 TEST_F(SavesKilledTest, EveryStoreHoldsTheOldOrTheNewCompleteSave) {
   loadHighScores();
@@ -104,8 +178,10 @@ TEST_F(SavesKilledTest, EveryStoreHoldsTheOldOrTheNewCompleteSave) {
     }
     saveHighScores();
     DPtr<CustomControls> controls = keyScreen();
+    PageStatics::s_customControls = controls;
     setKeysOfSave(*controls, 0);
-    controls->saveKeys();
+    setSettingsOfSave(0);
+    saveSettings();
 
     int progress[2];
     ASSERT_EQ(pipe(progress), 0);
@@ -115,7 +191,8 @@ TEST_F(SavesKilledTest, EveryStoreHoldsTheOldOrTheNewCompleteSave) {
       for (int32_t k = 1; k < kSaves; ++k) {
         addHighScore(text(nameOfSave(k)), 10000 + k);
         setKeysOfSave(*controls, k);
-        controls->saveKeys();
+        setSettingsOfSave(k);
+        saveSettings();  // the keys, then the settings record
         const char done = 1;
         if (write(progress[1], &done, 1) != 1) break;
       }
@@ -143,6 +220,9 @@ TEST_F(SavesKilledTest, EveryStoreHoldsTheOldOrTheNewCompleteSave) {
     const int32_t keySave = keySaveOf(*reread);
     // Keys are saved after the scores of the same round.
     ASSERT_TRUE(keySave == k || keySave == k - 1) << "keys " << keySave << ", scores " << k;
+    const int32_t settingsSave = settingsSaveOf();
+    ASSERT_TRUE(settingsSave == keySave || settingsSave == keySave - 1)
+        << "settings " << settingsSave << ", keys " << keySave;
   }
   // The kills fell among the saves, not only before the first.
   EXPECT_GT(*std::max_element(reachedHighScores.begin(), reachedHighScores.end()), 1);
