@@ -1,8 +1,9 @@
 // A random player over the whole program on the headless backend: from a seed it presses and
-// releases keys, taps and drags anywhere, loses and regains focus and sometimes stays idle for
-// minutes, and after every step checks what must always hold. A program the player ends starts
-// again over its stored files. A failing seed is printed; set
-// RANDOM_PLAYER_SEED (and RANDOM_PLAYER_STEPS) to replay it or to play longer by hand.
+// releases keys, taps and drags anywhere, loses and regains focus, turns the screen to another
+// supported size and sometimes stays idle for minutes, and after every step checks what must
+// always hold. A program the player ends starts again over its stored files. A failing seed is
+// printed; set RANDOM_PLAYER_SEED (and RANDOM_PLAYER_STEPS) to replay it or to play longer by
+// hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,11 +14,13 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/io/DByteArrayInputStream.h"
 #include "common/lang/DExceptionBase.h"
 #include "common/microedition/rms/RecordImage.h"
+#include "gamelib/ScreenCanvas.h"
 #include "platform/input.h"
 #include "platform/time.h"
 #include "projects/zelvar/src/zelvar/program/ChildRun.h"
@@ -37,6 +40,10 @@ constexpr int32_t kCiSteps = 1000;
 constexpr uint32_t kCiSeeds[] = {1, 2};
 constexpr int kScreenWidth = 240;
 constexpr int kScreenHeight = 320;
+// The sizes the data set has layouts for. The host keeps its window as it is; the canvas is
+// told of the new size as a display turn or a resized window would tell it.
+constexpr std::pair<int, int> kSupportedSizes[] = {{176, 220}, {240, 320}, {320, 240}, {480, 640},
+                                                   {480, 800}, {640, 480}, {800, 480}};
 // Device keys the desktop window can send, mapped or not.
 constexpr UINT kFirstKey = 0x08;
 constexpr UINT kLastKey = 0x87;
@@ -128,6 +135,8 @@ class RandomInput {
       platform::injectActivation(true);
     } else if (choice < 94) {
       Sleep(static_cast<DWORD>(60000 * (1 + below(5))));  // minutes of fake time
+    } else if (choice < 95) {
+      resizeScreen();
     } else {
       Sleep(static_cast<DWORD>(below(2000)));
     }
@@ -136,6 +145,12 @@ class RandomInput {
  private:
   int below(size_t bound) {
     return static_cast<int>(std::uniform_int_distribution<size_t>(0, bound - 1)(m_random));
+  }
+
+  void resizeScreen() {
+    const auto [width, height] = kSupportedSizes[below(std::size(kSupportedSizes))];
+    if (tqm::gamelib::ScreenCanvas::s_canvas)
+      tqm::gamelib::ScreenCanvas::s_canvas->sizeChanged(width, height);
   }
 
   void stylus() {
