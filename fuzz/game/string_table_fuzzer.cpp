@@ -9,7 +9,6 @@
 
 #include "FuzzInput.h"
 #include "MountedEntries.h"
-#include "common/lang/DExceptionBase.h"
 #include "gamelib/StringManager.h"
 
 using tqm::gamelib::StringManager;
@@ -29,20 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StringManager::s_separator = options & 8 ? u':' : u'=';
   const int32_t mode = options % 3;
   DPtr<StringManager> strings = new StringManager(true);
-  try {
-    strings->load(u"/dat/t", mode, true, (options & 4) != 0);
-  } catch (const tqm::lang::DExceptionBase&) {
-    // A broken line ends the load; what was read before it stays.
-  }
+  // A broken line ends the load without an exception; what was read before it stays.
+  strings->load(u"/dat/t", mode, true, (options & 4) != 0);
   for (const char16_t* key : {u"K", u"LANG", u"ID", u"TITLE", u"NAME"}) {
     DPtr<DString> value = strings->getString(key);
     StringManager::split(value, u';');
     strings->getInt(key, -1);
   }
-  try {
-    strings->readIncludedText(u"/dat/inc.txt", mode);
-  } catch (const tqm::lang::DExceptionBase&) {
-    // As for the load: broken text is reported to the caller.
-  }
+  // Broken text reads as nothing.
+  strings->readIncludedText(u"/dat/inc.txt", mode);
   return 0;
 }
