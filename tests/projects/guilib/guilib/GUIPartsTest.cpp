@@ -86,7 +86,7 @@ TEST_F(Drawables, TilingStartsWhereTheAlignmentPutsTheRemainder) {
     graphics->calls.clear();
     part->drawTiled(graphics, 100, 50, 25, 10);
     std::vector<int32_t> xs;
-    for (const Drawn& call : graphics->of(Drawn::Image)) xs.push_back(call.x - 100);
+    for (const DrawCall& call : graphics->of(DrawCall::Image)) xs.push_back(call.x - 100);
     EXPECT_EQ(xs, c.xs) << c.align;
   }
   // A remainder of 0 on the far edge starts a whole tile out.
@@ -94,7 +94,7 @@ TEST_F(Drawables, TilingStartsWhereTheAlignmentPutsTheRemainder) {
   part->tileAlign = 1;
   graphics->calls.clear();
   part->drawTiled(graphics, 0, 0, 20, 10);
-  EXPECT_EQ(graphics->of(Drawn::Image).front().x, -10);
+  EXPECT_EQ(graphics->of(DrawCall::Image).front().x, -10);
   EXPECT_EQ(GUIEngine::getClip(graphics), (GUIRect{0, 0, 240, 320}));
 }
 
@@ -112,7 +112,7 @@ TEST_F(Drawables, EmptyPartsDrawNothing) {
   box->height = 3;
   box->draw(graphics, 1, 2);
   ASSERT_EQ(graphics->calls.size(), 2u);
-  EXPECT_EQ(graphics->calls[1].kind, Drawn::Outline);
+  EXPECT_EQ(graphics->calls[1].kind, DrawCall::Outline);
   EXPECT_EQ(graphics->calls[1].width, 3);
 }
 
@@ -154,8 +154,8 @@ TEST_F(Fonts, BitmapTextIsShortenedToTheWidthAndStaysInTheClip) {
     graphics->calls.clear();
     graphics->setClip(5, 0, 100, 100);
     font->drawString(graphics, u"ABCDE", 0, 0, 0, c.maxWidth);
-    EXPECT_EQ(static_cast<int32_t>(graphics->of(Drawn::Image).size()), c.glyphs) << c.maxWidth;
-    for (const Drawn& call : graphics->of(Drawn::Image)) EXPECT_GE(call.clipX, 5);
+    EXPECT_EQ(static_cast<int32_t>(graphics->of(DrawCall::Image).size()), c.glyphs) << c.maxWidth;
+    for (const DrawCall& call : graphics->of(DrawCall::Image)) EXPECT_GE(call.clipX, 5);
     EXPECT_EQ(GUIEngine::getClip(graphics), (GUIRect{5, 0, 100, 100}));
   }
   GUIFont nothing(DPtr<ImageFontRef>(new ImageFontRef()));

@@ -264,7 +264,7 @@ TEST_F(ToolkitTest, HeightLimitEndsTheLastLineThatFitsWithTheMarker) {
   EXPECT_EQ(text->getHeight(42), 20);
   text->paint(graphics, 0, 0, 42, 0);
   std::vector<std::pair<int32_t, int32_t>> glyphs;
-  for (const Drawn& call : graphics->of(Drawn::Image))
+  for (const DrawCall& call : graphics->of(DrawCall::Image))
     glyphs.emplace_back(call.clipX, call.y);
   const std::vector<std::pair<int32_t, int32_t>> expected = {
       {0, 0},   {6, 0},   {12, 0},  {24, 0},  {30, 0},  {36, 0},

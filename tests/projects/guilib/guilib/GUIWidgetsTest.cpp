@@ -94,7 +94,7 @@ TEST_F(TextBox, CursorFollowsTheTextAndItsAlignment) {
     box->setText(c.text);
     graphics->calls.clear();
     box->paint(graphics, 0, 0);
-    const std::vector<Drawn> lines = graphics->of(Drawn::Line);
+    const std::vector<DrawCall> lines = graphics->of(DrawCall::Line);
     ASSERT_EQ(lines.size(), 1u) << narrow(std::u16string_view(c.text));
     EXPECT_EQ(lines[0].x, c.x) << narrow(std::u16string_view(c.text));
   }

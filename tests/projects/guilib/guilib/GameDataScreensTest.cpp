@@ -136,7 +136,7 @@ TEST_P(GameDataScreens, HelpInAMessageBox) {
   render(box, "help");
   // The help is longer than the box, so it scrolls, and the words stay inside their box.
   EXPECT_GT(text->contentHeight, text->clientHeight);
-  for (const Drawn& call : graphics->of(Drawn::Image))
+  for (const DrawCall& call : graphics->of(DrawCall::Image))
     if (call.image == DPtr<DImage>(ImageFont::s_images[0]).get()) {
       EXPECT_GE(call.clipY, text->toScreenPoint({0, 0}).y);
     }

@@ -15,9 +15,9 @@
 #include "guilib/GUIFont.h"
 #include "guilib/GUIWidget.h"
 #include "projects/guilib/guilib/FixtureFont.h"
-#include "projects/guilib/guilib/RecordingGraphics.h"
 #include "support/FakeClockScope.h"
 #include "support/GraphicsScope.h"
+#include "support/RecordingGraphics.h"
 
 namespace tqm::guilib::testing {
 

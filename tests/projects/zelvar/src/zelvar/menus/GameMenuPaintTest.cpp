@@ -7,7 +7,7 @@
 #include "gamelib/ImageFont.h"
 #include "gamelib/ScreenCanvas.h"
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
-#include "projects/zelvar/src/zelvar/menus/RecordingGraphics.h"
+#include "projects/zelvar/src/zelvar/menus/FrameDraws.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/menus/GameMenu.h"
@@ -131,7 +131,7 @@ TEST(GameMenuPaintTest, VolumeBarShowsOneStepPerStartedSeven) {
     DPtr<RecordingGraphics> g = paintOf(page);
     int32_t drawn = 0;
     for (int32_t k = 0; k < 12; ++k)
-      drawn += g->countFrameAt(*step, page.centreX[effects] + 1 + 7 * (k - 5), top + 5 - 2);
+      drawn += countFrameAt(*g, *step, page.centreX[effects] + 1 + 7 * (k - 5), top + 5 - 2);
     EXPECT_EQ(drawn, c.steps);
   }
 }
@@ -216,8 +216,8 @@ TEST(GameMenuPaintTest, EndItemsHaveNoHintBeyondThem) {
     DPtr<RecordingGraphics> g = paintOf(*page);
     const int32_t top = page->scrollY + page->itemY[item];
     const int32_t x = page->centreX[item] - up->width / 2;
-    EXPECT_EQ(g->countFrameAt(*up, x, top - up->height - 1), item > 0 ? 1 : 0);
-    EXPECT_EQ(g->countFrameAt(*down, x, top + 22 + 1), item < 2 ? 1 : 0);
+    EXPECT_EQ(countFrameAt(*g, *up, x, top - up->height - 1), item > 0 ? 1 : 0);
+    EXPECT_EQ(countFrameAt(*g, *down, x, top + 22 + 1), item < 2 ? 1 : 0);
   }
 }
 

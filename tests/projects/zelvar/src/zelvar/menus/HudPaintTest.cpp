@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
-#include "projects/zelvar/src/zelvar/menus/RecordingGraphics.h"
+#include "projects/zelvar/src/zelvar/menus/FrameDraws.h"
 #include "zelvar/gameplay/GamePlay.h"
 #include "zelvar/gameplay/GameState.h"
 #include "zelvar/gameplay/PlayLayout.h"
@@ -31,7 +31,8 @@ std::vector<Frame> panelFrames(bool withBox) {
                                {"timeLed", 8, 8, 0xFF00FFFF}};
   // Spacers keep the digits' places in the pack off their 8-pixel pitch on the screen.
   for (int d = 0; d < 10; ++d) {
-    frames.push_back({"c" + std::to_string(d), 8, 12, 0xFFFFFFFF});
+    // Appended: GCC 12 reports "c" + std::to_string as an overlapping copy at -O3.
+    frames.push_back({std::string("c").append(std::to_string(d)), 8, 12, 0xFFFFFFFF});
     frames.push_back({"spacer" + std::to_string(d), 3, 1});
   }
   if (withBox) {
@@ -66,7 +67,7 @@ class HudPaintTest : public ::testing::Test {
   // Draws of any digit with its top-left corner at (x, y).
   int digitsAt(int32_t x, int32_t y) {
     int count = 0;
-    for (int32_t d = 0; d < 10; ++d) count += g->countFrameAt(*digit(d), x, y);
+    for (int32_t d = 0; d < 10; ++d) count += countFrameAt(*g, *digit(d), x, y);
     return count;
   }
   uint32_t pixel(int32_t x, int32_t y) {
@@ -91,9 +92,9 @@ TEST_F(HudPaintTest, ScoreDigitsStandRightAlignedOnThePitchOfDigitZero) {
     g->calls.clear();
     Game::s_score = c.score;
     paintHudPanel(g);
-    EXPECT_EQ(g->countFrameAt(*Game::s_panelImage, kPanelX, kPanelY), 1);
+    EXPECT_EQ(countFrameAt(*g, *Game::s_panelImage, kPanelX, kPanelY), 1);
     for (size_t i = 0; i < c.digits.size(); ++i)
-      EXPECT_EQ(g->countFrameAt(*digit(c.digits[i]), lastX - 8 * static_cast<int32_t>(i), digitY), 1)
+      EXPECT_EQ(countFrameAt(*g, *digit(c.digits[i]), lastX - 8 * static_cast<int32_t>(i), digitY), 1)
           << c.score << " digit " << i;
     EXPECT_EQ(digitsAt(lastX - 8 * static_cast<int32_t>(c.digits.size()), digitY), 0) << c.score;
   }
@@ -126,11 +127,11 @@ TEST_F(HudPaintTest, LampsShowWhileTheirBonusRuns) {
   startTimedBonus(kTimedClock);
   while (timedBonusTicks(kTimedClock) > 6) countDownTimedBonuses();
   paintHudPanel(g);
-  EXPECT_EQ(g->countFrameAt(*PageStatics::s_autoLed, kPanelX + 116, kPanelY + 10), 1);
-  EXPECT_EQ(g->countFrameAt(*PageStatics::s_timeLed, kPanelX + 106, kPanelY + 10), 0);
+  EXPECT_EQ(countFrameAt(*g, *PageStatics::s_autoLed, kPanelX + 116, kPanelY + 10), 1);
+  EXPECT_EQ(countFrameAt(*g, *PageStatics::s_timeLed, kPanelX + 106, kPanelY + 10), 0);
   countDownTimedBonuses();
   paintHudPanel(g);
-  EXPECT_EQ(g->countFrameAt(*PageStatics::s_timeLed, kPanelX + 106, kPanelY + 10), 1);
+  EXPECT_EQ(countFrameAt(*g, *PageStatics::s_timeLed, kPanelX + 106, kPanelY + 10), 1);
 }
 
 TEST_F(HudPaintTest, WithoutBoxFramesAPlainBlackBoxTakesTheLines) {
@@ -160,11 +161,11 @@ TEST_F(HudPaintTest, TheFramedBoxStandsAQuarterDownWithTheLevelDigitsInItsBottom
     paintLevelInfo(g, u"BREAK THROUGH", c.level);  // one line
     DPtr<tqm::lang::DTypedArray<GameImage>> frames = PageStatics::s_levInfoFrames;
     const int32_t x = 70, top = (320 - 14 - 8 - 22) / 4;
-    EXPECT_EQ(g->countFrameAt(*frames[0], x, top), 1);
-    EXPECT_EQ(g->countFrameAt(*frames[1], x, top + 8), 1);
-    EXPECT_EQ(g->countFrameAt(*frames[2], x, top + 22), 1);
-    EXPECT_EQ(g->countFrameAt(*digit(c.first), x + 72, top + 22 + 6), 1) << c.level;
-    EXPECT_EQ(g->countFrameAt(*digit(c.second), x + 81, top + 22 + 6), 1) << c.level;
+    EXPECT_EQ(countFrameAt(*g, *frames[0], x, top), 1);
+    EXPECT_EQ(countFrameAt(*g, *frames[1], x, top + 8), 1);
+    EXPECT_EQ(countFrameAt(*g, *frames[2], x, top + 22), 1);
+    EXPECT_EQ(countFrameAt(*g, *digit(c.first), x + 72, top + 22 + 6), 1) << c.level;
+    EXPECT_EQ(countFrameAt(*g, *digit(c.second), x + 81, top + 22 + 6), 1) << c.level;
   }
   GamePlay::s_readyHint = false;
   g->calls.clear();

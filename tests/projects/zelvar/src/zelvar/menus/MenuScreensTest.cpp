@@ -9,7 +9,7 @@
 #include "gamelib/GameLib.h"
 #include "gamelib/LangInfo.h"
 #include "projects/zelvar/src/zelvar/menus/RealDataScope.h"
-#include "projects/zelvar/src/zelvar/menus/RecordingGraphics.h"
+#include "support/RecordingGraphics.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/Prompts.h"

@@ -4,7 +4,7 @@
 
 #include "gamelib/StringManager.h"
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
-#include "projects/zelvar/src/zelvar/menus/RecordingGraphics.h"
+#include "support/RecordingGraphics.h"
 #include "zelvar/menus/CustomControls.h"
 #include "zelvar/menus/MenuLayout.h"
 #include "zelvar/menus/PageStatics.h"
@@ -39,7 +39,7 @@ class PagePaintTest : public ::testing::Test {
   // Page texts in the recorded order.
   std::vector<DrawCall> pageTexts() {
     std::vector<DrawCall> found;
-    for (const DrawCall& call : g->texts())
+    for (const DrawCall& call : g->of(DrawCall::Text))
       if (call.anchor == kAnchorLeftTop || call.anchor == kAnchorRightTop) found.push_back(call);
     return found;
   }
@@ -123,7 +123,7 @@ TEST_F(PagePaintTest, TheKeyGridMarksTheCapturedCellAndTheChosenCommand) {
   EXPECT_EQ(question->x, controls->x + controls->labelWidth + controls->columnWidth * 3 / 2);
   EXPECT_EQ(question->y, rowY);
   int upKeys = 0;
-  for (const DrawCall& call : g->texts()) upKeys += call.y == controls->y + 2 && call.x > controls->x + controls->labelWidth;
+  for (const DrawCall& call : g->of(DrawCall::Text)) upKeys += call.y == controls->y + 2 && call.x > controls->x + controls->labelWidth;
   EXPECT_EQ(upKeys, 1) << "an empty slot shows nothing";
   EXPECT_NE(g->textOf(u"DEFAULTS"), nullptr);
   EXPECT_NE(g->textOf(u"CANCEL"), nullptr);

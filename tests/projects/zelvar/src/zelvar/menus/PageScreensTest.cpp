@@ -7,7 +7,7 @@
 #include "common/lang/DStringAppend.h"
 #include "gamelib/LangInfo.h"
 #include "projects/zelvar/src/zelvar/menus/RealDataScope.h"
-#include "projects/zelvar/src/zelvar/menus/RecordingGraphics.h"
+#include "support/RecordingGraphics.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/gameplay/GamePlay.h"
 #include "zelvar/gameplay/PlayLayout.h"

@@ -6,7 +6,7 @@
 #include "gamelib/ImageFont.h"
 #include "gamelib/ScreenCanvas.h"
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
-#include "projects/zelvar/src/zelvar/menus/RecordingGraphics.h"
+#include "support/RecordingGraphics.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/menus/MenuLayout.h"
 #include "zelvar/menus/MenuStatics.h"
@@ -100,7 +100,7 @@ TEST_F(PaintDialogTest, BodyLinesCentredInTheTextArea) {
 TEST_F(PaintDialogTest, EmptyBodyShowsFrameStripAndKeys) {
   paintDialog(g, linesOf({}), u"QUESTION");
   std::vector<std::u16string> texts;
-  for (const DrawCall& call : g->texts()) texts.push_back(call.text);
+  for (const DrawCall& call : g->of(DrawCall::Text)) texts.push_back(call.text);
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"QUESTION", u"YES", u"NO"}));
   const DPtr<DImage> strip = S::s_borderStrips[0];
   int strips = 0;

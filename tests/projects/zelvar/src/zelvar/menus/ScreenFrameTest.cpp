@@ -5,7 +5,7 @@
 
 #include "gamelib/ImageFont.h"
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
-#include "projects/zelvar/src/zelvar/menus/RecordingGraphics.h"
+#include "projects/zelvar/src/zelvar/menus/FrameDraws.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/menus/MenuImages.h"
 #include "zelvar/menus/MenuLayout.h"
@@ -21,6 +21,17 @@ using tqm::gamelib::ImageFont;
 using S = MenuStatics;
 
 constexpr int32_t kAnchor = 65;
+
+// The panel's black fill, clipped to nothing less than the 240 x 320 screen.
+DrawCall panelFill(int32_t x, int32_t y, int32_t width, int32_t height) {
+  return {.kind = DrawCall::Fill,
+          .x = x,
+          .y = y,
+          .width = width,
+          .height = height,
+          .clipWidth = 240,
+          .clipHeight = 320};
+}
 
 class ScreenFrameTest : public ::testing::Test {
  protected:
@@ -42,17 +53,17 @@ TEST_F(ScreenFrameTest, FramedPanelImagesAndTitle) {
   layOut();
   paintScreenFrame(g);
   ASSERT_FALSE(g->calls.empty());
-  EXPECT_EQ(g->calls[0], (DrawCall{DrawCall::Fill, nullptr, 28, 24, 177, 244, 0, {}, 0}));
+  EXPECT_EQ(g->calls[0], panelFill(28, 24, 177, 244));
   const int32_t x[] = {23, 59, 77, 205, 0, 102};
   const int32_t y[] = {15, 20, 5, 8, 184, 247};
   for (int i : {0, 2, 3, 4, 5})
-    EXPECT_EQ(g->countFrameAt(*frame((u"info" + std::u16string(1, u'0' + i)).c_str()), x[i], y[i]),
+    EXPECT_EQ(countFrameAt(*g, *frame((u"info" + std::u16string(1, u'0' + i)).c_str()), x[i], y[i]),
               1)
         << i;
   // Tiles 8 wide cover the 18 pixels from X[1] to X[2] with three copies.
   EXPECT_EQ(S::s_frameTileCount, 3);
   for (int32_t tile = 0; tile < 3; ++tile)
-    EXPECT_EQ(g->countFrameAt(*frame(u"info1"), 59 + 8 * tile, 20), 1) << tile;
+    EXPECT_EQ(countFrameAt(*g, *frame(u"info1"), 59 + 8 * tile, 20), 1) << tile;
   ASSERT_NE(g->textOf(u"TITLE"), nullptr);
   EXPECT_EQ(g->textOf(u"TITLE")->x, 132);
   EXPECT_EQ(g->textOf(u"TITLE")->y, 22);
@@ -65,7 +76,7 @@ TEST_F(ScreenFrameTest, PlainPanelPutsTheTitleBelowItsTop) {
     if (f.name.rfind("info", 0) != 0 || f.name.rfind("infoScroll", 0) == 0) plain.push_back(f);
   layOut(plain);
   paintScreenFrame(g);
-  EXPECT_EQ(g->calls[0], (DrawCall{DrawCall::Fill, nullptr, 35, 35, 170, 233, 0, {}, 0}));
+  EXPECT_EQ(g->calls[0], panelFill(35, 35, 170, 233));
   ASSERT_EQ(g->calls.size(), 2u);
   EXPECT_EQ(g->calls[1].text, u"TITLE");
   EXPECT_EQ(g->calls[1].x, 120);
@@ -76,8 +87,8 @@ TEST_F(ScreenFrameTest, NoTilesStillDrawsTheOtherImages) {
   layOut();
   S::s_frameTileCount = 0;
   paintScreenFrame(g);
-  EXPECT_EQ(g->countFrameAt(*frame(u"info1"), 59, 20), 0);
-  EXPECT_EQ(g->countFrameAt(*frame(u"info2"), 77, 5), 1);
+  EXPECT_EQ(countFrameAt(*g, *frame(u"info1"), 59, 20), 0);
+  EXPECT_EQ(countFrameAt(*g, *frame(u"info2"), 77, 5), 1);
 }
 
 // Only six decoration images have a place; a seventh is left out.
@@ -87,7 +98,7 @@ TEST_F(ScreenFrameTest, SeventhDecorationImageIsNotDrawn) {
   layOut(frames);
   ASSERT_EQ(S::s_frameImages->length, 7);
   paintScreenFrame(g);
-  EXPECT_EQ(g->countFrameAt(*frame(u"info5"), 102, 247), 1);
+  EXPECT_EQ(countFrameAt(*g, *frame(u"info5"), 102, 247), 1);
   EXPECT_NE(g->textOf(u"TITLE"), nullptr);
 }
 
@@ -96,8 +107,8 @@ TEST_F(ScreenFrameTest, SoftKeysSitInTheCornersByTheirOwnSize) {
   layOut();
   paintLeftSoftKey(g, u"YES");
   paintRightSoftKey(g, u"NO");
-  EXPECT_EQ(g->countFrameAt(*frame(u"softLeft"), 0, 304), 1);
-  EXPECT_EQ(g->countFrameAt(*frame(u"softRight"), 170, 308), 1);
+  EXPECT_EQ(countFrameAt(*g, *frame(u"softLeft"), 0, 304), 1);
+  EXPECT_EQ(countFrameAt(*g, *frame(u"softRight"), 170, 308), 1);
   EXPECT_EQ((std::pair{g->textOf(u"YES")->x, g->textOf(u"YES")->y}), (std::pair{40, 312}));
   EXPECT_EQ((std::pair{g->textOf(u"NO")->x, g->textOf(u"NO")->y}), (std::pair{201, 312}));
 }
@@ -126,9 +137,9 @@ TEST_F(ScreenFrameTest, ScrollThumbFollowsThePosition) {
       continue;
     }
     EXPECT_EQ(S::s_scrollThumbY, c.thumbY);
-    EXPECT_EQ(g->countFrameAt(*frame(u"infoScroll"), 202, c.thumbY), 1);
-    EXPECT_EQ(g->countFrameAt(*frame(u"infoScrollLU"), 202, c.thumbY), c.up ? 1 : 0);
-    EXPECT_EQ(g->countFrameAt(*frame(u"infoScrollLD"), 202, c.thumbY + 24 - 5), c.down ? 1 : 0);
+    EXPECT_EQ(countFrameAt(*g, *frame(u"infoScroll"), 202, c.thumbY), 1);
+    EXPECT_EQ(countFrameAt(*g, *frame(u"infoScrollLU"), 202, c.thumbY), c.up ? 1 : 0);
+    EXPECT_EQ(countFrameAt(*g, *frame(u"infoScrollLD"), 202, c.thumbY + 24 - 5), c.down ? 1 : 0);
   }
 }
 
