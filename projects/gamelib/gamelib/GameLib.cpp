@@ -297,6 +297,8 @@ void GameLib::startGame() {
   s_currentGame = nullptr;
   s_currentGame = s_gameHooks.newGame();
   if (!GameScreen::s_sinTable && s_gameHooks.initGameStatics) s_gameHooks.initGameStatics();
+  // What an earlier load found damaged but could do without is not this load's failure.
+  s_damagedEntry = nullptr;
   try {
     s_currentGame->load();
   } catch (const DExceptionBase& e) {
