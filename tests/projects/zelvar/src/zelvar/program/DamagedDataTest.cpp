@@ -170,8 +170,12 @@ TEST(DamagedDataTest, EveryEntryMissingOrHalvedStartsOrIsNamed) {
   for (const auto& [entry, bytes] : builtEntries()) {
     for (Damage damage : {Damage::Removed, Damage::Halved}) {
       const Outcome outcome = startOver(archiveWith(entry, damage));
-      EXPECT_EQ(faultOf(outcome, entry), "")
-          << entry << (damage == Damage::Removed ? " removed" : " halved");
+      const std::string what = entry + (damage == Damage::Removed ? " removed" : " halved");
+      EXPECT_EQ(faultOf(outcome, entry), "") << what;
+      // A sound that cannot be read plays nothing; the game goes on without it.
+      if (entry.starts_with("snd/")) {
+        EXPECT_TRUE(outcome.mainMenu) << what;
+      }
     }
   }
 }
