@@ -1,8 +1,9 @@
 # The menu screens and the two start-up screens; the screen tests write PNG files for people to
-# look at.
+# look at. They link the application too: the game screen, whose pause puts the main menu up,
+# and the two start-up screens are its.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MENUS_TEST_PNG REQUIRED IMPORTED_TARGET libpng)
-vexel_test(zelvar_menus_tests LIBS zelvar_menus PkgConfig::MENUS_TEST_PNG
+vexel_test(zelvar_menus_tests LIBS zelvar_menus zelvar_app PkgConfig::MENUS_TEST_PNG
   DIRS projects/zelvar/src/zelvar/menus support/no_application)
 if(TARGET zelvar_menus_tests)
   target_compile_definitions(zelvar_menus_tests PRIVATE

@@ -1,3 +1,5 @@
+// The screen object itself. It belongs to the application library with the other virtuals:
+// constructing a Game needs its vtable, which comes with load().
 #include "zelvar/application/Game.h"
 
 #include "zelvar/application/AppState.h"
@@ -26,7 +28,5 @@ void Game::interrupt() {
   s_restartMenuMusic = true;
   s_appState = STATE_MAIN_MENU;
 }
-
-void Game::playSound(int32_t index, int32_t pan) { s_soundManager->play(index, false, pan); }
 
 }  // namespace zelvar

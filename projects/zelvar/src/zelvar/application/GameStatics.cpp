@@ -161,6 +161,8 @@ void initPaddleTables() {
 
 }  // namespace
 
+void Game::playSound(int32_t index, int32_t pan) { s_soundManager->play(index, false, pan); }
+
 // Object statics not made here start null: this runs once per process.
 void initGameStatics() {
   initTiming();
