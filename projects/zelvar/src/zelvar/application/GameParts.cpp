@@ -19,6 +19,10 @@ int32_t levelsOfCurrentList() {
   return MenuStatics::s_levelMenu ? MenuStatics::s_levelMenu->itemCount() : 0;
 }
 
+void pauseCurrentScreen() {
+  if (Game::s_instance) Game::s_instance->interrupt();
+}
+
 }  // namespace
 
 void connectGameParts() {
@@ -30,6 +34,7 @@ void connectGameParts() {
   PlaySeams::releaseHudImages = &releaseHudImages;
   PlaySeams::paintLevelInfo = &paintLevelInfo;
   PlaySeams::repaintNow = &tqm::gamelib::GameLib::repaintNow;
+  PlaySeams::pauseScreen = &pauseCurrentScreen;
 }
 
 }  // namespace zelvar

@@ -147,7 +147,7 @@ void pauseToMenu() {
   Game::clearInput();
   selectKeySet(kMenuKeys);
   Game::s_clipToPlayfield = false;
-  if (Game::s_instance) Game::s_instance->interrupt();
+  if (PlaySeams::pauseScreen) PlaySeams::pauseScreen();
 }
 
 void runDebugEntry() {

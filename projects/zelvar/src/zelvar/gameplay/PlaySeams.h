@@ -24,6 +24,8 @@ struct PlaySeams {
   // The task texts of the level box: below the last grid and on it.
   static inline DPtr<DString> s_strTask0;
   static inline DPtr<DString> s_strTask1;
+  // Pauses the current screen (the main menu comes up over play); unset: play goes on.
+  static inline void (*pauseScreen)() = nullptr;
   // The answer of the property "input.touchscreen" (-1 undefined); unset: the system's.
   static inline int32_t (*touchScreen)() = nullptr;
 };

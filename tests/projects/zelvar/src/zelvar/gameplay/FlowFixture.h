@@ -46,6 +46,7 @@ inline void resetFlowStatics() {
   PlaySeams::paintLevelInfo = nullptr;
   PlaySeams::repaintNow = nullptr;
   PlaySeams::touchScreen = nullptr;
+  PlaySeams::pauseScreen = nullptr;
   PlaySeams::s_strTask0 = nullptr;
   PlaySeams::s_strTask1 = nullptr;
   releaseGameImages();

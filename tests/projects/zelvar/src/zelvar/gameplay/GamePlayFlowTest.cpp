@@ -7,6 +7,7 @@
 #include "FlowFixture.h"
 #include "gamelib/GameImage.h"
 #include "zelvar/application/AppState.h"
+#include "zelvar/application/GameParts.h"
 #include "zelvar/gameplay/BonusKind.h"
 #include "zelvar/gameplay/GameState.h"
 #include "zelvar/gameplay/PlayControl.h"
@@ -211,6 +212,7 @@ TEST_F(GamePlayFlowTest, ATapOnThePanelsPauseButtonBothLaunchesAndPauses) {
   playOn({kOneBlock}, 0);
   Game::s_gameState = GS_READY;
   Game::s_panelImage = new GameImage(Game::s_backPack, 0, 0, 240, 40);
+  connectGameParts();
   new Game();
   Game::s_appState = STATE_PLAYING;
   // The default pause zone: 17 .. 4 pixels in from the panel's right, 15 .. 33 down.
