@@ -18,7 +18,7 @@ build=${FUZZ_BUILD:-build/fuzz}
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVEXEL_FUZZ=ON -DVEXEL_TESTS=OFF -DVEXEL_WERROR=ON > /dev/null
-cmake --build "$build"
+cmake --build "$build" --target fuzzers
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
