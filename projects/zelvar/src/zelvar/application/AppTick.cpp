@@ -122,7 +122,7 @@ void newGamePromptStep(Game& game) {
     backToOptions();
   } else {
     M::s_mainMenu->update();
-    M::s_mainMenu->select(kCommandContinue);
+    if (M::s_mainMenu->itemCount() > kCommandContinue) M::s_mainMenu->select(kCommandContinue);
   }
 }
 

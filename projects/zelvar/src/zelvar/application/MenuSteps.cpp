@@ -76,7 +76,9 @@ void goTo(int32_t state, int32_t returnState) {
 }
 
 void newGame(Game& game) {
-  const bool inProgress = M::s_mainMenu->itemOn[kCommandContinue];
+  // A main menu cut short by missing texts has no continue item and so no game in progress.
+  const bool inProgress = M::s_mainMenu->itemCount() > kCommandContinue &&
+                          M::s_mainMenu->itemOn[kCommandContinue];
   if (inProgress && game.m_newGameAnswer != 1 && Game::s_gameState != GS_NEW_GAME) {
     goTo(STATE_CONFIRM_NEW_GAME, STATE_MAIN_MENU);
     return;

@@ -13,7 +13,7 @@ constexpr int32_t kContinueItem = 1;
 
 void Game::selectContinueInMainMenu() {
   GameMenu* menu = MenuStatics::s_mainMenu.get();
-  if (!menu) return;
+  if (!menu || menu->itemCount() <= kContinueItem) return;
   menu->update();
   menu->select(kContinueItem);
 }

@@ -4,6 +4,7 @@
 #include "projects/zelvar/src/zelvar/application/LoadedGame.h"
 #include "projects/zelvar/src/zelvar/application/ShownTexts.h"
 #include "zelvar/application/LanguageTexts.h"
+#include "zelvar/gameplay/GameState.h"
 
 #ifdef GAME_DATA
 namespace app_test {
@@ -93,6 +94,16 @@ TEST_F(LoadingTest, WithoutTheLanguageTablesEveryTextShowsItsKey) {
   toMainMenu(true);
   tick(3);
   EXPECT_EQ(RecordingGame::s_paints.back().appState, zelvar::STATE_MAIN_MENU);
+
+  // The cut menus still lead into play, and a pause brings back the one-item main menu.
+  startFirstLevel();
+  for (int32_t i = 0; i < 400 && Game::s_gameState != zelvar::GS_READY; ++i) tick();
+  ASSERT_EQ(Game::s_gameState, zelvar::GS_READY);
+  press(&ActionFlags::rightSoft);
+  EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
+  settle(M::s_mainMenu, 0);
+  choose(M::s_mainMenu, 0);
+  EXPECT_EQ(Game::s_appState, zelvar::STATE_WORLD_SELECT);
 }
 
 }  // namespace
