@@ -18,6 +18,7 @@
 #include "common/lang/DObjectArray.h"
 #include "common/lang/DPrimitiveArray.h"
 #include "common/lang/DString.h"
+#include "common/lang/DTypedArray.h"
 #include "common/util/DRandom.h"
 #include "gamelib/GameImage.h"
 #include "gamelib/GameScreen.h"
@@ -40,6 +41,10 @@ using tqm::lang::DString;
 using tqm::microedition::lcdui::DGraphics;
 using tqm::microedition::lcdui::DImage;
 using tqm::util::DRandom;
+
+// Frames of one base name, base + "0", base + "1", ...
+using FrameSet = tqm::lang::DTypedArray<GameImage>;
+using FrameSets = DObjectArrayOf<FrameSet>;
 
 class GameBGBuble;
 class ItemBall;
@@ -247,6 +252,47 @@ class Game : public tqm::gamelib::GameScreen {
   static inline DPtr<DObjectArrayOf<ItemSensor>> s_sensors;
   // Fire, pause, up, down.
   static inline DPtr<DObjectArrayOf<TouchButton>> s_touchButtons;
+
+  // --- Frames of play, fetched from the game pack by loadPlayImages -----------------------
+  // Background creatures by kind: each left-swimming set followed by its mirror.
+  static inline DPtr<FrameSets> s_bgObjectFrames;
+  // By BallFrameSet.
+  static inline DPtr<FrameSets> s_ballFrames;
+  // By TrailFrameSet.
+  static inline DPtr<FrameSets> s_trailFrames;
+  static inline DPtr<FrameSet> s_splashFrames;
+  // The paddle by size step.
+  static inline DPtr<FrameSet> s_paddleFrames;
+  // Radio antenna animation per size step.
+  static inline DPtr<FrameSets> s_gluePaddleFrames;
+  static inline DPtr<FrameSet> s_paddleLeftEdgeFrames;
+  static inline DPtr<FrameSet> s_paddleRightEdgeFrames;
+  static inline DPtr<FrameSet> s_gunFrames;
+  static inline DPtr<FrameSet> s_gunFrames2;
+  static inline DPtr<FrameSet> s_gunRightFrames;
+  static inline DPtr<FrameSet> s_gunLeftFrames;
+  // Paddle body overlay per size step: frames 0 and 1 idle, 2 hit.
+  static inline DPtr<FrameSets> s_icePaddleFrames;
+  static inline DPtr<GameImage> s_solidBlockImage;
+  static inline DPtr<GameImage> s_hardBlockImage;
+  // Cell kinds 2..5.
+  static inline DPtr<FrameSets> s_blockFrames;
+  static inline DPtr<FrameSet> s_frozenFrames;
+  static inline DPtr<FrameSet> s_bombFrames;
+  static inline DPtr<FrameSet> s_growthFrames;
+  // Frame 0 recharging, 1 ready.
+  static inline DPtr<FrameSet> s_teleportFrames;
+  // Per sensor kind: frame 0 closed .. last open.
+  static inline DPtr<FrameSets> s_sensorFrames;
+  // Capsule bodies by class.
+  static inline DPtr<FrameSets> s_capsuleFrames;
+  // Icon and capsule class per BonusKind 0..14.
+  static inline DPtr<DObjectArrayOf<GameImage>> s_bonusImages;
+  static inline DPtr<DintArray> s_bonusClasses;
+  static inline DPtr<GameImage> s_antennaImage;
+  static inline DPtr<FrameSet> s_explosionFrames;
+  static inline DPtr<FrameSet> s_blockBreakFrames;
+  static inline DPtr<FrameSet> s_iceBreakFrames;
 
  private:
   // The menus put the main menu up with "continue" selected when play is interrupted.

@@ -1,7 +1,6 @@
 #include "zelvar/gameplay/ItemBgObject.h"
 
 #include "gamelib/FixedPoint.h"
-#include "zelvar/gameplay/PlayImages.h"
 #include "zelvar/gameplay/PlayMath.h"
 
 namespace zelvar {
@@ -15,7 +14,7 @@ constexpr int32_t kSpeedUnit = 1792;
 constexpr int32_t kSpawnSteps = 10;
 constexpr int32_t kSpawnStepMs = 350;
 
-DPtr<FrameSet> framesOf(int32_t kind) { return PlayImages::s_bgObjectFrames[kind]; }
+DPtr<FrameSet> framesOf(int32_t kind) { return Game::s_bgObjectFrames[kind]; }
 int32_t firstWidth(int32_t kind) { return DPtr<GameImage>(framesOf(kind)[0])->width; }
 int32_t cellsOf(int32_t pixels) { return fpDiv(fpFromInt(pixels), fpFromInt(Game::s_unitPx)); }
 bool swimsRight(int32_t kind) { return (kind & 1) != 0; }
@@ -72,7 +71,7 @@ void updateBgObjects() {
       DPtr<ItemBgObject> object = pool[i];
       if (!object || object->active) continue;
       // The kind is drawn only when there is a free object to give it to.
-      object->spawn(randomBelow(*Game::s_playRandom, PlayImages::s_bgObjectFrames->length));
+      object->spawn(randomBelow(*Game::s_playRandom, Game::s_bgObjectFrames->length));
       break;
     }
   }

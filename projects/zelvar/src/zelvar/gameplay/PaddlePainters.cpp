@@ -52,10 +52,10 @@ void paintNet(DPtr<DGraphics> g, int32_t y) {
 // Mounts at both ends, each barrel kicked down by the sway on its own side.
 void paintGuns(DPtr<DGraphics> g, int32_t top) {
   const int32_t sway = pixelsOf(Game::s_gunSway);
-  DPtr<GameImage> rightMount = frameOf(I::s_gunRightFrames, 0);
-  DPtr<GameImage> leftMount = frameOf(I::s_gunLeftFrames, 0);
-  DPtr<GameImage> rightBarrel = frameOf(I::s_gunFrames, 0);
-  DPtr<GameImage> leftBarrel = frameOf(I::s_gunFrames2, 0);
+  DPtr<GameImage> rightMount = frameOf(Game::s_gunRightFrames, 0);
+  DPtr<GameImage> leftMount = frameOf(Game::s_gunLeftFrames, 0);
+  DPtr<GameImage> rightBarrel = frameOf(Game::s_gunFrames, 0);
+  DPtr<GameImage> leftBarrel = frameOf(Game::s_gunFrames2, 0);
   const int32_t right = Paddle::s_pixelX + Paddle::s_pixelWidth - rightMount->width;
   const int32_t left = Paddle::s_pixelX;
   rightMount->draw(g, right, top - rightMount->height, false, 255);
@@ -73,15 +73,15 @@ void paintPaddle(DPtr<DGraphics> g, int32_t yOffset) {
   const int32_t b = Paddle::s_bodyFrame == kHitBodyFrame ? 1 : 0;
   const int32_t step = Paddle::s_sizeStep;
   if (netShows()) paintNet(g, pixelsOf(Game::s_netY) + Game::s_fieldY + yOffset - 1);
-  DPtr<GameImage> paddle = frameOf(I::s_paddleFrames, step);
+  DPtr<GameImage> paddle = frameOf(Game::s_paddleFrames, step);
   const int32_t x = Paddle::s_pixelX;
   paddle->draw(g, x, py + b, false, 255);
   if (Paddle::s_bodyFrame >= 0) {
-    DPtr<GameImage> body = frameOf(I::s_icePaddleFrames[step], Paddle::s_bodyFrame);
+    DPtr<GameImage> body = frameOf(Game::s_icePaddleFrames[step], Paddle::s_bodyFrame);
     body->draw(g, x + (paddle->width - body->width) / 2, py + b + paddle->height, false, 255);
   }
-  DPtr<FrameSet> leftEnd = I::s_paddleLeftEdgeFrames;
-  DPtr<FrameSet> rightEnd = I::s_paddleRightEdgeFrames;
+  DPtr<FrameSet> leftEnd = Game::s_paddleLeftEdgeFrames;
+  DPtr<FrameSet> rightEnd = Game::s_paddleRightEdgeFrames;
   if (Paddle::s_rightFrame >= 0) {
     DPtr<GameImage> flare = frameOf(leftEnd, Paddle::s_rightFrame);
     flare->draw(g, x - 1, py + 1 + b + paddle->height - frameOf(leftEnd, 0)->height / 2 - 3, false,
@@ -93,7 +93,7 @@ void paintPaddle(DPtr<DGraphics> g, int32_t yOffset) {
                 py + 1 + b + paddle->height - frameOf(rightEnd, 0)->height / 2 - 3, false, 255);
   }
   if (timedBonusRunning(kTimedRadio) && blinkShows(kTimedRadio)) {
-    DPtr<GameImage> antenna = frameOf(I::s_gluePaddleFrames[step], Game::s_sharedAnimFrame);
+    DPtr<GameImage> antenna = frameOf(Game::s_gluePaddleFrames[step], Game::s_sharedAnimFrame);
     antenna->draw(g, x + (paddle->width - antenna->width) / 2,
                   py + b + (paddle->height - antenna->height) / 2, false, kAntennaAlpha);
   }

@@ -8,7 +8,6 @@
 #include "zelvar/gameplay/GameBGBuble.h"
 #include "zelvar/gameplay/ItemBall.h"
 #include "zelvar/gameplay/Paddle.h"
-#include "zelvar/gameplay/PlayImages.h"
 #include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/gameplay/PlayMath.h"
 #include "zelvar/gameplay/PlaySeams.h"
@@ -39,7 +38,7 @@ bool inside(const TouchButton& button, int32_t x, int32_t y) {
 }
 
 int32_t paddleImageWidth() {
-  DPtr<FrameSet> frames = PlayImages::s_paddleFrames;
+  DPtr<FrameSet> frames = Game::s_paddleFrames;
   return frames ? DPtr<GameImage>(frames[Paddle::s_sizeStep])->width : Paddle::s_pixelWidth;
 }
 

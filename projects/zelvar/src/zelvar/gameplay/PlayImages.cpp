@@ -63,55 +63,55 @@ void step(int32_t loadStep) {
 }
 
 void fetchSpritesAndBalls() {
-  S::s_bgObjectFrames = fetchSets({{u"bati"}, {u"_bati"}, {u"fish"}, {u"_fish"}, {u"fish_a"},
+  Game::s_bgObjectFrames = fetchSets({{u"bati"}, {u"_bati"}, {u"fish"}, {u"_fish"}, {u"fish_a"},
                                    {u"_fish_a"}, {u"fish_b"}, {u"_fish_b"}, {u"fish_c"},
                                    {u"_fish_c"}});
-  S::s_ballFrames = fetchSets(
+  Game::s_ballFrames = fetchSets(
       {{u"ball0"}, {u"ball1"}, {u"ball2"}, {u"ball3"}, {u"ball4"}, {u"mine"}, {u"rocket", 2}});
-  S::s_trailFrames = fetchSets({{u"ball_tf", 3}, {u"ball_it", 3}, {u"track"}});
-  S::s_splashFrames = fetchSet({u"pls", 3});
+  Game::s_trailFrames = fetchSets({{u"ball_tf", 3}, {u"ball_it", 3}, {u"track"}});
+  Game::s_splashFrames = fetchSet({u"pls", 3});
 }
 
 void fetchPaddle() {
-  S::s_paddleFrames = fetchSet({u"pl", 3});
-  S::s_gluePaddleFrames = fetchSets({{u"pl0g"}, {u"pl1g"}, {u"pl2g"}});
-  S::s_paddleLeftEdgeFrames = fetchSet({u"plxle", 2});
-  S::s_paddleRightEdgeFrames = fetchSet({u"plxre", 2});
-  S::s_gunFrames = fetchSet({u"gun_stv"});
-  S::s_gunFrames2 = fetchSet({u"gun_stv"});
-  S::s_gunRightFrames = fetchSet({u"gun_rstatic"});
-  S::s_gunLeftFrames = fetchSet({u"gun_lstatic"});
-  S::s_icePaddleFrames = fetchSets({{u"pl0ce", 3}, {u"pl1ce", 3}, {u"pl2ce", 3}});
+  Game::s_paddleFrames = fetchSet({u"pl", 3});
+  Game::s_gluePaddleFrames = fetchSets({{u"pl0g"}, {u"pl1g"}, {u"pl2g"}});
+  Game::s_paddleLeftEdgeFrames = fetchSet({u"plxle", 2});
+  Game::s_paddleRightEdgeFrames = fetchSet({u"plxre", 2});
+  Game::s_gunFrames = fetchSet({u"gun_stv"});
+  Game::s_gunFrames2 = fetchSet({u"gun_stv"});
+  Game::s_gunRightFrames = fetchSet({u"gun_rstatic"});
+  Game::s_gunLeftFrames = fetchSet({u"gun_lstatic"});
+  Game::s_icePaddleFrames = fetchSets({{u"pl0ce", 3}, {u"pl1ce", 3}, {u"pl2ce", 3}});
 }
 
 void fetchCells() {
-  S::s_solidBlockImage = fetchFrame(u"bl0");
-  S::s_hardBlockImage = fetchFrame(u"bl1");
-  S::s_blockFrames = fetchSets({{u"bl2"}, {u"bl3"}, {u"bl4"}, {u"bl5"}});
-  S::s_frozenFrames = fetchSet({u"bl6"});
-  S::s_bombFrames = fetchSet({u"bomb"});
-  S::s_growthFrames = fetchSet({u"rbomb"});
-  S::s_teleportFrames = fetchSet({u"teleport", 2});
+  Game::s_solidBlockImage = fetchFrame(u"bl0");
+  Game::s_hardBlockImage = fetchFrame(u"bl1");
+  Game::s_blockFrames = fetchSets({{u"bl2"}, {u"bl3"}, {u"bl4"}, {u"bl5"}});
+  Game::s_frozenFrames = fetchSet({u"bl6"});
+  Game::s_bombFrames = fetchSet({u"bomb"});
+  Game::s_growthFrames = fetchSet({u"rbomb"});
+  Game::s_teleportFrames = fetchSet({u"teleport", 2});
 }
 
 void fetchSensorsAndCapsules() {
-  S::s_sensorFrames = fetchSets({{u"s0-", 2}, {u"s1-", 2}, {u"s2-", 2}});
-  S::s_capsuleFrames = fetchSets({{u"bonus_b"}, {u"bonus_n"}, {u"bonus_g"}});
+  Game::s_sensorFrames = fetchSets({{u"s0-", 2}, {u"s1-", 2}, {u"s2-", 2}});
+  Game::s_capsuleFrames = fetchSets({{u"bonus_b"}, {u"bonus_n"}, {u"bonus_g"}});
 }
 
 void fetchBonusIcons() {
-  S::s_bonusImages = new DObjectArrayOf<GameImage>(kBonusIconCount);
-  S::s_bonusClasses = new DintArray(kBonusIconCount);
+  Game::s_bonusImages = new DObjectArrayOf<GameImage>(kBonusIconCount);
+  Game::s_bonusClasses = new DintArray(kBonusIconCount);
   for (int32_t kind = 0; kind < kBonusIconCount; ++kind)
     loadBonusImage(S::s_gamePack, kind, kBonusIcons[kind]);
 }
 
 void fetchEffects() {
-  S::s_antennaImage = S::s_gamePack->getImage(u"antenna");
+  Game::s_antennaImage = S::s_gamePack->getImage(u"antenna");
   S::s_netImage = S::s_gamePack->getImage(u"net");
-  S::s_explosionFrames = fetchSet({u"fx_expl"});
-  S::s_blockBreakFrames = fetchSet({u"fx_bl_db"});
-  S::s_iceBreakFrames = fetchSet({u"fx_ice_db"});
+  Game::s_explosionFrames = fetchSet({u"fx_expl"});
+  Game::s_blockBreakFrames = fetchSet({u"fx_bl_db"});
+  Game::s_iceBreakFrames = fetchSet({u"fx_ice_db"});
   Game::s_teleportFxFrames = fetchSet({u"fx_tel"});
 }
 
@@ -126,8 +126,8 @@ int32_t capsuleClassOf(std::u16string_view iconName) {
 void loadBonusImage(DPtr<ImageManager> pack, int32_t kind, const char16_t* name) {
   DPtr<GameImage> icon = pack->getImage(name);
   if (!icon) missing(name, 1);
-  S::s_bonusImages[kind] = icon;
-  S::s_bonusClasses[kind] = capsuleClassOf(name);
+  Game::s_bonusImages[kind] = icon;
+  Game::s_bonusClasses[kind] = capsuleClassOf(name);
 }
 
 void loadPlayImages() {
@@ -184,35 +184,35 @@ void makeTouchButtons() {
 
 void releaseGameImages() {
   if (PlaySeams::releaseHudImages) PlaySeams::releaseHudImages();
-  S::s_bgObjectFrames = nullptr;
-  S::s_ballFrames = nullptr;
-  S::s_trailFrames = nullptr;
-  S::s_splashFrames = nullptr;
-  S::s_paddleFrames = nullptr;
-  S::s_gluePaddleFrames = nullptr;
-  S::s_paddleLeftEdgeFrames = nullptr;
-  S::s_paddleRightEdgeFrames = nullptr;
-  S::s_gunFrames = nullptr;
-  S::s_gunFrames2 = nullptr;
-  S::s_gunRightFrames = nullptr;
-  S::s_gunLeftFrames = nullptr;
-  S::s_icePaddleFrames = nullptr;
-  S::s_solidBlockImage = nullptr;
-  S::s_hardBlockImage = nullptr;
-  S::s_blockFrames = nullptr;
-  S::s_frozenFrames = nullptr;
-  S::s_bombFrames = nullptr;
-  S::s_growthFrames = nullptr;
-  S::s_teleportFrames = nullptr;
-  S::s_sensorFrames = nullptr;
-  S::s_capsuleFrames = nullptr;
-  S::s_bonusImages = nullptr;
-  S::s_bonusClasses = nullptr;
-  S::s_antennaImage = nullptr;
+  Game::s_bgObjectFrames = nullptr;
+  Game::s_ballFrames = nullptr;
+  Game::s_trailFrames = nullptr;
+  Game::s_splashFrames = nullptr;
+  Game::s_paddleFrames = nullptr;
+  Game::s_gluePaddleFrames = nullptr;
+  Game::s_paddleLeftEdgeFrames = nullptr;
+  Game::s_paddleRightEdgeFrames = nullptr;
+  Game::s_gunFrames = nullptr;
+  Game::s_gunFrames2 = nullptr;
+  Game::s_gunRightFrames = nullptr;
+  Game::s_gunLeftFrames = nullptr;
+  Game::s_icePaddleFrames = nullptr;
+  Game::s_solidBlockImage = nullptr;
+  Game::s_hardBlockImage = nullptr;
+  Game::s_blockFrames = nullptr;
+  Game::s_frozenFrames = nullptr;
+  Game::s_bombFrames = nullptr;
+  Game::s_growthFrames = nullptr;
+  Game::s_teleportFrames = nullptr;
+  Game::s_sensorFrames = nullptr;
+  Game::s_capsuleFrames = nullptr;
+  Game::s_bonusImages = nullptr;
+  Game::s_bonusClasses = nullptr;
+  Game::s_antennaImage = nullptr;
   S::s_netImage = nullptr;
-  S::s_explosionFrames = nullptr;
-  S::s_blockBreakFrames = nullptr;
-  S::s_iceBreakFrames = nullptr;
+  Game::s_explosionFrames = nullptr;
+  Game::s_blockBreakFrames = nullptr;
+  Game::s_iceBreakFrames = nullptr;
   Game::s_teleportFxFrames = nullptr;
   Game::s_playImagesLoaded = false;
 }

@@ -40,7 +40,7 @@ int32_t countOf(DPtr<DObjectArrayOf<GameImage>> set) { return set->length; }
 
 void layOutPanelAndField() {
   const int32_t screenWidth = ScreenCanvas::s_screenWidth;
-  const int32_t unit = I::s_solidBlockImage->width;
+  const int32_t unit = Game::s_solidBlockImage->width;
   Game::s_unitPx = unit;
   DPtr<GameImage> panel = Game::s_panelImage;
   const int32_t panelWidth = panel ? panel->width : 0;
@@ -62,7 +62,7 @@ void layOutPaddleAndBall() {
   Game::s_paddleY = fpDiv(Game::s_panelY - unit / 4 - unit, unit);
   Game::s_netY = Game::s_paddleY + fpDiv(2, 5);
   Game::s_bonusFloorY = Game::s_paddleY + fpFromInt(1);
-  const int32_t ballWidth = DPtr<FrameSet>(I::s_ballFrames[kBallNormal])[0]->width;
+  const int32_t ballWidth = DPtr<FrameSet>(Game::s_ballFrames[kBallNormal])[0]->width;
   const int32_t r = fpDiv((ballWidth - 1) / 2, unit);
   Game::s_ballRadius = r;
   Game::s_ballRadiusPx = pixelsOf(r);
@@ -71,24 +71,24 @@ void layOutPaddleAndBall() {
   PlayLayout::s_ballDiameter = Game::s_paddleY - Game::s_ballLimitY;
   DPtr<DintArray> widths = new DintArray(3);
   for (int32_t i = 0; i < widths->length; ++i)
-    widths[i] = fpDiv(fpFromInt(I::s_paddleFrames[i]->width + 1), fpFromInt(unit));
+    widths[i] = fpDiv(fpFromInt(Game::s_paddleFrames[i]->width + 1), fpFromInt(unit));
   Game::s_paddleWidths = widths;
 }
 
 void layOutAnimationTables() {
   PlayLayout::s_sharedAnimPeriod = 1;
-  PlayLayout::s_sharedAnimFrameCount = countOf(I::s_gluePaddleFrames[0]);
+  PlayLayout::s_sharedAnimFrameCount = countOf(Game::s_gluePaddleFrames[0]);
   const int32_t flash = countOf(Game::s_teleportFxFrames);
   const int32_t flashFrames = 3 * flash - flash / 2;
   Game::s_effectFrameCounts =
-      intsOf({countOf(I::s_explosionFrames), countOf(I::s_blockBreakFrames),
-              countOf(I::s_iceBreakFrames), kGlueSplashFrames, flashFrames, flashFrames});
+      intsOf({countOf(Game::s_explosionFrames), countOf(Game::s_blockBreakFrames),
+              countOf(Game::s_iceBreakFrames), kGlueSplashFrames, flashFrames, flashFrames});
   Game::s_effectFrameTicks = intsOf({3, 2, 2, kGlueSplashSpan / kGlueSplashFrames, 2, 2});
   Game::s_animFrameCounts = intsOf(
-      {countOf(I::s_blockFrames[0]), countOf(I::s_blockFrames[1]), countOf(I::s_blockFrames[2]),
-       countOf(I::s_blockFrames[3]), countOf(I::s_frozenFrames), countOf(I::s_bombFrames),
-       countOf(I::s_sensorFrames[0]), countOf(I::s_sensorFrames[1]),
-       countOf(I::s_sensorFrames[2]), countOf(I::s_growthFrames)});
+      {countOf(Game::s_blockFrames[0]), countOf(Game::s_blockFrames[1]), countOf(Game::s_blockFrames[2]),
+       countOf(Game::s_blockFrames[3]), countOf(Game::s_frozenFrames), countOf(Game::s_bombFrames),
+       countOf(Game::s_sensorFrames[0]), countOf(Game::s_sensorFrames[1]),
+       countOf(Game::s_sensorFrames[2]), countOf(Game::s_growthFrames)});
   DPtr<DintArray> ticks = new DintArray(Game::s_animFrameCounts->length);
   // A set longer than its span would get 0 steps per frame and never move on: at least 1.
   for (int32_t k = 0; k < 5; ++k)

@@ -20,8 +20,6 @@ namespace zelvar {
 
 namespace {
 
-using I = PlayImages;
-
 // The ball frames are drawn this far up and left of the ball's position.
 constexpr int32_t kBallInset = 3;
 constexpr int32_t kFirstRocketBoost = 3;
@@ -40,32 +38,32 @@ DPtr<GameImage> cellImage(int32_t word, bool& opaque) {
   opaque = true;
   switch (lowByte) {
     case kCellSolid:
-      return I::s_solidBlockImage;
+      return Game::s_solidBlockImage;
     case kCellOneHit:
     case kCellTwoHits:
     case kCellThreeHits:
     case kCellFourHits:
-      return frameOf(I::s_blockFrames[lowByte - kCellOneHit], frames[lowByte - kCellOneHit]);
+      return frameOf(Game::s_blockFrames[lowByte - kCellOneHit], frames[lowByte - kCellOneHit]);
     case kCellFrozen:
-      return frameOf(I::s_frozenFrames, frames[4]);
+      return frameOf(Game::s_frozenFrames, frames[4]);
     case kCellSensor0:
     case kCellSensor0 + 1:
     case kCellSensor2: {
       opaque = false;
       DPtr<ItemSensor> sensor = Game::s_sensors[cellObjectIndex(word)];
-      return frameOf(I::s_sensorFrames[lowByte - kCellSensor0], sensor->frame);
+      return frameOf(Game::s_sensorFrames[lowByte - kCellSensor0], sensor->frame);
     }
     case kCellBomb:
-      return frameOf(I::s_bombFrames, frames[5]);
+      return frameOf(Game::s_bombFrames, frames[5]);
     case kCellTeleport: {
       opaque = false;
       DPtr<ItemEffect> portal = Game::s_cellEffects[cellObjectIndex(word)];
-      return frameOf(I::s_teleportFrames, portal->cycleDone ? 1 : 0);
+      return frameOf(Game::s_teleportFrames, portal->cycleDone ? 1 : 0);
     }
     case kCellHard:
-      return I::s_hardBlockImage;
+      return Game::s_hardBlockImage;
     case kCellGrowth:
-      return frameOf(I::s_growthFrames, frames[9]);
+      return frameOf(Game::s_growthFrames, frames[9]);
     default:
       return nullptr;
   }
@@ -102,9 +100,9 @@ void boostRocket(DPtr<DGraphics> g, ItemBall& ball, int32_t yOffset) {
   }
   ball.ownMoveDistance = top;
   ball.frame = 1;
-  DPtr<FrameSet> flames = I::s_trailFrames[kTrailFlame];
+  DPtr<FrameSet> flames = Game::s_trailFrames[kTrailFlame];
   int32_t& flame = ball.flameFrame;
-  DPtr<GameImage> rocket = frameOf(I::s_ballFrames[kBallRocket], 0);
+  DPtr<GameImage> rocket = frameOf(Game::s_ballFrames[kBallRocket], 0);
   DPtr<GameImage> image = flames[flame % flames->length];
   image->draw(g,
               pixelsOf(ball.x) + (rocket->width - image->width) / 2 + PlayLayout::s_rocketFlameDX +
@@ -116,8 +114,8 @@ void boostRocket(DPtr<DGraphics> g, ItemBall& ball, int32_t yOffset) {
 }
 
 void paintTrail(DPtr<DGraphics> g, const ItemBall& ball, int32_t set, int32_t yOffset) {
-  DPtr<FrameSet> trail = I::s_trailFrames[set == kBallFire ? kTrailFire : kTrailIce];
-  DPtr<GameImage> picture = frameOf(I::s_ballFrames[set], 0);
+  DPtr<FrameSet> trail = Game::s_trailFrames[set == kBallFire ? kTrailFire : kTrailIce];
+  DPtr<GameImage> picture = frameOf(Game::s_ballFrames[set], 0);
   for (int32_t i = 2; i >= 0; --i) {
     DPtr<GameImage> image = trail[i];
     image->draw(g,
@@ -163,9 +161,9 @@ void paintCells(DPtr<DGraphics> g, int32_t yOffset) {
 }
 
 void paintCapsules(DPtr<DGraphics> g, int32_t yOffset) {
-  DPtr<GameImage> first = frameOf(I::s_capsuleFrames[0], 0);
+  DPtr<GameImage> first = frameOf(Game::s_capsuleFrames[0], 0);
   DPtr<DObjectArrayOf<ItemBonus>> capsules = Game::s_bonuses;
-  DPtr<DintArray> classes = I::s_bonusClasses;
+  DPtr<DintArray> classes = Game::s_bonusClasses;
   for (int32_t i = 0; i < capsules->length; ++i) {
     DPtr<ItemBonus> capsule = capsules[i];
     const int32_t kind = capsule->kind;
@@ -174,11 +172,11 @@ void paintCapsules(DPtr<DGraphics> g, int32_t yOffset) {
     const bool hasIcon = kind < classes->length;
     const int32_t x = Game::s_fieldX + pixelsOf(capsule->x);
     const int32_t y = Game::s_fieldY + pixelsOf(capsule->y) + yOffset;
-    DPtr<FrameSet> body = I::s_capsuleFrames[hasIcon ? classes[kind] : kDefaultCapsuleClass];
+    DPtr<FrameSet> body = Game::s_capsuleFrames[hasIcon ? classes[kind] : kDefaultCapsuleClass];
     int32_t& frame = capsule->frame;
     frame = frame < body->length - 1 ? frame + 1 : 0;
     frameOf(body, frame)->draw(g, x - first->width / 2, y - first->height / 2, false, 255);
-    if (hasIcon) drawCentred(g, I::s_bonusImages[kind], x, y, 255);
+    if (hasIcon) drawCentred(g, Game::s_bonusImages[kind], x, y, 255);
   }
 }
 
@@ -191,21 +189,21 @@ void paintEffects(DPtr<DGraphics> g, int32_t yOffset) {
     const int32_t y = effect->y + yOffset;
     switch (effect->kind) {
       case kEffectBlast:
-        drawCentred(g, frameOf(I::s_explosionFrames, f), x, y, 255);
+        drawCentred(g, frameOf(Game::s_explosionFrames, f), x, y, 255);
         break;
       case kEffectBreak:
-        drawCentred(g, frameOf(I::s_blockBreakFrames, f), x, y, 150);
+        drawCentred(g, frameOf(Game::s_blockBreakFrames, f), x, y, 150);
         break;
       case kEffectFrozenBreak:
-        drawCentred(g, frameOf(I::s_iceBreakFrames, f), x, y, 150);
+        drawCentred(g, frameOf(Game::s_iceBreakFrames, f), x, y, 150);
         break;
       case kEffectGrowth:
-        drawCentred(g, frameOf(I::s_blockBreakFrames, I::s_blockBreakFrames->length - f - 1), x,
+        drawCentred(g, frameOf(Game::s_blockBreakFrames, Game::s_blockBreakFrames->length - f - 1), x,
                     y, 255);
         break;
       case kEffectGlue: {
-        if (f >= I::s_splashFrames->length) break;
-        DPtr<GameImage> image = frameOf(I::s_splashFrames, f);
+        if (f >= Game::s_splashFrames->length) break;
+        DPtr<GameImage> image = frameOf(Game::s_splashFrames, f);
         // x is the contact's offset from the paddle's left edge: the splash rides along.
         image->draw(g, Paddle::s_pixelX + x - image->width / 4 - Game::s_ballRadiusPx / 2, y,
                     false, 200);
@@ -237,7 +235,7 @@ void paintBalls(DPtr<DGraphics> g, int32_t yOffset) {
     if (set == kBallRocket) boostRocket(g, ball, yOffset);
     if (!ball.isMine() && (ball.fire || ball.ice) && !ball.glued) paintTrail(g, ball, set, yOffset);
     const int32_t y = ball.glued ? Paddle::s_y - PlayLayout::s_ballDiameter : ball.y;
-    DPtr<FrameSet> frames = I::s_ballFrames[set];
+    DPtr<FrameSet> frames = Game::s_ballFrames[set];
     // A mode change may leave the frame past the end of a shorter set.
     if (frame >= frames->length) frame = 0;
     frameOf(frames, frame)->draw(g, Game::s_fieldX + pixelsOf(ball.x) - kBallInset,

@@ -41,16 +41,16 @@ TEST_F(PlayImagesTest, AFullPackFillsEveryStaticUnderTheProgressBar) {
   EXPECT_EQ(Game::s_appState, STATE_PLAYING);
   EXPECT_FALSE(Game::s_loadingImages);
   EXPECT_TRUE(Game::s_playImagesLoaded);
-  EXPECT_EQ(PlayImages::s_bgObjectFrames->length, 10);
-  EXPECT_EQ(PlayImages::s_ballFrames->length, 7);
-  EXPECT_EQ(DPtr<FrameSet>(PlayImages::s_ballFrames[kBallRocket])->length, 2);
-  EXPECT_EQ(PlayImages::s_paddleFrames->length, 3);
-  EXPECT_EQ(PlayImages::s_bonusImages->length, 15);
+  EXPECT_EQ(Game::s_bgObjectFrames->length, 10);
+  EXPECT_EQ(Game::s_ballFrames->length, 7);
+  EXPECT_EQ(DPtr<FrameSet>(Game::s_ballFrames[kBallRocket])->length, 2);
+  EXPECT_EQ(Game::s_paddleFrames->length, 3);
+  EXPECT_EQ(Game::s_bonusImages->length, 15);
   EXPECT_EQ(Game::s_teleportFxFrames->length, 1);
-  EXPECT_FALSE(PlayImages::s_antennaImage) << "optional";
+  EXPECT_FALSE(Game::s_antennaImage) << "optional";
   EXPECT_FALSE(PlayImages::s_netImage) << "optional";
   const int32_t classes[] = {0, 2, 2, 1, 1, 1, 0, 2, 2, 2, 1, 1, 1, 2, 2};
-  for (int32_t kind = 0; kind < 15; ++kind) EXPECT_EQ(PlayImages::s_bonusClasses[kind], classes[kind]);
+  for (int32_t kind = 0; kind < 15; ++kind) EXPECT_EQ(Game::s_bonusClasses[kind], classes[kind]);
 }
 
 TEST_F(PlayImagesTest, TheIconsEndingPicksTheCapsule) {
