@@ -5,7 +5,7 @@
 #include "gamelib/ScreenCanvas.h"
 #include "win/lang/DSystem.h"
 #include "zelvar/application/AppState.h"
-#include "zelvar/application/AppStatics.h"
+#include "zelvar/application/Game.h"
 #include "zelvar/application/AppSteps.h"
 #include "zelvar/application/ImageSets.h"
 #include "zelvar/application/Settings.h"
@@ -29,7 +29,6 @@ namespace {
 using tqm::gamelib::GameLib;
 using tqm::gamelib::ScreenCanvas;
 using tqm::lang::DSystem;
-using A = AppStatics;
 using M = MenuStatics;
 
 constexpr int32_t kVolumeStep = 7;
@@ -89,7 +88,7 @@ void webPromptStep() {
   Game::s_appState = STATE_MAIN_MENU;
   Game::clearInput();
   if (answer != kAnswerYes) return;
-  GameLib::s_instance->platformRequest(A::s_siteUrl);
+  GameLib::s_instance->platformRequest(Game::s_siteUrl);
   GameLib::exitApp();
 }
 

@@ -45,6 +45,8 @@ using tqm::util::DRandom;
 // Frames of one base name, base + "0", base + "1", ...
 using FrameSet = tqm::lang::DTypedArray<GameImage>;
 using FrameSets = DObjectArrayOf<FrameSet>;
+// Lines of a prompt's message.
+using TextLines = DObjectArrayOf<DString>;
 
 class GameBGBuble;
 class ItemBall;
@@ -253,7 +255,7 @@ class Game : public tqm::gamelib::GameScreen {
   // Fire, pause, up, down.
   static inline DPtr<DObjectArrayOf<TouchButton>> s_touchButtons;
 
-  // --- Frames of play, fetched from the game pack by loadPlayImages -----------------------
+  // --- Frames of play, fetched from the game pack by loadPlayImages ------------------------
   // Background creatures by kind: each left-swimming set followed by its mirror.
   static inline DPtr<FrameSets> s_bgObjectFrames;
   // By BallFrameSet.
@@ -293,6 +295,35 @@ class Game : public tqm::gamelib::GameScreen {
   static inline DPtr<FrameSet> s_explosionFrames;
   static inline DPtr<FrameSet> s_blockBreakFrames;
   static inline DPtr<FrameSet> s_iceBreakFrames;
+
+  // --- Shared by the loading sequence, the paint dispatcher and the application tick -------
+  // Texts of the current language.
+  static inline DPtr<DString> s_siteUrl;
+  static inline DPtr<DString> s_strMenu;
+  // Prompt titles.
+  static inline DPtr<DString> s_strSoundT;
+  static inline DPtr<DString> s_strNewgameT;
+  static inline DPtr<DString> s_strWapT;
+  static inline DPtr<DString> s_strRestartT;
+  // Prompt messages, wrapped to the text rectangle's width.
+  static inline DPtr<TextLines> s_strQuitGame;
+  static inline DPtr<TextLines> s_strWapOpen;
+  static inline DPtr<TextLines> s_strQuitApp;
+  static inline DPtr<TextLines> s_strSound;
+  static inline DPtr<TextLines> s_strRestart;
+  // "ProvColor", read once at start-up; nothing draws with it.
+  static inline int32_t s_provColor = 0xFFFFFF;
+
+  // Pictures of the loading screen and the main menu.
+  static inline DPtr<ImageManager> s_progressPack;
+  // "progressBar", "progressBarOff", "progressBarOn"; entries the pack lacks stay null.
+  static inline DPtr<DObjectArrayOf<GameImage>> s_progressImages;
+  // Present only while the loading sequence runs.
+  static inline DPtr<DImage> s_backImage;
+  static inline DPtr<DImage> s_platformImage;
+  static inline DPtr<DImage> s_newImage;
+  // Top-right corner of the main menu.
+  static inline DPtr<DImage> s_rateImage;
 
  private:
   // The menus put the main menu up with "continue" selected when play is interrupted.

@@ -3,7 +3,6 @@
 #include "gamelib/GameLib.h"
 #include "LangMenu/LangMenu.h"
 #include "StartMessageMenu/StartMessageMenu.h"
-#include "zelvar/application/AppStatics.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/application/GameParts.h"
 #include "zelvar/menus/MenuStatics.h"
@@ -15,10 +14,9 @@ namespace {
 
 using tqm::gamelib::GameScreen;
 
-// The application's statics and the menu side's go with the game's.
+// The menu side's statics go with the game's.
 void releaseAllStatics() {
   releaseGameStatics();
-  releaseAppStatics();
   releaseMenuScreenStatics();
   releasePageStatics();
 }

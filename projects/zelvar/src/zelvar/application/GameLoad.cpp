@@ -8,7 +8,6 @@
 #include "gamelib/ScreenCanvas.h"
 #include "win/lang/DSystem.h"
 #include "zelvar/application/AppState.h"
-#include "zelvar/application/AppStatics.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/application/LanguageTexts.h"
 #include "zelvar/application/ScreenLayout.h"
@@ -33,7 +32,6 @@ using tqm::io::D7zipInputStream;
 using tqm::lang::DboolArray;
 using tqm::lang::DExceptionBase;
 using tqm::lang::DSystem;
-using A = AppStatics;
 using M = MenuStatics;
 
 struct SoundEntry {
@@ -64,12 +62,12 @@ void showLoadStep(int32_t step) {
 
 // Frames fetched before a failure stay; the bar is drawn only when the first one exists.
 void loadProgressImages() {
-  A::s_progressPack = new ImageManager(u"img/progress.pack");
-  A::s_progressImages = new DObjectArrayOf<GameImage>(3);
+  Game::s_progressPack = new ImageManager(u"img/progress.pack");
+  Game::s_progressImages = new DObjectArrayOf<GameImage>(3);
   try {
-    A::s_progressImages[0] = A::s_progressPack->getImage(u"progressBar");
-    A::s_progressImages[1] = A::s_progressPack->getImage(u"progressBarOff");
-    A::s_progressImages[2] = A::s_progressPack->getImage(u"progressBarOn");
+    Game::s_progressImages[0] = Game::s_progressPack->getImage(u"progressBar");
+    Game::s_progressImages[1] = Game::s_progressPack->getImage(u"progressBarOff");
+    Game::s_progressImages[2] = Game::s_progressPack->getImage(u"progressBarOn");
   } catch (const DExceptionBase&) {
   }
 }
@@ -187,18 +185,18 @@ void layOutLetterKeyboard() {
 }  // namespace
 
 void Game::load() {
-  A::s_backImage = nullptr;
-  A::s_platformImage = nullptr;
+  Game::s_backImage = nullptr;
+  Game::s_platformImage = nullptr;
   s_appState = STATE_LOADING;
   M::s_headerImage = GameLib::loadImage(u"header0");
-  A::s_backImage = GameLib::loadImage(u"img/back");
-  A::s_platformImage = GameLib::loadImage(u"platform");
-  A::s_newImage = GameLib::loadImage(u"new");
+  Game::s_backImage = GameLib::loadImage(u"img/back");
+  Game::s_platformImage = GameLib::loadImage(u"platform");
+  Game::s_newImage = GameLib::loadImage(u"new");
   GameLib::repaintNow();
   applyScreenLayout();
 
   DPtr<StringManager> table = loadLanguageTable();
-  A::s_provColor = table->getInt(u"ProvColor", 0xFFFFFF);
+  Game::s_provColor = table->getInt(u"ProvColor", 0xFFFFFF);
   ImageFont::s_useSystemFont = table->getInt(u"DFVAL", 0) == 1;
   ImageFont::s_glyphOffsets = nullptr;
   ImageFont::s_images = nullptr;
@@ -219,14 +217,14 @@ void Game::load() {
   M::s_cornerImages[1] = M::s_menuPack->getImage(u"border-rt");
   showLoadStep(0);
   loadGameAndPanelPacks();
-  A::s_rateImage = GameLib::loadImage(u"rate");
+  Game::s_rateImage = GameLib::loadImage(u"rate");
   M::s_infoImage = GameLib::loadImage(u"info");
   layoutMenuScreens(false);
   showLoadStep(3);
   wrapPromptTexts(table);
   showLoadStep(4);
-  A::s_backImage = nullptr;
-  A::s_platformImage = nullptr;
+  Game::s_backImage = nullptr;
+  Game::s_platformImage = nullptr;
   s_backPack = new ImageManager(u"/img/back.pack");
   GameBGBuble::initAll(kMenuBackground);
   showLoadStep(5);

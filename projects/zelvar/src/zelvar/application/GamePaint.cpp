@@ -4,7 +4,6 @@
 #include "gamelib/ScreenCanvas.h"
 #include "win/microedition/lcdui/DFont.h"
 #include "zelvar/application/AppState.h"
-#include "zelvar/application/AppStatics.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/application/ImageSets.h"
 #include "zelvar/application/Settings.h"
@@ -26,7 +25,6 @@ namespace {
 using tqm::gamelib::GameLib;
 using tqm::gamelib::ScreenCanvas;
 using tqm::microedition::lcdui::DFont;
-using A = AppStatics;
 using M = MenuStatics;
 
 enum Anchor : int32_t {
@@ -59,12 +57,12 @@ void paintVersion(const DPtr<DGraphics>& g) {
 
 void paintBackPicture(const DPtr<DGraphics>& g) {
   paintWhiteScreen(g);
-  if (A::s_backImage) g->drawImage(A::s_backImage, width() / 2, height() / 2, kCentre, 0);
+  if (Game::s_backImage) g->drawImage(Game::s_backImage, width() / 2, height() / 2, kCentre, 0);
 }
 
 // Drawn over whatever the buffer holds, and pushed at once.
 void paintProgressBar(const DPtr<DGraphics>& g) {
-  const DPtr<DObjectArrayOf<GameImage>>& images = A::s_progressImages;
+  const DPtr<DObjectArrayOf<GameImage>>& images = Game::s_progressImages;
   if (!images || !images[0]) return;
   DPtr<GameImage> bar = images[0];
   const int32_t x0 = (width() - bar->width) / 2;
@@ -81,12 +79,12 @@ void paintProgressBar(const DPtr<DGraphics>& g) {
 }
 
 void paintLoadingScreen(const DPtr<DGraphics>& g) {
-  if (!A::s_backImage) {
-    if (A::s_platformImage && M::s_headerImage) GameBGBuble::paintAll(g);
+  if (!Game::s_backImage) {
+    if (Game::s_platformImage && M::s_headerImage) GameBGBuble::paintAll(g);
   } else {
     paintBackPicture(g);
   }
-  if (const DPtr<DImage>& platform = A::s_platformImage) {
+  if (const DPtr<DImage>& platform = Game::s_platformImage) {
     const int32_t right = height() < kLowScreen ? width() : (width() + platform->getWidth()) / 2;
     g->drawImage(platform, right, height(), kBottomRight, 0);
   }
@@ -110,7 +108,7 @@ void paintUnsupportedNotice() {
 
 void paintMainMenu(const DPtr<DGraphics>& g) {
   M::s_mainMenu->paint(g);
-  if (A::s_rateImage) g->drawImage(A::s_rateImage, width(), 0, kTopRight, 0);
+  if (Game::s_rateImage) g->drawImage(Game::s_rateImage, width(), 0, kTopRight, 0);
 }
 
 void paintPlay(const DPtr<DGraphics>& g) {
@@ -148,11 +146,11 @@ void paintStateLayer(const DPtr<DGraphics>& g) {
     case STATE_WORLD_SELECT: M::s_worldMenu->paint(g); break;
     case STATE_NAME_ENTRY: paintNameEntry(g); break;
     case STATE_KEY_CONFIG: paintKeyConfigScreen(g); break;
-    case STATE_CONFIRM_WEB: paintDialog(g, A::s_strWapOpen, A::s_strWapT); break;
-    case STATE_CONFIRM_NEW_GAME: paintDialog(g, A::s_strQuitGame, A::s_strNewgameT); break;
-    case STATE_CONFIRM_EXIT: paintDialog(g, A::s_strQuitApp, M::s_strExit); break;
-    case STATE_CONFIRM_SOUND: paintDialog(g, A::s_strSound, A::s_strSoundT); break;
-    case STATE_CONFIRM_RESTART: paintDialog(g, A::s_strRestart, A::s_strRestartT); break;
+    case STATE_CONFIRM_WEB: paintDialog(g, Game::s_strWapOpen, Game::s_strWapT); break;
+    case STATE_CONFIRM_NEW_GAME: paintDialog(g, Game::s_strQuitGame, Game::s_strNewgameT); break;
+    case STATE_CONFIRM_EXIT: paintDialog(g, Game::s_strQuitApp, M::s_strExit); break;
+    case STATE_CONFIRM_SOUND: paintDialog(g, Game::s_strSound, Game::s_strSoundT); break;
+    case STATE_CONFIRM_RESTART: paintDialog(g, Game::s_strRestart, Game::s_strRestartT); break;
     case STATE_UNSUPPORTED_SCREEN: paintUnsupportedNotice(); break;
     default: break;
   }
@@ -184,35 +182,14 @@ void Game::release() {
   releaseItemsOf(M::s_levelMenuA);
   releaseItemsOf(M::s_levelMenuB);
   GameBGBuble::releaseAll();
-  A::s_strQuitGame = nullptr;
-  A::s_strWapOpen = nullptr;
-  A::s_strQuitApp = nullptr;
-  A::s_strSound = nullptr;
-  A::s_strRestart = nullptr;
+  Game::s_strQuitGame = nullptr;
+  Game::s_strWapOpen = nullptr;
+  Game::s_strQuitApp = nullptr;
+  Game::s_strSound = nullptr;
+  Game::s_strRestart = nullptr;
   M::s_levelMenuA = nullptr;
   M::s_levelMenuB = nullptr;
   M::s_worldMenu = nullptr;
-}
-
-void releaseAppStatics() {
-  A::s_siteUrl = nullptr;
-  A::s_strMenu = nullptr;
-  A::s_strSoundT = nullptr;
-  A::s_strNewgameT = nullptr;
-  A::s_strWapT = nullptr;
-  A::s_strRestartT = nullptr;
-  A::s_strQuitGame = nullptr;
-  A::s_strWapOpen = nullptr;
-  A::s_strQuitApp = nullptr;
-  A::s_strSound = nullptr;
-  A::s_strRestart = nullptr;
-  A::s_provColor = 0xFFFFFF;
-  A::s_progressPack = nullptr;
-  A::s_progressImages = nullptr;
-  A::s_backImage = nullptr;
-  A::s_platformImage = nullptr;
-  A::s_newImage = nullptr;
-  A::s_rateImage = nullptr;
 }
 
 }  // namespace zelvar

@@ -239,6 +239,24 @@ void releaseGameStatics() {
   Game::s_cellEffects = nullptr;
   Game::s_sensors = nullptr;
   Game::s_touchButtons = nullptr;
+  Game::s_siteUrl = nullptr;
+  Game::s_strMenu = nullptr;
+  Game::s_strSoundT = nullptr;
+  Game::s_strNewgameT = nullptr;
+  Game::s_strWapT = nullptr;
+  Game::s_strRestartT = nullptr;
+  Game::s_strQuitGame = nullptr;
+  Game::s_strWapOpen = nullptr;
+  Game::s_strQuitApp = nullptr;
+  Game::s_strSound = nullptr;
+  Game::s_strRestart = nullptr;
+  Game::s_provColor = 0xFFFFFF;
+  Game::s_progressPack = nullptr;
+  Game::s_progressImages = nullptr;
+  Game::s_backImage = nullptr;
+  Game::s_platformImage = nullptr;
+  Game::s_newImage = nullptr;
+  Game::s_rateImage = nullptr;
 }
 
 }  // namespace zelvar

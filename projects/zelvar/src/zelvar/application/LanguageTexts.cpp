@@ -3,7 +3,6 @@
 #include "gamelib/GameScreen.h"
 #include "gamelib/LangInfo.h"
 #include "win/lang/DSystem.h"
-#include "zelvar/application/AppStatics.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/gameplay/PlaySeams.h"
 #include "zelvar/menus/MenuStatics.h"
@@ -17,7 +16,6 @@ namespace {
 
 using tqm::gamelib::LangInfo;
 using tqm::lang::DSystem;
-using A = AppStatics;
 using M = MenuStatics;
 
 constexpr int32_t kDefaultTickMs = 30;
@@ -70,20 +68,20 @@ void readLanguageTexts(const DPtr<StringManager>& table) {
   PlaySeams::s_strTask0 = PageStatics::s_strTask0;
   PlaySeams::s_strTask1 = PageStatics::s_strTask1;
   Game::s_levelBackgrounds = StringManager::split(table->getString(u"LEVELS_BG"), u';');
-  A::s_strMenu = table->getString(u"STR_MENU");
-  A::s_strSoundT = table->getString(u"STR_SOUND_T");
-  A::s_strNewgameT = table->getString(u"STR_NEWGAME_T");
-  A::s_strWapT = table->getString(u"STR_WAP_T");
-  A::s_strRestartT = table->getString(u"STR_RESTART_T");
-  A::s_siteUrl = table->getString(u"SITE_URL");
+  Game::s_strMenu = table->getString(u"STR_MENU");
+  Game::s_strSoundT = table->getString(u"STR_SOUND_T");
+  Game::s_strNewgameT = table->getString(u"STR_NEWGAME_T");
+  Game::s_strWapT = table->getString(u"STR_WAP_T");
+  Game::s_strRestartT = table->getString(u"STR_RESTART_T");
+  Game::s_siteUrl = table->getString(u"SITE_URL");
 }
 
 void wrapPromptTexts(const DPtr<StringManager>& table) {
-  A::s_strQuitGame = wrapped(table, u"STR_QUIT_GAME");
-  A::s_strWapOpen = wrapped(table, u"STR_WAP_OPEN");
-  A::s_strQuitApp = wrapped(table, u"STR_QUIT_APP");
-  A::s_strSound = wrapped(table, u"STR_SOUND");
-  A::s_strRestart = wrapped(table, u"STR_RESTART");
+  Game::s_strQuitGame = wrapped(table, u"STR_QUIT_GAME");
+  Game::s_strWapOpen = wrapped(table, u"STR_WAP_OPEN");
+  Game::s_strQuitApp = wrapped(table, u"STR_QUIT_APP");
+  Game::s_strSound = wrapped(table, u"STR_SOUND");
+  Game::s_strRestart = wrapped(table, u"STR_RESTART");
 }
 
 DPtr<DString> buildMainMenuList(const DPtr<StringManager>& table) {

@@ -21,7 +21,6 @@
 #include "projects/gamelib/gamelib/GameCanvasScope.h"
 #include "win/lang/DSystem.h"
 #include "zelvar/application/AppState.h"
-#include "zelvar/application/AppStatics.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/application/ResolutionClasses.h"
 #include "zelvar/gameplay/GamePlay.h"
@@ -51,7 +50,7 @@ struct PaintRecord {
 // Segment 0 is lit from the first loading step on; a segment is lit when its probe, in the rows
 // only the lit frame covers, shows what segment 0's shows.
 inline std::string litSegmentsOnScreen() {
-  const auto& images = zelvar::AppStatics::s_progressImages;
+  const auto& images = zelvar::Game::s_progressImages;
   if (!images || !images[0] || !images[2]) return "";
   const zelvar::ProgressBarLayout layout = zelvar::progressBarLayout(GameLib::s_logicalWidth);
   const int32_t barX = (ScreenCanvas::s_screenWidth - images[0]->width) / 2;

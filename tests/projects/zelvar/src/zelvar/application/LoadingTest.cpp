@@ -11,7 +11,6 @@ namespace app_test {
 namespace {
 
 using ::testing::ElementsAreArray;
-using zelvar::AppStatics;
 using zelvar::StringManager;
 
 std::string describe(const PaintRecord& paint) {
@@ -49,8 +48,8 @@ TEST_F(LoadingTest, PaintsEveryStepInOrderAndEndsAtTheSoundPromptWithTheRecordWr
   for (const PaintRecord& paint : RecordingGame::s_paints) painted.push_back(describe(paint));
   EXPECT_THAT(painted, ElementsAreArray(expected));
 
-  EXPECT_FALSE(AppStatics::s_backImage) << "the loading pictures live only while loading";
-  EXPECT_FALSE(AppStatics::s_platformImage);
+  EXPECT_FALSE(Game::s_backImage) << "the loading pictures live only while loading";
+  EXPECT_FALSE(Game::s_platformImage);
   EXPECT_FALSE(Game::s_soundManager->isEnabled()) << "the prompt decides";
   EXPECT_EQ(ScreenCanvas::s_canvas->getKeySet(), 0);
 

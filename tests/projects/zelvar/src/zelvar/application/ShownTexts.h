@@ -9,7 +9,6 @@
 #include "common/lang/DString.h"
 #include "gamelib/GameScreen.h"
 #include "gamelib/StringManager.h"
-#include "zelvar/application/AppStatics.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/gameplay/PlaySeams.h"
 #include "zelvar/menus/GameMenu.h"
@@ -55,7 +54,6 @@ struct ShownText {
 inline std::vector<ShownText> shownTexts() {
   using M = zelvar::MenuStatics;
   using P = zelvar::PageStatics;
-  using A = zelvar::AppStatics;
   auto text = [](const DPtr<DString>& s) { return [&s] { return units(s); }; };
   auto list = [](const DPtr<DObjectArrayOf<DString>>& s) { return [&s] { return joined(s, u";"); }; };
   auto lines = [](const DPtr<DObjectArrayOf<DString>>& s) {
@@ -85,17 +83,17 @@ inline std::vector<ShownText> shownTexts() {
       {u"STR_RESULTS", Form::kList, list(P::s_resultLabels)},
       {u"WORLD_NAME", Form::kList, list(P::s_levelNames)},
       {u"LEVELS_BG", Form::kList, list(zelvar::Game::s_levelBackgrounds)},
-      {u"STR_MENU", Form::kText, text(A::s_strMenu)},
-      {u"STR_SOUND_T", Form::kText, text(A::s_strSoundT)},
-      {u"STR_NEWGAME_T", Form::kText, text(A::s_strNewgameT)},
-      {u"STR_WAP_T", Form::kText, text(A::s_strWapT)},
-      {u"STR_RESTART_T", Form::kText, text(A::s_strRestartT)},
-      {u"SITE_URL", Form::kText, text(A::s_siteUrl)},
-      {u"STR_QUIT_GAME", Form::kWrapped, lines(A::s_strQuitGame)},
-      {u"STR_WAP_OPEN", Form::kWrapped, lines(A::s_strWapOpen)},
-      {u"STR_QUIT_APP", Form::kWrapped, lines(A::s_strQuitApp)},
-      {u"STR_SOUND", Form::kWrapped, lines(A::s_strSound)},
-      {u"STR_RESTART", Form::kWrapped, lines(A::s_strRestart)},
+      {u"STR_MENU", Form::kText, text(Game::s_strMenu)},
+      {u"STR_SOUND_T", Form::kText, text(Game::s_strSoundT)},
+      {u"STR_NEWGAME_T", Form::kText, text(Game::s_strNewgameT)},
+      {u"STR_WAP_T", Form::kText, text(Game::s_strWapT)},
+      {u"STR_RESTART_T", Form::kText, text(Game::s_strRestartT)},
+      {u"SITE_URL", Form::kText, text(Game::s_siteUrl)},
+      {u"STR_QUIT_GAME", Form::kWrapped, lines(Game::s_strQuitGame)},
+      {u"STR_WAP_OPEN", Form::kWrapped, lines(Game::s_strWapOpen)},
+      {u"STR_QUIT_APP", Form::kWrapped, lines(Game::s_strQuitApp)},
+      {u"STR_SOUND", Form::kWrapped, lines(Game::s_strSound)},
+      {u"STR_RESTART", Form::kWrapped, lines(Game::s_strRestart)},
   };
 }
 
