@@ -48,6 +48,7 @@ using FrameSets = DObjectArrayOf<FrameSet>;
 // Lines of a prompt's message.
 using TextLines = DObjectArrayOf<DString>;
 
+class CustomControls;
 class GameBGBuble;
 class ItemBall;
 class ItemBgObject;
@@ -324,6 +325,26 @@ class Game : public tqm::gamelib::GameScreen {
   static inline DPtr<DImage> s_newImage;
   // Top-right corner of the main menu.
   static inline DPtr<DImage> s_rateImage;
+
+  // --- Texts of the text pages and the key screen, the keys and the panel pack -------------
+  static inline DPtr<DString> s_strHelp;
+  static inline DPtr<DString> s_strScore;
+  static inline DPtr<DString> s_strResult;
+  static inline DPtr<DString> s_strAbout;
+  static inline DPtr<DString> s_strVersion;
+  static inline DPtr<DString> s_strDelete;
+  static inline DPtr<DString> s_strCancel;
+  static inline DPtr<DString> s_strDefault;
+  static inline DPtr<DString> s_strCntrls;
+  // Tasks of the level box: below the last grid, and on it.
+  static inline DPtr<DString> s_strTask0;
+  static inline DPtr<DString> s_strTask1;
+  // Row names of the key screen, up, down, left, right, fire.
+  static inline DPtr<DObjectArrayOf<DString>> s_strCntrl;
+  // The key assignment (made and released by the menus).
+  static DPtr<CustomControls> s_customControls;
+  // "img/panel.pack", opened by the loading sequence.
+  static inline DPtr<ImageManager> s_panelPack;
 
  private:
   // The menus put the main menu up with "continue" selected when play is interrupted.

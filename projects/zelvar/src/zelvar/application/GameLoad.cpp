@@ -18,7 +18,6 @@
 #include "zelvar/menus/CustomControls.h"
 #include "zelvar/menus/MenuLayout.h"
 #include "zelvar/menus/MenuStatics.h"
-#include "zelvar/menus/PageStatics.h"
 #include "zelvar/menus/PageTexts.h"
 
 namespace zelvar {
@@ -117,7 +116,7 @@ void loadGameAndPanelPacks() {
   M::s_gamePack = new ImageManager(u"img/game.pack");
   PlayImages::s_gamePack = M::s_gamePack;
   Game::s_particleImages = M::s_gamePack->getImages(u"bubble");
-  PageStatics::s_panelPack = new ImageManager(u"img/panel.pack");
+  Game::s_panelPack = new ImageManager(u"img/panel.pack");
   DPtr<GameImage> horizontal = M::s_gamePack->getImage(u"border-h");
   DPtr<GameImage> vertical = M::s_gamePack->getImage(u"border-v");
   showLoadStep(1);
@@ -236,8 +235,8 @@ void Game::load() {
   layOutLetterKeyboard();
   table = nullptr;
 
-  PageStatics::s_customControls = new CustomControls(kKeyConfigActions);
-  PageStatics::s_customControls->init(kApplicationName);
+  Game::s_customControls = new CustomControls(kKeyConfigActions);
+  Game::s_customControls->init(kApplicationName);
   s_soundManager->disableSound();
   loadSettings();
   saveSettings();

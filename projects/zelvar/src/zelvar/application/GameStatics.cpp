@@ -257,6 +257,19 @@ void releaseGameStatics() {
   Game::s_platformImage = nullptr;
   Game::s_newImage = nullptr;
   Game::s_rateImage = nullptr;
+  Game::s_strHelp = nullptr;
+  Game::s_strScore = nullptr;
+  Game::s_strResult = nullptr;
+  Game::s_strAbout = nullptr;
+  Game::s_strVersion = nullptr;
+  Game::s_strDelete = nullptr;
+  Game::s_strCancel = nullptr;
+  Game::s_strDefault = nullptr;
+  Game::s_strCntrls = nullptr;
+  Game::s_strTask0 = nullptr;
+  Game::s_strTask1 = nullptr;
+  Game::s_strCntrl = nullptr;
+  Game::s_panelPack = nullptr;
 }
 
 }  // namespace zelvar

@@ -6,7 +6,6 @@
 #include "zelvar/application/Game.h"
 #include "zelvar/gameplay/PlaySeams.h"
 #include "zelvar/menus/MenuStatics.h"
-#include "zelvar/menus/PageStatics.h"
 #include "zelvar/menus/PageTexts.h"
 #include "zelvar/menus/WrapText.h"
 
@@ -65,8 +64,8 @@ void readLanguageTexts(const DPtr<StringManager>& table) {
   M::s_strExit = table->getString(u"STR_EXIT");
   tqm::gamelib::GameScreen::s_strEnterName = table->getString(u"STR_ENTER_NAME");
   readPageTexts(table);
-  PlaySeams::s_strTask0 = PageStatics::s_strTask0;
-  PlaySeams::s_strTask1 = PageStatics::s_strTask1;
+  PlaySeams::s_strTask0 = Game::s_strTask0;
+  PlaySeams::s_strTask1 = Game::s_strTask1;
   Game::s_levelBackgrounds = StringManager::split(table->getString(u"LEVELS_BG"), u';');
   Game::s_strMenu = table->getString(u"STR_MENU");
   Game::s_strSoundT = table->getString(u"STR_SOUND_T");

@@ -12,7 +12,7 @@
 #include "win/lang/DSystem.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/menus/MenuStatics.h"
-#include "zelvar/menus/PageStatics.h"
+#include "zelvar/menus/CustomControls.h"
 #include "zelvar/menus/QuietClose.h"
 
 namespace zelvar {
@@ -191,7 +191,7 @@ int32_t settingsRecordLength(int32_t nameLength) {
 }
 
 void loadSettings() {
-  ScreenCanvas::s_canvas->setKeySet(kPlayerKeySet, PageStatics::s_customControls->loadKeys());
+  ScreenCanvas::s_canvas->setKeySet(kPlayerKeySet, Game::s_customControls->loadKeys());
   DPtr<DRecordStore> store;
   bool optionsRead = false;
   try {
@@ -212,7 +212,7 @@ void loadSettings() {
 }
 
 void saveSettings() {
-  PageStatics::s_customControls->saveKeys();
+  Game::s_customControls->saveKeys();
   DPtr<DRecordStore> store;
   try {
     store = DRecordStore::openRecordStore(kSettingsStore, true);

@@ -55,7 +55,7 @@ void buildAboutPage() {
   const int32_t h = std::max(1, ImageFont::getHeight());
   const int32_t rows = textPageRows() - 1;
   PageStatics::s_pageRows = rows;
-  Game::s_pageTitle = PageStatics::s_strAbout;
+  Game::s_pageTitle = Game::s_strAbout;
 
   const int32_t entries = PageStatics::s_aboutInfo ? PageStatics::s_aboutInfo->length : 0;
   const int32_t logoLines = logoHeight() / h + 1;
@@ -79,7 +79,7 @@ void buildAboutPage() {
   lines[top] = DPtr<DString>(u"_img_c_0");
   for (int32_t i = top + 1; i < versionLine; ++i) lines[i] = DPtr<DString>(kImageRoomToken);
   lines[versionLine] =
-      padCentred(width, PageStatics::s_strVersion + u" " + versionText(), u' ');
+      padCentred(width, Game::s_strVersion + u" " + versionText(), u' ');
   lines[versionLine + 1] = padCentred(width, support.first, u' ');
   if (support.second) lines[versionLine + 2] = padCentred(width, support.second, u' ');
   for (int32_t j = 0; j < entries; ++j)

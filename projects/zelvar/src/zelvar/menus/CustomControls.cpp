@@ -14,7 +14,6 @@
 #include "win/microedition/lcdui/DCanvas.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/menus/MenuStatics.h"
-#include "zelvar/menus/PageStatics.h"
 #include "zelvar/menus/QuietClose.h"
 #include "zelvar/menus/ScreenFrame.h"
 #include "zelvar/menus/TextPage.h"
@@ -78,10 +77,10 @@ void CustomControls::init(DPtr<DString> appName) {
 }
 
 void CustomControls::takeTexts() {
-  actionNames = PageStatics::s_strCntrl;
-  defaultText = PageStatics::s_strDefault;
+  actionNames = Game::s_strCntrl;
+  defaultText = Game::s_strDefault;
   okText = MenuStatics::s_strOk;
-  cancelText = PageStatics::s_strCancel;
+  cancelText = Game::s_strCancel;
 }
 
 int32_t CustomControls::actionOfRow(int32_t row) const {
@@ -291,15 +290,15 @@ void CustomControls::paintCommands(const DPtr<DGraphics>& g) {
               commandWidth + 6, rowHeight - 2);
 }
 
-int32_t updateKeyConfigScreen() { return PageStatics::s_customControls->handleInput(); }
+int32_t updateKeyConfigScreen() { return Game::s_customControls->handleInput(); }
 
 void paintKeyConfigScreen(DPtr<DGraphics> g) {
-  Game::s_pageTitle = PageStatics::s_strCntrls;
+  Game::s_pageTitle = Game::s_strCntrls;
   paintScreenFrame(g);
   paintBottomStrip(g);
-  if (!PageStatics::s_customControls->capturing) paintLeftSoftKey(g, MenuStatics::s_strOk);
-  paintRightSoftKey(g, PageStatics::s_strCancel);
-  PageStatics::s_customControls->paint(g);
+  if (!Game::s_customControls->capturing) paintLeftSoftKey(g, MenuStatics::s_strOk);
+  paintRightSoftKey(g, Game::s_strCancel);
+  Game::s_customControls->paint(g);
 }
 
 }  // namespace zelvar

@@ -143,7 +143,7 @@ class HelpLayout {
 
 void loadHelpPage(DPtr<DString> path) {
   LoadingState loading;
-  Game::s_pageTitle = PageStatics::s_strHelp;
+  Game::s_pageTitle = Game::s_strHelp;
   DPtr<DString> text = readHelpText(path + u".dat");
   LoadingState::showStep(30);
   DPtr<DObjectArrayOf<DString>> words = StringManager::split(text, u' ');

@@ -128,7 +128,7 @@ void buildHighScoresPage() {
     PageStatics::s_pageLines[i] = DPtr<DString>(u"") + (i + 1) + u"." + Game::s_hsNames[i];
     PageStatics::s_pageValues[i] = DPtr<DString>(u"") + Game::s_hsScores[i];
   }
-  Game::s_pageTitle = PageStatics::s_strScore;
+  Game::s_pageTitle = Game::s_strScore;
   PageStatics::s_pageRows = textPageRows();
 }
 
@@ -153,7 +153,7 @@ void paintNameEntry(DPtr<DGraphics> g) {
   paintScreenFrame(g);
   Game::s_virtualKeyboard->paint(g, nullptr);
   paintLeftSoftKey(g, MenuStatics::s_strOk);
-  paintRightSoftKey(g, PageStatics::s_strDelete);
+  paintRightSoftKey(g, Game::s_strDelete);
 }
 
 }  // namespace zelvar

@@ -66,7 +66,7 @@ bool hasBoxFrames() {
 }  // namespace
 
 void loadHudImages() {
-  DPtr<tqm::gamelib::ImageManager> pack = PageStatics::s_panelPack;
+  DPtr<tqm::gamelib::ImageManager> pack = Game::s_panelPack;
   Game::s_panelImage = pack->getImage(u"panel");
   PageStatics::s_speedLed = pack->getImage(u"speedLed");
   PageStatics::s_autoLed = pack->getImage(u"autoLed");

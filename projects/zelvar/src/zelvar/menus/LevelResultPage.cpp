@@ -49,7 +49,7 @@ void buildLevelResultPage() {
 
   Game::s_score += bonus + grids;
   Game::s_levelStartScore = Game::s_score;
-  Game::s_pageTitle = PageStatics::s_strResult;
+  Game::s_pageTitle = Game::s_strResult;
   PageStatics::s_pageRows = textPageRows();
 }
 

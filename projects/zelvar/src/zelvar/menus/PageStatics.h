@@ -1,11 +1,12 @@
 #pragma once
 // State of the text pages, the high-score and key screens and the in-game panel: the one page
 // that exists at a time (built on the first tick of its state, released when it closes), the
-// texts these screens show and the panel images of the panel pack. Game keeps what play shares
-// with them: the score and result values, s_highestGrid (the deepest grid reached), s_hsNames / s_hsScores, s_playerName, s_virtualKeyboard, s_pageTitle,
-// s_panelImage, the panel positions s_hudLayout1..4 (auto lamp, clock lamp, last score digit,
-// speed gauge), s_levelInfoLayout1/2 (level digits, level box width) and s_frameMetrics (the
-// text rectangle x, y, width, height).
+// texts only these screens show and the panel images. Game keeps what others share with them:
+// the score and result values, s_highestGrid (the deepest grid reached), s_hsNames / s_hsScores,
+// s_playerName, s_virtualKeyboard, s_pageTitle, s_panelImage, the panel positions s_hudLayout1..4
+// (auto lamp, clock lamp, last score digit, speed gauge), s_levelInfoLayout1/2 (level digits,
+// level box width), s_frameMetrics (the text rectangle x, y, width, height), the page and key
+// texts, the key assignment s_customControls and the panel pack s_panelPack.
 #include <cstdint>
 
 #include "common/lang/DObjectArray.h"
@@ -13,8 +14,6 @@
 #include "common/lang/DString.h"
 #include "common/lang/DTypedArray.h"
 #include "gamelib/GameImage.h"
-#include "gamelib/ImageManager.h"
-#include "zelvar/menus/CustomControls.h"
 
 namespace zelvar {
 
@@ -40,32 +39,13 @@ struct PageStatics {
   static inline bool s_redrawPagesAlways = true;
 
   // --- Texts of the current language ---------------------------------------------------------
-  static inline DPtr<DString> s_strHelp;
-  static inline DPtr<DString> s_strScore;
-  static inline DPtr<DString> s_strResult;
-  static inline DPtr<DString> s_strAbout;
-  static inline DPtr<DString> s_strVersion;
   static inline DPtr<DString> s_supportText;
-  static inline DPtr<DString> s_strDelete;
-  static inline DPtr<DString> s_strCancel;
-  static inline DPtr<DString> s_strDefault;
-  static inline DPtr<DString> s_strCntrls;
-  // Tasks of the level box: below the last grid, and on it.
-  static inline DPtr<DString> s_strTask0;
-  static inline DPtr<DString> s_strTask1;
-  // Row names of the key screen, up, down, left, right, fire.
-  static inline DPtr<DObjectArrayOf<DString>> s_strCntrl;
   static inline DPtr<DObjectArrayOf<DString>> s_resultLabels;
   static inline DPtr<DObjectArrayOf<DString>> s_levelNames;
   // Read once at start-up.
   static inline DPtr<DObjectArrayOf<DString>> s_aboutInfo;
 
-  // --- Key assignment ------------------------------------------------------------------------
-  static inline DPtr<CustomControls> s_customControls;
-
   // --- In-game panel -------------------------------------------------------------------------
-  // "img/panel.pack", opened by the loading sequence.
-  static inline DPtr<tqm::gamelib::ImageManager> s_panelPack;
   static inline DPtr<GameImage> s_speedLed;
   static inline DPtr<GameImage> s_autoLed;
   static inline DPtr<GameImage> s_timeLed;
@@ -75,7 +55,8 @@ struct PageStatics {
   static inline DPtr<DTypedArray<GameImage>> s_levInfoFrames;
 };
 
-// Drops every static above and puts the values back to their start; at exit and between tests.
+// Drops every static above and Game::s_customControls, and puts the values back to their start;
+// at exit and between tests.
 void releasePageStatics();
 
 }  // namespace zelvar

@@ -1,5 +1,6 @@
 #include "zelvar/menus/PageTexts.h"
 
+#include "zelvar/application/Game.h"
 #include "zelvar/menus/CustomControls.h"
 #include "zelvar/menus/PageStatics.h"
 
@@ -9,22 +10,22 @@ using tqm::gamelib::StringManager;
 
 void readPageTexts(DPtr<StringManager> texts) {
   using S = PageStatics;
-  S::s_strHelp = texts->getString(u"STR_HELP");
-  S::s_strScore = texts->getString(u"STR_SCORE");
-  S::s_strResult = texts->getString(u"STR_RESULT");
-  S::s_strAbout = texts->getString(u"STR_ABOUT");
-  S::s_strVersion = texts->getString(u"STR_VERSION");
+  Game::s_strHelp = texts->getString(u"STR_HELP");
+  Game::s_strScore = texts->getString(u"STR_SCORE");
+  Game::s_strResult = texts->getString(u"STR_RESULT");
+  Game::s_strAbout = texts->getString(u"STR_ABOUT");
+  Game::s_strVersion = texts->getString(u"STR_VERSION");
   S::s_supportText = texts->getString(u"STR_SUPPORT");
-  S::s_strDelete = texts->getString(u"STR_DELETE");
-  S::s_strCancel = texts->getString(u"STR_CANCEL");
-  S::s_strDefault = texts->getString(u"STR_DEFAULT");
-  S::s_strCntrls = texts->getString(u"STR_CNTRLS");
-  S::s_strTask0 = texts->getString(u"STR_TASK_0");
-  S::s_strTask1 = texts->getString(u"STR_TASK_1");
-  S::s_strCntrl = StringManager::split(texts->getString(u"STR_CNTRL"), u';');
+  Game::s_strDelete = texts->getString(u"STR_DELETE");
+  Game::s_strCancel = texts->getString(u"STR_CANCEL");
+  Game::s_strDefault = texts->getString(u"STR_DEFAULT");
+  Game::s_strCntrls = texts->getString(u"STR_CNTRLS");
+  Game::s_strTask0 = texts->getString(u"STR_TASK_0");
+  Game::s_strTask1 = texts->getString(u"STR_TASK_1");
+  Game::s_strCntrl = StringManager::split(texts->getString(u"STR_CNTRL"), u';');
   S::s_resultLabels = StringManager::split(texts->getString(u"STR_RESULTS"), u';');
   S::s_levelNames = StringManager::split(texts->getString(u"WORLD_NAME"), u';');
-  if (S::s_customControls) S::s_customControls->takeTexts();
+  if (Game::s_customControls) Game::s_customControls->takeTexts();
 }
 
 void readPageSettings(DPtr<StringManager> texts) {

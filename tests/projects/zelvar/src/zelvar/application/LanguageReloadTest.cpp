@@ -110,7 +110,7 @@ TEST_F(LanguageReloadTest, TheOtherLanguageChangesEveryTextAndKeepsSelectionsAnd
     EXPECT_THAT(labelsOf(list), ElementsAreArray(levelNames));
   }
 
-  const DPtr<zelvar::CustomControls>& keys = zelvar::PageStatics::s_customControls;
+  const DPtr<zelvar::CustomControls>& keys = zelvar::Game::s_customControls;
   EXPECT_EQ(joined(keys->actionNames, u";"), units(german->getString(u"STR_CNTRL")));
   EXPECT_EQ(units(keys->defaultText), units(german->getString(u"STR_DEFAULT")));
   EXPECT_EQ(units(keys->okText), units(german->getString(u"STR_OK")));

@@ -54,7 +54,7 @@ class SettingsTest : public ::testing::Test {
     controls->keys = new DintArray2d(CustomControls::kActions);
     for (int32_t row = 0; row < 5; ++row) controls->keys[row] = new DintArray(2);
     controls->rowCount = 5;
-    PageStatics::s_customControls = controls;
+    Game::s_customControls = controls;
   }
   ~SettingsTest() override {
     releaseMenuScreenStatics();

@@ -27,9 +27,9 @@ DPtr<DObjectArrayOf<DString>> split(const char16_t* list) {
 class CustomControlsTest : public PageFixture {
  protected:
   CustomControlsTest() {
-    PageStatics::s_strCntrl = split(u"UP;DOWN;LEFT;RIGHT;FIRE");
-    PageStatics::s_strDefault = u"DEFAULTS";
-    PageStatics::s_strCancel = u"CANCEL";
+    Game::s_strCntrl = split(u"UP;DOWN;LEFT;RIGHT;FIRE");
+    Game::s_strDefault = u"DEFAULTS";
+    Game::s_strCancel = u"CANCEL";
     MenuStatics::s_strOk = u"OK";
   }
 
@@ -220,7 +220,7 @@ TEST_F(CustomControlsTest, ASecondTapOnACellActsAsFireOnlyAfterTheGuard) {
 
 TEST_F(CustomControlsTest, LongNamesOnANarrowScreenKeepEveryColumnAPixelWide) {
   Game::s_frameMetrics[2] = 40;
-  PageStatics::s_strCntrl = split(u"A VERY LONG NAME;B;C;D;E");
+  Game::s_strCntrl = split(u"A VERY LONG NAME;B;C;D;E");
   DPtr<CustomControls> controls = made();
   EXPECT_EQ(controls->columnWidth, 1);
   clock.advance(1000);

@@ -122,7 +122,7 @@ TEST_F(HighScoresTest, DamagedRecordsGiveTheDefaultTable) {
 
 TEST_F(HighScoresTest, ThePageListsRankPointNameWithTheScoresAsSecondColumn) {
   storeRecord(threeEntries());
-  PageStatics::s_strScore = u"HIGH SCORES";
+  Game::s_strScore = u"HIGH SCORES";
   EXPECT_FALSE(showHighScoresPage());
   EXPECT_EQ(unitsOf(PageStatics::s_pageLines),
             (std::vector<std::u16string>{u"1.ZEUS", u"2.AB", u"3.\u00C4"}));

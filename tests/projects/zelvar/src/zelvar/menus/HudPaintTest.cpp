@@ -48,7 +48,7 @@ class HudPaintTest : public ::testing::Test {
   void mount(bool withBox) {
     menus_test::addPack(scope.archive, "r/img/panel.pack", panelFrames(withBox));
     scope.mount();
-    PageStatics::s_panelPack = new tqm::gamelib::ImageManager(u"img/panel.pack");
+    Game::s_panelPack = new tqm::gamelib::ImageManager(u"img/panel.pack");
     ensureHudImages(false);
     PlayLayout::s_panelX = kPanelX;
     Game::s_panelY = kPanelY;

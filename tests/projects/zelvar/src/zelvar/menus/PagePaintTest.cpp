@@ -105,9 +105,9 @@ TEST_F(PagePaintTest, PictureLinesDrawTheirPictureAndNothingElse) {
 
 TEST_F(PagePaintTest, TheKeyGridMarksTheCapturedCellAndTheChosenCommand) {
   ImageFont::s_useSystemFont = true;
-  PageStatics::s_strCntrl = tqm::gamelib::StringManager::split(u"UP;DOWN;LEFT;RIGHT", u';');
-  PageStatics::s_strDefault = u"DEFAULTS";
-  PageStatics::s_strCancel = u"CANCEL";
+  Game::s_strCntrl = tqm::gamelib::StringManager::split(u"UP;DOWN;LEFT;RIGHT", u';');
+  Game::s_strDefault = u"DEFAULTS";
+  Game::s_strCancel = u"CANCEL";
   DPtr<CustomControls> controls = new CustomControls(31);  // five rows, four names
   controls->init(u"ZelvarOndel");
   controls->resetToDefaults();

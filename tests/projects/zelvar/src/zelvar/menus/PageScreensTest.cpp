@@ -137,18 +137,18 @@ TEST(PageScreensTest, NameEntryAndKeyAssignment) {
     paintNameEntry(new RecordingGraphics(screen));
     EXPECT_TRUE(data.save("name_entry", screen));
 
-    PageStatics::s_customControls = new CustomControls(31);
-    PageStatics::s_customControls->init(u"ZelvarOndel");
-    PageStatics::s_customControls->loadKeys();
+    Game::s_customControls = new CustomControls(31);
+    Game::s_customControls->init(u"ZelvarOndel");
+    Game::s_customControls->loadKeys();
     screen = data.newScreen();
     DPtr<RecordingGraphics> g = new RecordingGraphics(screen);
     paintKeyConfigScreen(g);
     EXPECT_TRUE(data.save("key_assignment", screen));
     EXPECT_TRUE(Game::s_pageTitle->equals(data.text(u"STR_CNTRLS")));
 
-    PageStatics::s_customControls->cursorRow = 2;
-    PageStatics::s_customControls->cursorColumn = 1;
-    PageStatics::s_customControls->capturing = true;
+    Game::s_customControls->cursorRow = 2;
+    Game::s_customControls->cursorColumn = 1;
+    Game::s_customControls->capturing = true;
     screen = data.newScreen();
     paintKeyConfigScreen(new RecordingGraphics(screen));
     EXPECT_TRUE(data.save("key_assignment_capture", screen));
@@ -162,7 +162,7 @@ TEST(PageScreensTest, InGamePanelAndLevelBox) {
     if (!screens.data.available) GTEST_SKIP() << "no data set";
     RealDataScope& data = screens.data;
 
-    PageStatics::s_panelPack = new tqm::gamelib::ImageManager(u"img/panel.pack");
+    Game::s_panelPack = new tqm::gamelib::ImageManager(u"img/panel.pack");
     ensureHudImages(false);
     ASSERT_TRUE(Game::s_panelImage);
     ASSERT_TRUE(PageStatics::s_digitImages);
@@ -179,7 +179,7 @@ TEST(PageScreensTest, InGamePanelAndLevelBox) {
     DPtr<DImage> screen = data.newScreen();
     DPtr<RecordingGraphics> g = new RecordingGraphics(screen);
     paintHudPanel(g);
-    paintLevelInfo(g, PageStatics::s_strTask0, 7);
+    paintLevelInfo(g, Game::s_strTask0, 7);
     EXPECT_TRUE(data.save("in_game_panel", screen));
     releaseHudImages();
     EXPECT_FALSE(Game::s_panelImage);

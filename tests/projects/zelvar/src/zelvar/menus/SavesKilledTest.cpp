@@ -178,7 +178,7 @@ TEST_F(SavesKilledTest, EveryStoreHoldsTheOldOrTheNewCompleteSave) {
     }
     saveHighScores();
     DPtr<CustomControls> controls = keyScreen();
-    PageStatics::s_customControls = controls;
+    Game::s_customControls = controls;
     setKeysOfSave(*controls, 0);
     setSettingsOfSave(0);
     saveSettings();

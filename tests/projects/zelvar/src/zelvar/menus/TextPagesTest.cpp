@@ -48,7 +48,7 @@ using TextPagesTest = PageFixture;
 TEST_F(TextPagesTest, HelpLayoutWrapsWordsAndGivesPicturesTheirOwnLines) {
   Game::s_frameMetrics[2] = 50;  // eight glyphs
   setHelpImages({20, -1});       // picture 0 two lines high, picture 1 missing
-  PageStatics::s_strHelp = u"HELP";
+  Game::s_strHelp = u"HELP";
   folder.writeFile("dat/hlp_xx.dat",
                    helpFile({"ONE TWO THREE FOUR", "", "_img_c_0 END",
                              "BIGWORDHERE X _img_l_1 _img_l_9 _img_l_z Y"}));
@@ -77,7 +77,7 @@ TEST_F(TextPagesTest, AMissingHelpFileGivesAnEmptyPageAndGivesTheStateBack) {
 TEST_F(TextPagesTest, TheRowPitchIncludesTheLineGap) {
   MenuStatics::s_lineGap = 5;
   EXPECT_EQ(textPageRows(), kTextHeight / (kFontHeight + 5));
-  PageStatics::s_strResult = u"RESULT";
+  Game::s_strResult = u"RESULT";
   buildLevelResultPage();
   EXPECT_EQ(PageStatics::s_pageRows, kTextHeight / (kFontHeight + 5));
 }
@@ -236,7 +236,7 @@ TEST_F(TextPagesTest, MissingLevelNamesAndLabelsReadAsEmpty) {
 }
 
 TEST_F(TextPagesTest, TheAboutPageHoldsEveryEntryBelowTheLogo) {
-  PageStatics::s_strVersion = u"VERSION";
+  Game::s_strVersion = u"VERSION";
   PageStatics::s_supportText = u"HELP@EXAMPLE.ORG";
   PageStatics::s_aboutInfo =
       tqm::gamelib::StringManager::split(u"AN OPEN DATA SET;MADE FOR FUN;THANKS", u';');
@@ -269,7 +269,7 @@ TEST_F(TextPagesTest, TheAboutPageHoldsEveryEntryBelowTheLogo) {
 }
 
 TEST_F(TextPagesTest, TheSupportTextBreaksAfterItsAtSignOnlyWhenTooWide) {
-  PageStatics::s_strVersion = u"V";
+  Game::s_strVersion = u"V";
   struct Case {
     int32_t width;
     const char16_t* support;
@@ -299,13 +299,13 @@ TEST_F(TextPagesTest, TheLanguageTextsReachThePagesAndTheKeyScreen) {
                              "STR_ABOUT_INFO=EINS;ZWEI", "REDRAW_INFO=0"}));
   DPtr<tqm::gamelib::StringManager> texts = tqm::gamelib::StringManager::createAndLoad(
       u"/dat/cfg_xx.dat", tqm::gamelib::StringManager::kModeUtfRecords, false);
-  PageStatics::s_customControls = new CustomControls(31);
+  Game::s_customControls = new CustomControls(31);
   readPageTexts(texts);
   EXPECT_EQ(units(PageStatics::s_supportText), u"HILFE@EXAMPLE.ORG");
   EXPECT_EQ(unitsOf(PageStatics::s_levelNames), (Lines{u"RIFF", u"TIEFE"}));
   EXPECT_EQ(unitsOf(PageStatics::s_resultLabels), (Lines{u"A", u"B"}));
-  EXPECT_EQ(PageStatics::s_customControls->actionNames, PageStatics::s_strCntrl);
-  EXPECT_EQ(units(PageStatics::s_customControls->defaultText), u"STANDARD");
+  EXPECT_EQ(Game::s_customControls->actionNames, Game::s_strCntrl);
+  EXPECT_EQ(units(Game::s_customControls->defaultText), u"STANDARD");
   EXPECT_EQ(PageStatics::s_aboutInfo, nullptr) << "read at start-up only";
   readPageSettings(texts);
   EXPECT_EQ(unitsOf(PageStatics::s_aboutInfo), (Lines{u"EINS", u"ZWEI"}));
