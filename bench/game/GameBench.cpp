@@ -37,14 +37,13 @@
 #include "zelvar/application/AppSteps.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/gameplay/GameState.h"
-#include "zelvar/menus/MenuStatics.h"
+#include "zelvar/menus/GameMenu.h"
 #include "zelvar/program/ProgramResources.h"
 
 namespace {
 
 using tqm::gamelib::GameLib;
 using zelvar::Game;
-using M = zelvar::MenuStatics;
 
 constexpr UINT kKeyFire = 0x0D;
 constexpr UINT kKeyUp = 0x26;
@@ -123,7 +122,7 @@ class BenchGameLib : public GameLib {
 };
 
 int32_t mainMenuItemOf(int32_t command) {
-  for (int32_t i = 0; i < M::s_mainMenu->itemCount(); ++i)
+  for (int32_t i = 0; i < Game::s_mainMenu->itemCount(); ++i)
     if (zelvar::mainMenuCommandOf(i) == command) return i;
   return 0;
 }
@@ -164,7 +163,7 @@ class Driver {
 
   bool inScene() const {
     switch (m_scene) {
-      case Scene::MainMenu: return appState() == zelvar::STATE_MAIN_MENU && M::s_mainMenu;
+      case Scene::MainMenu: return appState() == zelvar::STATE_MAIN_MENU && Game::s_mainMenu;
       case Scene::HelpPage: return appState() == zelvar::STATE_HELP;
       case Scene::Play:
         return appState() == zelvar::STATE_PLAYING && Game::s_playImagesLoaded &&
@@ -177,13 +176,13 @@ class Driver {
     const int32_t state = appState();
     if (waitsForPlayer()) {
       if (m_step % 8 == 0) tap(kKeyFire);
-    } else if (state == zelvar::STATE_MAIN_MENU && M::s_mainMenu) {
+    } else if (state == zelvar::STATE_MAIN_MENU && Game::s_mainMenu) {
       const int32_t command = m_scene == Scene::HelpPage ? zelvar::kCommandHelp : zelvar::kCommandNewGame;
-      chooseIn(M::s_mainMenu.get(), mainMenuItemOf(command), m_step);
+      chooseIn(Game::s_mainMenu.get(), mainMenuItemOf(command), m_step);
     } else if (state == zelvar::STATE_WORLD_SELECT) {
-      chooseIn(M::s_worldMenu.get(), 0, m_step);
+      chooseIn(Game::s_worldMenu.get(), 0, m_step);
     } else if (state == zelvar::STATE_LEVEL_SELECT) {
-      chooseIn(M::s_levelMenu.get(), 0, m_step);
+      chooseIn(Game::s_levelMenu.get(), 0, m_step);
     } else if (state == zelvar::STATE_PLAYING && Game::s_gameState == zelvar::GS_READY) {
       if (m_step % 8 == 0) tap(kKeyFire);
     }
@@ -196,7 +195,7 @@ class Driver {
     }
     if (m_scene != Scene::MainMenu) return;
     // A new glide as soon as the last one has settled: down to the end, then up again.
-    zelvar::GameMenu* menu = M::s_mainMenu.get();
+    zelvar::GameMenu* menu = Game::s_mainMenu.get();
     if (menu->selected < 0) return;
     if (menu->selected == 0) m_down = true;
     if (menu->selected == menu->itemCount() - 1) m_down = false;

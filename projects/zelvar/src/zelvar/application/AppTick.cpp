@@ -19,7 +19,7 @@
 #include "zelvar/menus/HighScores.h"
 #include "zelvar/menus/LevelResultPage.h"
 #include "zelvar/menus/MenuLayout.h"
-#include "zelvar/menus/MenuStatics.h"
+#include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/Prompts.h"
 
 namespace zelvar {
@@ -29,7 +29,6 @@ namespace {
 using tqm::gamelib::GameLib;
 using tqm::gamelib::ScreenCanvas;
 using tqm::lang::DSystem;
-using M = MenuStatics;
 
 constexpr int32_t kVolumeStep = 7;
 constexpr int32_t kMenuMusic = 11;
@@ -79,7 +78,7 @@ void soundPromptStep() {
     sound()->enableSound();
     Game::s_restartMenuMusic = true;
   }
-  M::s_optionsMenu->itemOn[soundItemIndex()] = sound()->isEnabled();
+  Game::s_optionsMenu->itemOn[soundItemIndex()] = sound()->isEnabled();
 }
 
 void webPromptStep() {
@@ -120,8 +119,8 @@ void newGamePromptStep(Game& game) {
   } else if (fromOptions) {
     backToOptions();
   } else {
-    M::s_mainMenu->update();
-    if (M::s_mainMenu->itemCount() > kCommandContinue) M::s_mainMenu->select(kCommandContinue);
+    Game::s_mainMenu->update();
+    if (Game::s_mainMenu->itemCount() > kCommandContinue) Game::s_mainMenu->select(kCommandContinue);
   }
 }
 
@@ -130,7 +129,7 @@ void exitPromptStep() {
   if (answer == kNoAnswer) return;
   if (answer == kAnswerYes) {
     Game::s_appState = STATE_EXITING;
-    shiftMenuLayoutForExit(M::s_headerImage ? M::s_headerImage->getHeight() : 0);
+    shiftMenuLayoutForExit(Game::s_headerImage ? Game::s_headerImage->getHeight() : 0);
   } else {
     Game::s_appState = STATE_MAIN_MENU;
   }
@@ -157,7 +156,7 @@ void restartPromptStep() {
 
 void levelResultStep() {
   if (!showLevelResultPage()) return;
-  const DPtr<GameMenu>& list = M::s_levelMenu;
+  const DPtr<GameMenu>& list = Game::s_levelMenu;
   if (Game::s_levelWon && Game::s_levelIndex + 1 < list->itemCount())
     list->itemOn[Game::s_levelIndex + 1] = true;
   saveSettings();

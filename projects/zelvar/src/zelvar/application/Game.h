@@ -50,6 +50,7 @@ using TextLines = DObjectArrayOf<DString>;
 
 class CustomControls;
 class GameBGBuble;
+class GameMenu;
 class ItemBall;
 class ItemBgObject;
 class ItemBonus;
@@ -345,6 +346,29 @@ class Game : public tqm::gamelib::GameScreen {
   static DPtr<CustomControls> s_customControls;
   // "img/panel.pack", opened by the loading sequence.
   static inline DPtr<ImageManager> s_panelPack;
+
+  // --- The menu side's packs, pictures, texts and pages ------------------------------------
+  static inline DPtr<ImageManager> s_menuPack;  // "img/menu.pack"
+  static inline DPtr<ImageManager> s_gamePack;  // "img/game.pack"
+  static inline DPtr<DImage> s_infoImage;       // "info"; null when the data has none
+  static inline DPtr<DImage> s_headerImage;     // "header0"; may be null
+  // "border-lt", "border-rt".
+  static inline DPtr<DObjectArrayOf<GameImage>> s_cornerImages;
+  static inline bool s_menuImagesLoaded = false;
+  static inline DPtr<DString> s_strOk;
+  static inline DPtr<DString> s_strExit;
+  static inline DPtr<DString> s_strBack;
+  static inline DPtr<DString> s_strYes;
+  static inline DPtr<DString> s_strNo;
+  // The menu pages (made and released by the menus).
+  static DPtr<GameMenu> s_mainMenu;
+  static DPtr<GameMenu> s_optionsMenu;
+  static DPtr<GameMenu> s_worldMenu;
+  static DPtr<GameMenu> s_levelMenuA;
+  static DPtr<GameMenu> s_levelMenuB;
+  static DPtr<DObjectArrayOf<GameMenu>> s_packLevelMenus;
+  // The level list in use: one of the three kinds above.
+  static DPtr<GameMenu> s_levelMenu;
 
  private:
   // The menus put the main menu up with "continue" selected when play is interrupted.

@@ -16,6 +16,7 @@
 #include "zelvar/gameplay/Particles.h"
 #include "zelvar/gameplay/PlayImages.h"
 #include "zelvar/menus/CustomControls.h"
+#include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/MenuLayout.h"
 #include "zelvar/menus/MenuStatics.h"
 #include "zelvar/menus/PageTexts.h"
@@ -113,14 +114,14 @@ DPtr<DImage> screenHighStrip(const DPtr<GameImage>& tile) {
 }
 
 void loadGameAndPanelPacks() {
-  M::s_gamePack = new ImageManager(u"img/game.pack");
-  PlayImages::s_gamePack = M::s_gamePack;
-  Game::s_particleImages = M::s_gamePack->getImages(u"bubble");
+  Game::s_gamePack = new ImageManager(u"img/game.pack");
+  PlayImages::s_gamePack = Game::s_gamePack;
+  Game::s_particleImages = Game::s_gamePack->getImages(u"bubble");
   Game::s_panelPack = new ImageManager(u"img/panel.pack");
-  DPtr<GameImage> horizontal = M::s_gamePack->getImage(u"border-h");
-  DPtr<GameImage> vertical = M::s_gamePack->getImage(u"border-v");
+  DPtr<GameImage> horizontal = Game::s_gamePack->getImage(u"border-h");
+  DPtr<GameImage> vertical = Game::s_gamePack->getImage(u"border-v");
   showLoadStep(1);
-  DPtr<GameImage> outer = M::s_gamePack->getImage(u"borderV");
+  DPtr<GameImage> outer = Game::s_gamePack->getImage(u"borderV");
   DPtr<DObjectArrayOf<DImage>> strips = new DObjectArrayOf<DImage>(3);
   strips[0] = screenWideStrip(horizontal);
   strips[1] = screenHighStrip(vertical);
@@ -142,8 +143,8 @@ void buildOptionsMenu(const DPtr<StringManager>& table) {
     values = new DboolArray(7, 0, false, true, true, false, false, false, true);
   else
     values = new DboolArray(8, 0, keys, false, true, true, true, false, false, true);
-  M::s_optionsMenu = new GameMenu();
-  M::s_optionsMenu->setItemsWithLeds(table->getString(optionsMenuKey()), values);
+  Game::s_optionsMenu = new GameMenu();
+  Game::s_optionsMenu->setItemsWithLeds(table->getString(optionsMenuKey()), values);
 }
 
 DPtr<GameMenu> newMenu(const DPtr<DString>& items) {
@@ -161,12 +162,12 @@ void countExternalPacks() {
 
 void buildLevelLists(const DPtr<StringManager>& table) {
   DPtr<DString> names = table->getString(u"WORLD_NAME");
-  M::s_levelMenuA = newMenu(names);
-  M::s_levelMenuB = newMenu(names);
+  Game::s_levelMenuA = newMenu(names);
+  Game::s_levelMenuB = newMenu(names);
   countExternalPacks();
-  M::s_packLevelMenus = new DObjectArrayOf<GameMenu>(Game::s_worldCount);
-  for (int32_t i = 0; i < Game::s_worldCount; ++i) M::s_packLevelMenus[i] = newMenu(names);
-  M::s_worldMenu = newMenu(table->getString(u"MENU_LTYPE"));
+  Game::s_packLevelMenus = new DObjectArrayOf<GameMenu>(Game::s_worldCount);
+  for (int32_t i = 0; i < Game::s_worldCount; ++i) Game::s_packLevelMenus[i] = newMenu(names);
+  Game::s_worldMenu = newMenu(table->getString(u"MENU_LTYPE"));
 }
 
 // The name-entry grid fills the menu frame's width, six cells across.
@@ -187,7 +188,7 @@ void Game::load() {
   Game::s_backImage = nullptr;
   Game::s_platformImage = nullptr;
   s_appState = STATE_LOADING;
-  M::s_headerImage = GameLib::loadImage(u"header0");
+  Game::s_headerImage = GameLib::loadImage(u"header0");
   Game::s_backImage = GameLib::loadImage(u"img/back");
   Game::s_platformImage = GameLib::loadImage(u"platform");
   Game::s_newImage = GameLib::loadImage(u"new");
@@ -210,14 +211,14 @@ void Game::load() {
   s_keepImageSets = table->getInt(u"LAG", 0) != 0;
 
   s_appState = STATE_BOOT;
-  M::s_menuPack = new ImageManager(u"img/menu.pack");
-  M::s_cornerImages = new DObjectArrayOf<GameImage>(2);
-  M::s_cornerImages[0] = M::s_menuPack->getImage(u"border-lt");
-  M::s_cornerImages[1] = M::s_menuPack->getImage(u"border-rt");
+  Game::s_menuPack = new ImageManager(u"img/menu.pack");
+  Game::s_cornerImages = new DObjectArrayOf<GameImage>(2);
+  Game::s_cornerImages[0] = Game::s_menuPack->getImage(u"border-lt");
+  Game::s_cornerImages[1] = Game::s_menuPack->getImage(u"border-rt");
   showLoadStep(0);
   loadGameAndPanelPacks();
   Game::s_rateImage = GameLib::loadImage(u"rate");
-  M::s_infoImage = GameLib::loadImage(u"info");
+  Game::s_infoImage = GameLib::loadImage(u"info");
   layoutMenuScreens(false);
   showLoadStep(3);
   wrapPromptTexts(table);
@@ -228,7 +229,7 @@ void Game::load() {
   GameBGBuble::initAll(kMenuBackground);
   showLoadStep(5);
   s_soundPresent = !table->getString(u"SPRESENT")->equals(u"FALSE");
-  M::s_mainMenu = newMenu(buildMainMenuList(table));
+  Game::s_mainMenu = newMenu(buildMainMenuList(table));
   showLoadStep(6);
   buildOptionsMenu(table);
   buildLevelLists(table);

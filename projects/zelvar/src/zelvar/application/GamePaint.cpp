@@ -14,7 +14,7 @@
 #include "zelvar/menus/CustomControls.h"
 #include "zelvar/menus/HighScores.h"
 #include "zelvar/menus/HudPanel.h"
-#include "zelvar/menus/MenuStatics.h"
+#include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/Prompts.h"
 #include "zelvar/menus/TextPage.h"
 
@@ -25,7 +25,6 @@ namespace {
 using tqm::gamelib::GameLib;
 using tqm::gamelib::ScreenCanvas;
 using tqm::microedition::lcdui::DFont;
-using M = MenuStatics;
 
 enum Anchor : int32_t {
   kTopLeft = 0,
@@ -80,7 +79,7 @@ void paintProgressBar(const DPtr<DGraphics>& g) {
 
 void paintLoadingScreen(const DPtr<DGraphics>& g) {
   if (!Game::s_backImage) {
-    if (Game::s_platformImage && M::s_headerImage) GameBGBuble::paintAll(g);
+    if (Game::s_platformImage && Game::s_headerImage) GameBGBuble::paintAll(g);
   } else {
     paintBackPicture(g);
   }
@@ -88,7 +87,7 @@ void paintLoadingScreen(const DPtr<DGraphics>& g) {
     const int32_t right = height() < kLowScreen ? width() : (width() + platform->getWidth()) / 2;
     g->drawImage(platform, right, height(), kBottomRight, 0);
   }
-  if (M::s_headerImage) g->drawImage(M::s_headerImage, width() / 2, 0, kTopCentre, 0);
+  if (Game::s_headerImage) g->drawImage(Game::s_headerImage, width() / 2, 0, kTopCentre, 0);
   paintVersion(g);
 }
 
@@ -107,7 +106,7 @@ void paintUnsupportedNotice() {
 }
 
 void paintMainMenu(const DPtr<DGraphics>& g) {
-  M::s_mainMenu->paint(g);
+  Game::s_mainMenu->paint(g);
   if (Game::s_rateImage) g->drawImage(Game::s_rateImage, width(), 0, kTopRight, 0);
 }
 
@@ -141,14 +140,14 @@ void paintStateLayer(const DPtr<DGraphics>& g) {
     case STATE_ABOUT: paintTextPage(g); break;
     case STATE_PLAYING: paintPlay(g); break;
     case STATE_MAIN_MENU: paintMainMenu(g); break;
-    case STATE_OPTIONS: M::s_optionsMenu->paint(g); break;
-    case STATE_LEVEL_SELECT: M::s_levelMenu->paint(g); break;
-    case STATE_WORLD_SELECT: M::s_worldMenu->paint(g); break;
+    case STATE_OPTIONS: Game::s_optionsMenu->paint(g); break;
+    case STATE_LEVEL_SELECT: Game::s_levelMenu->paint(g); break;
+    case STATE_WORLD_SELECT: Game::s_worldMenu->paint(g); break;
     case STATE_NAME_ENTRY: paintNameEntry(g); break;
     case STATE_KEY_CONFIG: paintKeyConfigScreen(g); break;
     case STATE_CONFIRM_WEB: paintDialog(g, Game::s_strWapOpen, Game::s_strWapT); break;
     case STATE_CONFIRM_NEW_GAME: paintDialog(g, Game::s_strQuitGame, Game::s_strNewgameT); break;
-    case STATE_CONFIRM_EXIT: paintDialog(g, Game::s_strQuitApp, M::s_strExit); break;
+    case STATE_CONFIRM_EXIT: paintDialog(g, Game::s_strQuitApp, Game::s_strExit); break;
     case STATE_CONFIRM_SOUND: paintDialog(g, Game::s_strSound, Game::s_strSoundT); break;
     case STATE_CONFIRM_RESTART: paintDialog(g, Game::s_strRestart, Game::s_strRestartT); break;
     case STATE_UNSUPPORTED_SCREEN: paintUnsupportedNotice(); break;
@@ -170,26 +169,26 @@ void Game::paint(DPtr<DGraphics> graphics) {
 }
 
 void Game::release() {
-  if (M::s_optionsMenu) saveSettings();
+  if (Game::s_optionsMenu) saveSettings();
   s_particles = nullptr;
-  M::s_headerImage = nullptr;
+  Game::s_headerImage = nullptr;
   if (s_soundManager) {
     s_soundManager->stop(-1, false);
     s_soundManager = nullptr;
   }
-  releaseItemsOf(M::s_mainMenu);
-  releaseItemsOf(M::s_optionsMenu);
-  releaseItemsOf(M::s_levelMenuA);
-  releaseItemsOf(M::s_levelMenuB);
+  releaseItemsOf(Game::s_mainMenu);
+  releaseItemsOf(Game::s_optionsMenu);
+  releaseItemsOf(Game::s_levelMenuA);
+  releaseItemsOf(Game::s_levelMenuB);
   GameBGBuble::releaseAll();
   Game::s_strQuitGame = nullptr;
   Game::s_strWapOpen = nullptr;
   Game::s_strQuitApp = nullptr;
   Game::s_strSound = nullptr;
   Game::s_strRestart = nullptr;
-  M::s_levelMenuA = nullptr;
-  M::s_levelMenuB = nullptr;
-  M::s_worldMenu = nullptr;
+  Game::s_levelMenuA = nullptr;
+  Game::s_levelMenuB = nullptr;
+  Game::s_worldMenu = nullptr;
 }
 
 }  // namespace zelvar

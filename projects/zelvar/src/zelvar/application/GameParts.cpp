@@ -7,6 +7,7 @@
 #include "zelvar/application/LanguageTexts.h"
 #include "zelvar/gameplay/Particles.h"
 #include "zelvar/gameplay/PlaySeams.h"
+#include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/HighScores.h"
 #include "zelvar/menus/HudPanel.h"
 #include "zelvar/menus/MenuStatics.h"
@@ -16,7 +17,7 @@ namespace zelvar {
 namespace {
 
 int32_t levelsOfCurrentList() {
-  return MenuStatics::s_levelMenu ? MenuStatics::s_levelMenu->itemCount() : 0;
+  return Game::s_levelMenu ? Game::s_levelMenu->itemCount() : 0;
 }
 
 void pauseCurrentScreen() {

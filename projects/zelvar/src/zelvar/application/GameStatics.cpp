@@ -270,6 +270,17 @@ void releaseGameStatics() {
   Game::s_strTask1 = nullptr;
   Game::s_strCntrl = nullptr;
   Game::s_panelPack = nullptr;
+  Game::s_menuImagesLoaded = false;
+  Game::s_cornerImages = nullptr;
+  Game::s_headerImage = nullptr;
+  Game::s_infoImage = nullptr;
+  Game::s_menuPack = nullptr;
+  Game::s_gamePack = nullptr;
+  Game::s_strOk = nullptr;
+  Game::s_strExit = nullptr;
+  Game::s_strBack = nullptr;
+  Game::s_strYes = nullptr;
+  Game::s_strNo = nullptr;
 }
 
 }  // namespace zelvar

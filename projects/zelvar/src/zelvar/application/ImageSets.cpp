@@ -8,7 +8,6 @@
 #include "zelvar/gameplay/PlayImages.h"
 #include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/menus/MenuImages.h"
-#include "zelvar/menus/MenuStatics.h"
 
 namespace zelvar {
 
@@ -37,7 +36,7 @@ int64_t now() { return tqm::lang::DSystem::currentTimeMillis(0); }
 }  // namespace
 
 bool requestMissingImageSet() {
-  if (usesMenuImages(Game::s_appState) && !MenuStatics::s_menuImagesLoaded) {
+  if (usesMenuImages(Game::s_appState) && !Game::s_menuImagesLoaded) {
     Game::s_needMenuImages = true;
     return true;
   }

@@ -5,7 +5,7 @@
 #include "win/lang/DSystem.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/gameplay/PlaySeams.h"
-#include "zelvar/menus/MenuStatics.h"
+#include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/PageTexts.h"
 #include "zelvar/menus/WrapText.h"
 
@@ -15,7 +15,6 @@ namespace {
 
 using tqm::gamelib::LangInfo;
 using tqm::lang::DSystem;
-using M = MenuStatics;
 
 constexpr int32_t kDefaultTickMs = 30;
 constexpr int32_t kLineModeUtfRecords = 1;
@@ -37,9 +36,9 @@ bool keepsMainMenuItem(int32_t index) {
 }
 
 void setLevelListTexts(const DPtr<DString>& names) {
-  M::s_levelMenuA->setItemTexts(names);
-  M::s_levelMenuB->setItemTexts(names);
-  for (int32_t i = 0; i < Game::s_worldCount; ++i) M::s_packLevelMenus[i]->setItemTexts(names);
+  Game::s_levelMenuA->setItemTexts(names);
+  Game::s_levelMenuB->setItemTexts(names);
+  for (int32_t i = 0; i < Game::s_worldCount; ++i) Game::s_packLevelMenus[i]->setItemTexts(names);
 }
 
 }  // namespace
@@ -57,11 +56,11 @@ void readTickLengths(const DPtr<StringManager>& table) {
 }
 
 void readLanguageTexts(const DPtr<StringManager>& table) {
-  M::s_strBack = table->getString(u"STR_BACK");
-  M::s_strNo = table->getString(u"STR_NO");
-  M::s_strYes = table->getString(u"STR_YES");
-  M::s_strOk = table->getString(u"STR_OK");
-  M::s_strExit = table->getString(u"STR_EXIT");
+  Game::s_strBack = table->getString(u"STR_BACK");
+  Game::s_strNo = table->getString(u"STR_NO");
+  Game::s_strYes = table->getString(u"STR_YES");
+  Game::s_strOk = table->getString(u"STR_OK");
+  Game::s_strExit = table->getString(u"STR_EXIT");
   tqm::gamelib::GameScreen::s_strEnterName = table->getString(u"STR_ENTER_NAME");
   readPageTexts(table);
   PlaySeams::s_strTask0 = Game::s_strTask0;
@@ -107,10 +106,10 @@ void reloadLanguage() {
   readTickLengths(table);
   readLanguageTexts(table);
   wrapPromptTexts(table);
-  M::s_mainMenu->setItemTexts(buildMainMenuList(table));
-  M::s_optionsMenu->setItemTexts(table->getString(optionsMenuKey()));
+  Game::s_mainMenu->setItemTexts(buildMainMenuList(table));
+  Game::s_optionsMenu->setItemTexts(table->getString(optionsMenuKey()));
   setLevelListTexts(table->getString(u"WORLD_NAME"));
-  M::s_worldMenu->setItemTexts(table->getString(u"MENU_LTYPE"));
+  Game::s_worldMenu->setItemTexts(table->getString(u"MENU_LTYPE"));
 }
 
 }  // namespace zelvar

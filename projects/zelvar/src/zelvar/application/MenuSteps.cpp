@@ -5,10 +5,11 @@
 #include "win/lang/DSystem.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/AppSteps.h"
+#include "zelvar/application/Game.h"
 #include "zelvar/application/Settings.h"
 #include "zelvar/gameplay/GameState.h"
 #include "zelvar/gameplay/Particles.h"
-#include "zelvar/menus/MenuStatics.h"
+#include "zelvar/menus/GameMenu.h"
 
 namespace zelvar {
 
@@ -18,7 +19,6 @@ using tqm::gamelib::GameLib;
 using tqm::gamelib::LangInfo;
 using tqm::gamelib::ScreenCanvas;
 using tqm::lang::DSystem;
-using M = MenuStatics;
 
 constexpr int32_t kMenuSounds = 0;
 constexpr int32_t kPlaySounds = 1;
@@ -51,11 +51,11 @@ void continueGame() {
   if (Game::s_gameState == GS_NEW_GAME) {
     if (Game::s_worldIndex >= 0) {
       Game::s_firstLevelSet = true;
-      M::s_levelMenu = M::s_packLevelMenus[Game::s_worldIndex];
+      Game::s_levelMenu = Game::s_packLevelMenus[Game::s_worldIndex];
     } else {
-      M::s_levelMenu = Game::s_firstLevelSet ? M::s_levelMenuA : M::s_levelMenuB;
+      Game::s_levelMenu = Game::s_firstLevelSet ? Game::s_levelMenuA : Game::s_levelMenuB;
     }
-    const int32_t locked = firstLockedLevel(M::s_levelMenu);
+    const int32_t locked = firstLockedLevel(Game::s_levelMenu);
     if (locked < 0) return;
     startLevelAfter(locked - 2);
     Game::s_returnState = STATE_MAIN_MENU;
@@ -77,8 +77,8 @@ void goTo(int32_t state, int32_t returnState) {
 
 void newGame(Game& game) {
   // A main menu cut short by missing texts has no continue item and so no game in progress.
-  const bool inProgress = M::s_mainMenu->itemCount() > kCommandContinue &&
-                          M::s_mainMenu->itemOn[kCommandContinue];
+  const bool inProgress = Game::s_mainMenu->itemCount() > kCommandContinue &&
+                          Game::s_mainMenu->itemOn[kCommandContinue];
   if (inProgress && game.m_newGameAnswer != 1 && Game::s_gameState != GS_NEW_GAME) {
     goTo(STATE_CONFIRM_NEW_GAME, STATE_MAIN_MENU);
     return;
@@ -124,9 +124,9 @@ void toggleControl(bool& value) {
 }
 
 void chooseOption(int32_t index) {
-  const int32_t count = M::s_optionsMenu->itemCount();
+  const int32_t count = Game::s_optionsMenu->itemCount();
   const bool touch = touchScreen();
-  bool& value = M::s_optionsMenu->itemOn->data[index];
+  bool& value = Game::s_optionsMenu->itemOn->data[index];
   if (!touch && index == 0 && value) {
     goTo(STATE_KEY_CONFIG, STATE_OPTIONS);
   } else if (index == (touch ? 0 : 1)) {
@@ -149,16 +149,16 @@ void chooseOption(int32_t index) {
 
 // Selects the last open level of the list.
 void selectLastOpenLevel() {
-  const int32_t locked = firstLockedLevel(M::s_levelMenu);
-  if (locked > 0) M::s_levelMenu->select(locked - 1);
+  const int32_t locked = firstLockedLevel(Game::s_levelMenu);
+  if (locked > 0) Game::s_levelMenu->select(locked - 1);
 }
 
 void chooseWorld(int32_t index) {
-  const int32_t count = M::s_worldMenu->itemCount();
+  const int32_t count = Game::s_worldMenu->itemCount();
   if (index == 0) {
-    M::s_levelMenu = M::s_levelMenuA;
+    Game::s_levelMenu = Game::s_levelMenuA;
   } else if (index == 1) {
-    M::s_levelMenu = M::s_levelMenuB;
+    Game::s_levelMenu = Game::s_levelMenuB;
   } else if (index == count - 1) {
     Game::s_appState = STATE_MAIN_MENU;
     return;
@@ -166,7 +166,7 @@ void chooseWorld(int32_t index) {
     // An item of the list that no pack stands behind is ignored.
     if (index - 2 >= Game::s_worldCount) return;
     Game::s_worldIndex = index - 2;
-    M::s_levelMenu = M::s_packLevelMenus[Game::s_worldIndex];
+    Game::s_levelMenu = Game::s_packLevelMenus[Game::s_worldIndex];
     Game::s_firstLevelSet = true;
   }
   Game::s_appState = STATE_LEVEL_SELECT;
@@ -174,12 +174,12 @@ void chooseWorld(int32_t index) {
 }
 
 void chooseLevel(int32_t index) {
-  if (!M::s_levelMenu->itemOn[index]) return;
+  if (!Game::s_levelMenu->itemOn[index]) return;
   if (Game::s_returnState == STATE_PLAYING) {
     // A pack list keeps the level set and pack the world choice gave.
-    if (M::s_levelMenu == M::s_levelMenuA || M::s_levelMenu == M::s_levelMenuB) {
+    if (Game::s_levelMenu == Game::s_levelMenuA || Game::s_levelMenu == Game::s_levelMenuB) {
       Game::s_worldIndex = -1;
-      Game::s_firstLevelSet = M::s_levelMenu == M::s_levelMenuA;
+      Game::s_firstLevelSet = Game::s_levelMenu == Game::s_levelMenuA;
     }
     startLevelAfter(index - 1);
   } else {
@@ -204,7 +204,7 @@ void mainMenuStep(Game& game) {
     Game::clearInput();
     goTo(STATE_CONFIRM_EXIT, STATE_MAIN_MENU);
   }
-  const DPtr<GameMenu>& menu = M::s_mainMenu;
+  const DPtr<GameMenu>& menu = Game::s_mainMenu;
   if (menu->update()) runMainMenuCommand(game, mainMenuCommandOf(menu->selected));
   if (flags().rightSoft) {
     // The first press moves to the exit item, the second asks.
@@ -220,7 +220,7 @@ void mainMenuStep(Game& game) {
 }
 
 void optionsStep() {
-  if (M::s_optionsMenu->update()) chooseOption(M::s_optionsMenu->selected);
+  if (Game::s_optionsMenu->update()) chooseOption(Game::s_optionsMenu->selected);
   if (flags().rightSoft) {
     saveSettings();
     Game::s_appState = STATE_MAIN_MENU;
@@ -229,13 +229,13 @@ void optionsStep() {
 }
 
 void levelListStep() {
-  if (M::s_levelMenu->update()) chooseLevel(M::s_levelMenu->selected);
+  if (Game::s_levelMenu->update()) chooseLevel(Game::s_levelMenu->selected);
   if (flags().rightSoft) Game::s_appState = STATE_WORLD_SELECT;
   Game::clearInput();
 }
 
 void worldChoiceStep() {
-  if (M::s_worldMenu->update()) chooseWorld(M::s_worldMenu->selected);
+  if (Game::s_worldMenu->update()) chooseWorld(Game::s_worldMenu->selected);
   if (flags().rightSoft) Game::s_appState = STATE_MAIN_MENU;
   Game::clearInput();
 }

@@ -11,7 +11,7 @@
 #include "gamelib/ScreenCanvas.h"
 #include "win/lang/DSystem.h"
 #include "zelvar/application/Game.h"
-#include "zelvar/menus/MenuStatics.h"
+#include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/CustomControls.h"
 #include "zelvar/menus/QuietClose.h"
 
@@ -28,7 +28,6 @@ using tqm::lang::DbyteArray;
 using tqm::lang::DExceptionBase;
 using tqm::lang::DSystem;
 using tqm::rms::DRecordStore;
-using M = MenuStatics;
 
 constexpr int32_t kRecordId = 1;
 // Volumes and the three option bytes.
@@ -51,7 +50,7 @@ enum OptionFromEnd : int32_t { kControl = 4, kParticles = 3, kBgObjects = 2 };
 // A list too short to hold the option (its language table lacks the texts) reads it as off and
 // keeps what is stored aside, so the record keeps its layout.
 bool& option(OptionFromEnd fromEnd) {
-  DPtr<tqm::lang::DboolArray>& values = M::s_optionsMenu->itemOn;
+  DPtr<tqm::lang::DboolArray>& values = Game::s_optionsMenu->itemOn;
   static bool unlisted = false;
   if (values->length < fromEnd) return unlisted = false;
   return values->data[values->length - fromEnd];
@@ -59,8 +58,8 @@ bool& option(OptionFromEnd fromEnd) {
 
 // Lists A and B, then the lists of the packs found, in the order the record keeps them.
 std::vector<GameMenu*> levelLists() {
-  std::vector<GameMenu*> lists = {M::s_levelMenuA.get(), M::s_levelMenuB.get()};
-  for (int32_t i = 0; i < Game::s_worldCount; ++i) lists.push_back(M::s_packLevelMenus[i].get());
+  std::vector<GameMenu*> lists = {Game::s_levelMenuA.get(), Game::s_levelMenuB.get()};
+  for (int32_t i = 0; i < Game::s_worldCount; ++i) lists.push_back(Game::s_packLevelMenus[i].get());
   return lists;
 }
 
@@ -198,7 +197,7 @@ void loadSettings() {
     store = DRecordStore::openRecordStore(kSettingsStore, false);
     if (store->getNumRecords() == 0) {
       applyDefaults(false);
-      M::s_optionsMenu->itemOn[1] = false;
+      Game::s_optionsMenu->itemOn[1] = false;
     } else {
       readRecord(store->getRecord(kRecordId), optionsRead);
     }

@@ -13,7 +13,6 @@
 #include "win/lang/DSystem.h"
 #include "win/microedition/lcdui/DCanvas.h"
 #include "zelvar/application/Game.h"
-#include "zelvar/menus/MenuStatics.h"
 #include "zelvar/menus/QuietClose.h"
 #include "zelvar/menus/ScreenFrame.h"
 #include "zelvar/menus/TextPage.h"
@@ -79,7 +78,7 @@ void CustomControls::init(DPtr<DString> appName) {
 void CustomControls::takeTexts() {
   actionNames = Game::s_strCntrl;
   defaultText = Game::s_strDefault;
-  okText = MenuStatics::s_strOk;
+  okText = Game::s_strOk;
   cancelText = Game::s_strCancel;
 }
 
@@ -296,7 +295,7 @@ void paintKeyConfigScreen(DPtr<DGraphics> g) {
   Game::s_pageTitle = Game::s_strCntrls;
   paintScreenFrame(g);
   paintBottomStrip(g);
-  if (!Game::s_customControls->capturing) paintLeftSoftKey(g, MenuStatics::s_strOk);
+  if (!Game::s_customControls->capturing) paintLeftSoftKey(g, Game::s_strOk);
   paintRightSoftKey(g, Game::s_strCancel);
   Game::s_customControls->paint(g);
 }

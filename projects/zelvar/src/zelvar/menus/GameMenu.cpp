@@ -45,10 +45,10 @@ bool soundOn() { return Game::s_soundManager && Game::s_soundManager->isEnabled(
 // The page whose rows a tap is tested against: the one of the application state.
 GameMenu* pageOfState() {
   switch (Game::s_appState) {
-    case STATE_MAIN_MENU: return S::s_mainMenu.get();
-    case STATE_OPTIONS: return S::s_optionsMenu.get();
-    case STATE_LEVEL_SELECT: return S::s_levelMenu.get();
-    case STATE_WORLD_SELECT: return S::s_worldMenu.get();
+    case STATE_MAIN_MENU: return Game::s_mainMenu.get();
+    case STATE_OPTIONS: return Game::s_optionsMenu.get();
+    case STATE_LEVEL_SELECT: return Game::s_levelMenu.get();
+    case STATE_WORLD_SELECT: return Game::s_worldMenu.get();
     default: return nullptr;
   }
 }
@@ -217,7 +217,7 @@ void GameMenu::select(int32_t index) {
   arrowYStep = (itemY[index] - arrowY) / glideSteps;
 }
 
-bool GameMenu::isMainMenu() const { return this == S::s_mainMenu.get(); }
+bool GameMenu::isMainMenu() const { return this == Game::s_mainMenu.get(); }
 
 bool GameMenu::update() {
   const bool pointerDown = ScreenCanvas::s_actionFlags.pointerPressed;

@@ -50,13 +50,13 @@ void paintBorders(const DPtr<DGraphics>& g, int32_t width, int32_t height) {
   g->drawImageOpaque(horizontal, 0, 0, TOP | LEFT, 0);
   g->drawImageOpaque(vertical, 0, 0, TOP | LEFT, 0);
   g->drawImageOpaque(vertical, width - vertical->getWidth(), 0, TOP | LEFT, 0);
-  DPtr<GameImage> leftCorner = S::s_cornerImages[0];
-  DPtr<GameImage> rightCorner = S::s_cornerImages[1];
+  DPtr<GameImage> leftCorner = Game::s_cornerImages[0];
+  DPtr<GameImage> rightCorner = Game::s_cornerImages[1];
   leftCorner->draw(g, 0, 0, true, 255);
   rightCorner->draw(g, width - rightCorner->width, 0, true, 255);
-  if (S::s_headerImage) {
+  if (Game::s_headerImage) {
     const int32_t border = horizontal->getHeight();
-    g->drawImage(S::s_headerImage, width / 2, 2 * border - border / 2, TOP | HCENTER, 0);
+    g->drawImage(Game::s_headerImage, width / 2, 2 * border - border / 2, TOP | HCENTER, 0);
   }
 }
 
@@ -162,11 +162,11 @@ void GameMenu::paintLabel(const DPtr<DGraphics>& g, int32_t index) {
 void GameMenu::paintSoftKeys(const DPtr<DGraphics>& g) {
   const bool labels =
       tqm::lang::DSystem::getIntProperty(u"platform.type") != kPlatformWithoutSoftLabels;
-  if (labels) paintLeftSoftKey(g, S::s_strOk);
+  if (labels) paintLeftSoftKey(g, Game::s_strOk);
   if (!isMainMenu())
-    paintRightSoftKey(g, S::s_strBack);
+    paintRightSoftKey(g, Game::s_strBack);
   else if (labels)
-    paintRightSoftKey(g, S::s_strExit);
+    paintRightSoftKey(g, Game::s_strExit);
 }
 
 }  // namespace zelvar

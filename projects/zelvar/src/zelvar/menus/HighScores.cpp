@@ -8,7 +8,6 @@
 #include "gamelib/StringManager.h"
 #include "win/lang/DSystem.h"
 #include "zelvar/application/Game.h"
-#include "zelvar/menus/MenuStatics.h"
 #include "zelvar/menus/PageStatics.h"
 #include "zelvar/menus/QuietClose.h"
 #include "zelvar/menus/ScreenFrame.h"
@@ -152,7 +151,7 @@ bool updateNameEntry() {
 void paintNameEntry(DPtr<DGraphics> g) {
   paintScreenFrame(g);
   Game::s_virtualKeyboard->paint(g, nullptr);
-  paintLeftSoftKey(g, MenuStatics::s_strOk);
+  paintLeftSoftKey(g, Game::s_strOk);
   paintRightSoftKey(g, Game::s_strDelete);
 }
 

@@ -4,7 +4,6 @@
 
 #include "zelvar/application/Game.h"
 #include "zelvar/gameplay/Cells.h"
-#include "zelvar/menus/MenuStatics.h"
 #include "zelvar/menus/PageStatics.h"
 #include "zelvar/menus/ScreenFrame.h"
 #include "zelvar/menus/TextPage.h"
@@ -45,7 +44,7 @@ void buildLevelResultPage() {
   setRow(10, heading(5), u"");
   setRow(12, label(6), number(Game::s_cellsDestroyed));
   setRow(13, label(7), number(grids));
-  setRow(14, label(8), won ? MenuStatics::s_strYes : MenuStatics::s_strNo);
+  setRow(14, label(8), won ? Game::s_strYes : Game::s_strNo);
 
   Game::s_score += bonus + grids;
   Game::s_levelStartScore = Game::s_score;

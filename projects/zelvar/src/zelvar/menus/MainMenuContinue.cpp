@@ -1,7 +1,6 @@
 // The main menu's part in a pause during play: it comes up with "continue" selected.
 #include "zelvar/application/Game.h"
 #include "zelvar/menus/GameMenu.h"
-#include "zelvar/menus/MenuStatics.h"
 
 namespace zelvar {
 
@@ -12,7 +11,7 @@ constexpr int32_t kContinueItem = 1;
 }  // namespace
 
 void Game::selectContinueInMainMenu() {
-  GameMenu* menu = MenuStatics::s_mainMenu.get();
+  GameMenu* menu = Game::s_mainMenu.get();
   if (!menu || menu->itemCount() <= kContinueItem) return;
   menu->update();
   menu->select(kContinueItem);

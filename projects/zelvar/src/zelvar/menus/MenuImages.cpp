@@ -47,20 +47,20 @@ DPtr<DObjectArrayOf<GameImage>> frames(const DPtr<ImageManager>& pack,
 }
 
 DPtr<DObjectArrayOf<DImage>> helpImages() {
-  const int32_t count = kPackHelpImages + (S::s_infoImage ? 1 : 0);
+  const int32_t count = kPackHelpImages + (Game::s_infoImage ? 1 : 0);
   DPtr<DObjectArrayOf<DImage>> images = new DObjectArrayOf<DImage>(count);
   int32_t i = 0;
-  images[i++] = S::s_menuPack->createImage(u"hlp0");
-  for (const char16_t* name : kHelpCopies) images[i++] = S::s_gamePack->createImage(name);
-  for (const char16_t* name : kHelpBonusIcons) images[i++] = composeBonusIcon(S::s_gamePack, name);
-  if (S::s_infoImage) images[i] = S::s_infoImage;
+  images[i++] = Game::s_menuPack->createImage(u"hlp0");
+  for (const char16_t* name : kHelpCopies) images[i++] = Game::s_gamePack->createImage(name);
+  for (const char16_t* name : kHelpBonusIcons) images[i++] = composeBonusIcon(Game::s_gamePack, name);
+  if (Game::s_infoImage) images[i] = Game::s_infoImage;
   return images;
 }
 
 }  // namespace
 
 void loadMenuImages() {
-  const DPtr<ImageManager>& pack = S::s_menuPack;
+  const DPtr<ImageManager>& pack = Game::s_menuPack;
   S::s_itemImages = frames(pack, {u"itemSteelL", u"itemSteelC", u"itemSteelR"});
   S::s_ledNoneFrames = pack->getImages(u"ledNone");
   S::s_ledOffFrames = pack->getImages(u"ledOff");
@@ -84,7 +84,7 @@ void loadMenuImages() {
   softKeys[1] = frameOr(pack, u"softRight", u"softKey");
   Game::s_softKeyImages = softKeys;
   S::s_helpImages = helpImages();
-  S::s_menuImagesLoaded = true;
+  Game::s_menuImagesLoaded = true;
 }
 
 DPtr<DImage> composeBonusIcon(DPtr<ImageManager> pack, DPtr<DString> name) {
@@ -116,7 +116,7 @@ void releaseMenuStatics() {
   S::s_infoScrollDownImage = nullptr;
   Game::s_softKeyImages = nullptr;
   S::s_helpImages = nullptr;
-  S::s_menuImagesLoaded = false;
+  Game::s_menuImagesLoaded = false;
 }
 
 }  // namespace zelvar

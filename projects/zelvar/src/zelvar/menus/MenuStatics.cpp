@@ -4,15 +4,24 @@
 
 namespace zelvar {
 
+// Game's statics of the menus' own types, defined where those are complete.
+DPtr<GameMenu> Game::s_mainMenu;
+DPtr<GameMenu> Game::s_optionsMenu;
+DPtr<GameMenu> Game::s_worldMenu;
+DPtr<GameMenu> Game::s_levelMenuA;
+DPtr<GameMenu> Game::s_levelMenuB;
+DPtr<DObjectArrayOf<GameMenu>> Game::s_packLevelMenus;
+DPtr<GameMenu> Game::s_levelMenu;
+
 void releaseMenuScreenStatics() {
   using S = MenuStatics;
-  S::s_mainMenu = nullptr;
-  S::s_optionsMenu = nullptr;
-  S::s_worldMenu = nullptr;
-  S::s_levelMenuA = nullptr;
-  S::s_levelMenuB = nullptr;
-  S::s_packLevelMenus = nullptr;
-  S::s_levelMenu = nullptr;
+  Game::s_mainMenu = nullptr;
+  Game::s_optionsMenu = nullptr;
+  Game::s_worldMenu = nullptr;
+  Game::s_levelMenuA = nullptr;
+  Game::s_levelMenuB = nullptr;
+  Game::s_packLevelMenus = nullptr;
+  Game::s_levelMenu = nullptr;
   S::s_buttonImages = nullptr;
   S::s_helpImages = nullptr;
   S::s_itemImages = nullptr;
@@ -27,13 +36,7 @@ void releaseMenuScreenStatics() {
   S::s_infoScrollLeftImage = nullptr;
   S::s_infoScrollRightImage = nullptr;
   S::s_progressStepImage = nullptr;
-  S::s_menuImagesLoaded = false;
-  S::s_cornerImages = nullptr;
   S::s_borderStrips = nullptr;
-  S::s_headerImage = nullptr;
-  S::s_infoImage = nullptr;
-  S::s_menuPack = nullptr;
-  S::s_gamePack = nullptr;
   S::s_menuFocusY = 0;
   S::s_frameImageX = nullptr;
   S::s_frameImageY = nullptr;
@@ -45,11 +48,6 @@ void releaseMenuScreenStatics() {
   S::s_ledInnerInset = 14;
   S::s_ledMiddleGap = 8;
   S::s_lineGap = 1;
-  S::s_strOk = nullptr;
-  S::s_strExit = nullptr;
-  S::s_strBack = nullptr;
-  S::s_strYes = nullptr;
-  S::s_strNo = nullptr;
   S::s_scrollUpActive = false;
   S::s_scrollDownActive = false;
   S::s_scrollThumbY = 0;

@@ -1,8 +1,9 @@
 #pragma once
-// The menu side's shared state: the packs the loading sequence opens, the images of the menu
+// The menu side's own state: the border strips of the loading sequence, the images of the menu
 // pack (filled only by loadMenuImages), the positions the menu layout works out (written only by
-// layoutMenuScreens), the per-class values of the loading sequence, the menu texts and pages,
-// and the seam to the language reload. Game keeps what play shares; its statics
+// layoutMenuScreens), the per-class values of the loading sequence, the frame and page state,
+// and the seam to the language reload. Game keeps what others share with the menus: the packs,
+// the plain pictures of the loading sequence, the menu texts and the menu pages; its statics
 // s_menuFrameInts (the frame rectangle), s_frameMetrics (the text rectangle), s_menuLayout1..4,
 // s_frameLayout1/2 and s_pageTitle are the menu screens' too.
 #include <cstdint>
@@ -14,7 +15,7 @@
 #include "gamelib/GameImage.h"
 #include "gamelib/ImageManager.h"
 #include "graphics_common/microedition/lcdui/DImage.h"
-#include "zelvar/menus/GameMenu.h"
+#include "zelvar/application/Game.h"
 
 namespace zelvar {
 
@@ -26,21 +27,12 @@ using tqm::lang::DString;
 using tqm::lang::DTypedArray;
 using tqm::microedition::lcdui::DImage;
 
-// Frames of one base name, base + "0", base + "1", ...
-using FrameSet = DTypedArray<GameImage>;
-
 struct MenuStatics {
-  // --- Packs and plain pictures of the loading sequence -------------------------------------
-  static inline DPtr<ImageManager> s_menuPack;  // "img/menu.pack"
-  static inline DPtr<ImageManager> s_gamePack;  // "img/game.pack"
-  static inline DPtr<DImage> s_infoImage;       // "info"; null when the data has none
-  static inline DPtr<DImage> s_headerImage;     // "header0"; may be null
-  // "border-lt", "border-rt".
-  static inline DPtr<DObjectArrayOf<GameImage>> s_cornerImages;
+  // --- Border strips of the loading sequence -----------------------------------------------
   // [0] the horizontal border as wide as the screen, [1] and [2] the vertical ones.
   static inline DPtr<DObjectArrayOf<DImage>> s_borderStrips;
 
-  // --- Menu images -----------------------------------------------------------------------------
+  // --- Menu images -------------------------------------------------------------------------
   // "itemSteelL", "itemSteelC", "itemSteelR".
   static inline DPtr<DObjectArrayOf<GameImage>> s_itemImages;
   static inline DPtr<FrameSet> s_ledNoneFrames;
@@ -59,7 +51,6 @@ struct MenuStatics {
   static inline DPtr<GameImage> s_progressStepImage;
   // Pictures of the help and about pages by index; 30 with the "info" picture, else 29.
   static inline DPtr<DObjectArrayOf<DImage>> s_helpImages;
-  static inline bool s_menuImagesLoaded = false;
   // Pre-rendered buttons: 0 LED off, 1 no LED, 2 + k lit LED phase k. Shared by all pages.
   static inline DPtr<DObjectArrayOf<DImage>> s_buttonImages;
 
@@ -80,13 +71,6 @@ struct MenuStatics {
   // Extra pixels between text lines.
   static inline int32_t s_lineGap = 1;
 
-  // --- Texts ---------------------------------------------------------------------------------
-  static inline DPtr<DString> s_strOk;
-  static inline DPtr<DString> s_strExit;
-  static inline DPtr<DString> s_strBack;
-  static inline DPtr<DString> s_strYes;
-  static inline DPtr<DString> s_strNo;
-
   // --- Frame and page state ----------------------------------------------------------------
   // The player scrolled the text page up / down in this tick.
   static inline bool s_scrollUpActive = false;
@@ -94,22 +78,13 @@ struct MenuStatics {
   // y of the scroll thumb as last painted.
   static inline int32_t s_scrollThumbY = 0;
 
-  // --- Menu pages ----------------------------------------------------------------------------
-  static inline DPtr<GameMenu> s_mainMenu;
-  static inline DPtr<GameMenu> s_optionsMenu;
-  static inline DPtr<GameMenu> s_worldMenu;
-  static inline DPtr<GameMenu> s_levelMenuA;
-  static inline DPtr<GameMenu> s_levelMenuB;
-  static inline DPtr<DObjectArrayOf<GameMenu>> s_packLevelMenus;
-  // The level list in use: one of the three kinds above.
-  static inline DPtr<GameMenu> s_levelMenu;
-
-  // --- Seams -----------------------------------------------------------------------------------
+  // --- Seams -------------------------------------------------------------------------------
   // Re-reads the texts of the current language and rebuilds the menus.
   static inline void (*s_reloadLanguage)() = nullptr;
 };
 
-// Drops every static above and puts the values back to their start; at exit and between tests.
+// Drops every static above and Game's menu pages, and puts the values back to their start; at
+// exit and between tests.
 void releaseMenuScreenStatics();
 
 }  // namespace zelvar

@@ -29,8 +29,8 @@ void paintDialog(DPtr<DGraphics> g, DPtr<DObjectArrayOf<DString>> lines, DPtr<DS
   Game::s_pageTitle = title;
   paintScreenFrame(g);
   paintBottomStrip(g);
-  paintLeftSoftKey(g, MenuStatics::s_strYes);
-  paintRightSoftKey(g, MenuStatics::s_strNo);
+  paintLeftSoftKey(g, Game::s_strYes);
+  paintRightSoftKey(g, Game::s_strNo);
   const DPtr<DintArray>& text = Game::s_frameMetrics;
   const int32_t count = lines->length;
   const int32_t lineHeight = ImageFont::getHeight();

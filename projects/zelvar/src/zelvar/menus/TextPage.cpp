@@ -153,7 +153,7 @@ void paintTextPage(DPtr<DGraphics> g) {
   PageStatics::s_pageDirty = PageStatics::s_redrawPagesAlways;
   paintScreenFrame(g);
   paintBottomStrip(g);
-  paintLeftSoftKey(g, MenuStatics::s_strOk);
+  paintLeftSoftKey(g, Game::s_strOk);
   paintScrollThumb(g, PageStatics::s_pageTop, lineCount() - PageStatics::s_pageRows);
   const TextRect text = textRect();
   const int32_t pitch = ImageFont::getHeight() + MenuStatics::s_lineGap;

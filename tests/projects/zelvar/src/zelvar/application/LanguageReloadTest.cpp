@@ -30,9 +30,9 @@ PageState stateOf(const DPtr<GameMenu>& menu) {
 }
 
 std::vector<DPtr<GameMenu>> everyPage() {
-  std::vector<DPtr<GameMenu>> pages = {M::s_mainMenu, M::s_optionsMenu, M::s_worldMenu,
-                                       M::s_levelMenuA, M::s_levelMenuB};
-  for (int32_t i = 0; i < Game::s_worldCount; ++i) pages.push_back(M::s_packLevelMenus[i]);
+  std::vector<DPtr<GameMenu>> pages = {Game::s_mainMenu, Game::s_optionsMenu, Game::s_worldMenu,
+                                       Game::s_levelMenuA, Game::s_levelMenuB};
+  for (int32_t i = 0; i < Game::s_worldCount; ++i) pages.push_back(Game::s_packLevelMenus[i]);
   return pages;
 }
 
@@ -67,7 +67,7 @@ class LanguageReloadTest : public LoadedGameTest {
 
   // Fire on the language item of the main menu, at rest on it.
   void chooseNextLanguage() {
-    settle(M::s_mainMenu, kLanguageItem);
+    settle(Game::s_mainMenu, kLanguageItem);
     press(&ActionFlags::fire);
   }
   static constexpr int32_t kLanguageItem = 2;
@@ -79,14 +79,14 @@ TEST_F(LanguageReloadTest, TheOtherLanguageChangesEveryTextAndKeepsSelectionsAnd
   ASSERT_TRUE(LangInfo::getCurrentLanguage()->equals(u"en"));
   EXPECT_EQ(Game::s_processTick, 30);
   toMainMenu();
-  ASSERT_EQ(M::s_mainMenu->itemCount(), 9) << "two languages: the language item is there";
-  M::s_optionsMenu->select(3);
-  M::s_optionsMenu->itemOn[3] = false;
-  M::s_worldMenu->select(1);
-  M::s_levelMenuA->itemOn[4] = true;
-  M::s_levelMenuB->select(2);
-  M::s_mainMenu->select(kLanguageItem);
-  settle(M::s_mainMenu, kLanguageItem);
+  ASSERT_EQ(Game::s_mainMenu->itemCount(), 9) << "two languages: the language item is there";
+  Game::s_optionsMenu->select(3);
+  Game::s_optionsMenu->itemOn[3] = false;
+  Game::s_worldMenu->select(1);
+  Game::s_levelMenuA->itemOn[4] = true;
+  Game::s_levelMenuB->select(2);
+  Game::s_mainMenu->select(kLanguageItem);
+  settle(Game::s_mainMenu, kLanguageItem);
   const std::vector<PageState> pagesBefore = pageStates();
 
   chooseNextLanguage();
@@ -100,13 +100,13 @@ TEST_F(LanguageReloadTest, TheOtherLanguageChangesEveryTextAndKeepsSelectionsAnd
     SCOPED_TRACE(narrow(text.key));
     EXPECT_EQ(text.shown(), kept(text.form, german->getString(text.key)));
   }
-  EXPECT_THAT(labelsOf(M::s_mainMenu), ElementsAreArray(labelsOf(german->getString(u"MENU_MAIN"))));
-  EXPECT_THAT(labelsOf(M::s_optionsMenu),
+  EXPECT_THAT(labelsOf(Game::s_mainMenu), ElementsAreArray(labelsOf(german->getString(u"MENU_MAIN"))));
+  EXPECT_THAT(labelsOf(Game::s_optionsMenu),
               ElementsAreArray(labelsOf(german->getString(zelvar::optionsMenuKey()))));
-  EXPECT_THAT(labelsOf(M::s_worldMenu), ElementsAreArray(labelsOf(german->getString(u"MENU_LTYPE"))));
+  EXPECT_THAT(labelsOf(Game::s_worldMenu), ElementsAreArray(labelsOf(german->getString(u"MENU_LTYPE"))));
   const auto levelNames = labelsOf(german->getString(u"WORLD_NAME"));
   for (const DPtr<GameMenu>& list : everyPage()) {
-    if (list == M::s_mainMenu || list == M::s_optionsMenu || list == M::s_worldMenu) continue;
+    if (list == Game::s_mainMenu || list == Game::s_optionsMenu || list == Game::s_worldMenu) continue;
     EXPECT_THAT(labelsOf(list), ElementsAreArray(levelNames));
   }
 
@@ -123,7 +123,7 @@ TEST_F(LanguageReloadTest, TheOtherLanguageChangesEveryTextAndKeepsSelectionsAnd
   ASSERT_TRUE(LangInfo::getCurrentLanguage()->equals(u"en"));
   EXPECT_EQ(pageStates(), pagesBefore);
   EXPECT_EQ(Game::s_processTick, 30);
-  EXPECT_EQ(units(M::s_strBack), units(tableOf(u"/dat/cfg_en.dat")->getString(u"STR_BACK")));
+  EXPECT_EQ(units(Game::s_strBack), units(tableOf(u"/dat/cfg_en.dat")->getString(u"STR_BACK")));
 }
 
 }  // namespace

@@ -27,7 +27,6 @@
 #include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/gameplay/TimedBonuses.h"
 #include "zelvar/menus/GameMenu.h"
-#include "zelvar/menus/MenuStatics.h"
 
 #ifdef GAME_DATA
 namespace app_test {
@@ -38,7 +37,6 @@ using tqm::gamelib::ScreenCanvas;
 using tqm::lang::DPtr;
 using zelvar::Game;
 using zelvar::GameMenu;
-using M = zelvar::MenuStatics;
 
 struct PaintRecord {
   int32_t appState;
@@ -186,15 +184,15 @@ class LoadedGameTest : public ::testing::Test {
   void toMainMenu(bool sound = false) {
     press(sound ? &ActionFlags::leftSoft : &ActionFlags::rightSoft);
     ASSERT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
-    settle(M::s_mainMenu, 0);
+    settle(Game::s_mainMenu, 0);
   }
   // New game, the first level set, its first level: play has begun.
   void startFirstLevel() {
-    choose(M::s_mainMenu, 0);
+    choose(Game::s_mainMenu, 0);
     ASSERT_EQ(Game::s_appState, zelvar::STATE_WORLD_SELECT);
-    choose(M::s_worldMenu, 0);
+    choose(Game::s_worldMenu, 0);
     ASSERT_EQ(Game::s_appState, zelvar::STATE_LEVEL_SELECT);
-    choose(M::s_levelMenu, 0);
+    choose(Game::s_levelMenu, 0);
     ASSERT_EQ(Game::s_appState, zelvar::STATE_PLAYING);
   }
 

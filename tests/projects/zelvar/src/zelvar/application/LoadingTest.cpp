@@ -68,7 +68,7 @@ TEST_F(LoadingTest, PaintsEveryStepInOrderAndEndsAtTheSoundPromptWithTheRecordWr
   EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
   EXPECT_TRUE(Game::s_soundManager->isEnabled());
   tick(2);
-  EXPECT_TRUE(M::s_menuImagesLoaded);
+  EXPECT_TRUE(Game::s_menuImagesLoaded);
   EXPECT_EQ(RecordingGame::s_paints.back().appState, zelvar::STATE_MAIN_MENU);
 }
 
@@ -84,10 +84,10 @@ TEST_F(LoadingTest, WithoutTheLanguageTablesEveryTextShowsItsKey) {
   EXPECT_EQ(Game::s_processTick, 30);
   EXPECT_EQ(Game::s_drawTick, 30);
   EXPECT_TRUE(Game::s_soundPresent) << "\"SPRESENT\" reads as itself, not \"FALSE\"";
-  EXPECT_THAT(labelsOf(M::s_mainMenu), ElementsAreArray({u"MENU_MAIN"}));
-  EXPECT_THAT(labelsOf(M::s_optionsMenu), ElementsAreArray({std::u16string(zelvar::optionsMenuKey())}));
-  EXPECT_THAT(labelsOf(M::s_worldMenu), ElementsAreArray({u"MENU_LTYPE"}));
-  EXPECT_THAT(labelsOf(M::s_levelMenuA), ElementsAreArray({u"WORLD_NAME"}));
+  EXPECT_THAT(labelsOf(Game::s_mainMenu), ElementsAreArray({u"MENU_MAIN"}));
+  EXPECT_THAT(labelsOf(Game::s_optionsMenu), ElementsAreArray({std::u16string(zelvar::optionsMenuKey())}));
+  EXPECT_THAT(labelsOf(Game::s_worldMenu), ElementsAreArray({u"MENU_LTYPE"}));
+  EXPECT_THAT(labelsOf(Game::s_levelMenuA), ElementsAreArray({u"WORLD_NAME"}));
   EXPECT_EQ(settingsRecord().size(), firstRecordLength(1));
 
   toMainMenu(true);
@@ -100,8 +100,8 @@ TEST_F(LoadingTest, WithoutTheLanguageTablesEveryTextShowsItsKey) {
   ASSERT_EQ(Game::s_gameState, zelvar::GS_READY);
   press(&ActionFlags::rightSoft);
   EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
-  settle(M::s_mainMenu, 0);
-  choose(M::s_mainMenu, 0);
+  settle(Game::s_mainMenu, 0);
+  choose(Game::s_mainMenu, 0);
   EXPECT_EQ(Game::s_appState, zelvar::STATE_WORLD_SELECT);
 }
 

@@ -9,6 +9,7 @@
 #include "zelvar/application/Game.h"
 #include "zelvar/application/Settings.h"
 #include "zelvar/menus/CustomControls.h"
+#include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/MenuStatics.h"
 #include "zelvar/menus/PageStatics.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 using tqm::lang::DbyteArray;
 using tqm::rms::DRecordStore;
-using M = MenuStatics;
 
 constexpr int32_t kLevels = 4;
 constexpr int32_t kPacks = 1;
@@ -42,11 +42,11 @@ class SettingsTest : public ::testing::Test {
   SettingsTest() {
     initGameStatics();
     Game::s_soundManager = new SoundManager(media);
-    M::s_optionsMenu = pageOf(8);
-    M::s_levelMenuA = pageOf(kLevels);
-    M::s_levelMenuB = pageOf(kLevels);
-    M::s_packLevelMenus = new DObjectArrayOf<GameMenu>(kPacks);
-    M::s_packLevelMenus[0] = pageOf(kLevels);
+    Game::s_optionsMenu = pageOf(8);
+    Game::s_levelMenuA = pageOf(kLevels);
+    Game::s_levelMenuB = pageOf(kLevels);
+    Game::s_packLevelMenus = new DObjectArrayOf<GameMenu>(kPacks);
+    Game::s_packLevelMenus[0] = pageOf(kLevels);
     Game::s_worldCount = kPacks;
     // The key table without its screen's layout, which needs the font.
     DPtr<CustomControls> controls = new CustomControls(31);
@@ -102,8 +102,8 @@ TEST_F(SettingsTest, ARecordReadsBackAndIsWrittenAgainByteForByte) {
   EXPECT_EQ(Game::s_soundManager->savedMusicVolume, 21);
   EXPECT_TRUE(Game::s_particlesOff);
   EXPECT_FALSE(Game::s_bgObjectsOff);
-  EXPECT_EQ(unlocks(M::s_levelMenuA), "1100");
-  EXPECT_EQ(unlocks(M::s_packLevelMenus[0]), "1110");
+  EXPECT_EQ(unlocks(Game::s_levelMenuA), "1100");
+  EXPECT_EQ(unlocks(Game::s_packLevelMenus[0]), "1110");
   EXPECT_FALSE(Game::s_firstLevelSet);
   EXPECT_EQ(Game::s_worldIndex, 0);
   EXPECT_TRUE(Game::s_playerName->equals(u"ANNA"));
@@ -114,9 +114,9 @@ TEST_F(SettingsTest, ARecordReadsBackAndIsWrittenAgainByteForByte) {
 
 TEST_F(SettingsTest, WithoutARecordTheDefaultsKeepParticlesAndObjectsOnAndCreateTheRecord) {
   loadSettings();
-  EXPECT_EQ(unlocks(M::s_levelMenuA), "1000");
-  EXPECT_EQ(unlocks(M::s_levelMenuB), "1000");
-  EXPECT_EQ(unlocks(M::s_packLevelMenus[0]), "1000");
+  EXPECT_EQ(unlocks(Game::s_levelMenuA), "1000");
+  EXPECT_EQ(unlocks(Game::s_levelMenuB), "1000");
+  EXPECT_EQ(unlocks(Game::s_packLevelMenus[0]), "1000");
   EXPECT_TRUE(Game::s_firstLevelSet);
   EXPECT_EQ(Game::s_worldIndex, -1);
   EXPECT_FALSE(Game::s_particlesOff || Game::s_bgObjectsOff);
@@ -156,7 +156,7 @@ TEST_F(SettingsTest, RecordsThatDoNotFitKeepWhatTheyCanAndNeverLockTheFirstLevel
     Game::s_playerName = u"NEMO";
     storeRecord(test.record);
     loadSettings();
-    EXPECT_EQ(unlocks(M::s_levelMenuA), test.unlocksA);
+    EXPECT_EQ(unlocks(Game::s_levelMenuA), test.unlocksA);
     EXPECT_EQ(Game::s_particlesOff, test.particlesOff) << "the option bytes stay as read";
     EXPECT_EQ(Game::s_soundManager->savedSoundVolume, 40);
     EXPECT_EQ(Game::s_worldIndex, test.worldIndex);

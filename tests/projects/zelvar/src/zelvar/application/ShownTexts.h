@@ -12,7 +12,6 @@
 #include "zelvar/application/Game.h"
 #include "zelvar/gameplay/PlaySeams.h"
 #include "zelvar/menus/GameMenu.h"
-#include "zelvar/menus/MenuStatics.h"
 #include "zelvar/menus/PageStatics.h"
 
 namespace app_test {
@@ -52,7 +51,6 @@ struct ShownText {
 };
 
 inline std::vector<ShownText> shownTexts() {
-  using M = zelvar::MenuStatics;
   using P = zelvar::PageStatics;
   auto text = [](const DPtr<DString>& s) { return [&s] { return units(s); }; };
   auto list = [](const DPtr<DObjectArrayOf<DString>>& s) { return [&s] { return joined(s, u";"); }; };
@@ -60,11 +58,11 @@ inline std::vector<ShownText> shownTexts() {
     return [&s] { return withoutSpaces(joined(s, u"")); };
   };
   return {
-      {u"STR_BACK", Form::kText, text(M::s_strBack)},
-      {u"STR_NO", Form::kText, text(M::s_strNo)},
-      {u"STR_YES", Form::kText, text(M::s_strYes)},
-      {u"STR_OK", Form::kText, text(M::s_strOk)},
-      {u"STR_EXIT", Form::kText, text(M::s_strExit)},
+      {u"STR_BACK", Form::kText, text(Game::s_strBack)},
+      {u"STR_NO", Form::kText, text(Game::s_strNo)},
+      {u"STR_YES", Form::kText, text(Game::s_strYes)},
+      {u"STR_OK", Form::kText, text(Game::s_strOk)},
+      {u"STR_EXIT", Form::kText, text(Game::s_strExit)},
       {u"STR_ENTER_NAME", Form::kText, text(tqm::gamelib::GameScreen::s_strEnterName)},
       {u"STR_HELP", Form::kText, text(Game::s_strHelp)},
       {u"STR_SCORE", Form::kText, text(Game::s_strScore)},

@@ -56,7 +56,7 @@ class StateMachineTest : public LoadedGameTest {
   void openOptions() {
     start();
     toMainMenu();
-    choose(M::s_mainMenu, zelvar::kCommandOptions);
+    choose(Game::s_mainMenu, zelvar::kCommandOptions);
     ASSERT_EQ(Game::s_appState, zelvar::STATE_OPTIONS);
   }
 };
@@ -70,7 +70,7 @@ TEST_F(StateMachineTest, AnImageSetSwitchTickDoesNothingElse) {
   const int32_t gameState = Game::s_gameState;
   tick();
   EXPECT_TRUE(Game::s_playImagesLoaded);
-  EXPECT_FALSE(M::s_menuImagesLoaded) << "the menu set makes room for the play set";
+  EXPECT_FALSE(Game::s_menuImagesLoaded) << "the menu set makes room for the play set";
   EXPECT_EQ(Game::s_gameState, gameState) << "play has not stepped";
   tick();
   EXPECT_NE(Game::s_gameState, gameState);
@@ -83,7 +83,7 @@ TEST_F(StateMachineTest, AnImageSetSwitchTickDoesNothingElse) {
   const auto bubblesBefore = bubbles();
   flags().fire = true;
   tick();
-  EXPECT_TRUE(M::s_menuImagesLoaded);
+  EXPECT_TRUE(Game::s_menuImagesLoaded);
   EXPECT_EQ(zelvar::GamePlay::s_lostTime, now());
   EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
   EXPECT_TRUE(flags().fire) << "the menu has not read its input";
@@ -107,8 +107,8 @@ TEST_F(StateMachineTest, ContinueResumesTheGameInProgress) {
   const int32_t returnState = Game::s_returnState;
 
   scope.application->pauseApp();
-  EXPECT_TRUE(M::s_mainMenu->itemOn[zelvar::kCommandContinue]);
-  settle(M::s_mainMenu, zelvar::kCommandContinue);
+  EXPECT_TRUE(Game::s_mainMenu->itemOn[zelvar::kCommandContinue]);
+  settle(Game::s_mainMenu, zelvar::kCommandContinue);
   scope.clock.advance(5000);
   press(&ActionFlags::fire);
   EXPECT_EQ(Game::s_appState, zelvar::STATE_PLAYING);
@@ -126,15 +126,15 @@ TEST_F(StateMachineTest, ContinueResumesTheGameInProgress) {
 TEST_F(StateMachineTest, ContinueWithoutAGameStartsTheLastOpenLevel) {
   start();
   toMainMenu();
-  openLevels(M::s_levelMenuA, M::s_levelMenuA->itemCount());
-  choose(M::s_mainMenu, 1);
+  openLevels(Game::s_levelMenuA, Game::s_levelMenuA->itemCount());
+  choose(Game::s_mainMenu, 1);
   EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
 
-  openLevels(M::s_levelMenuA, 3);
-  choose(M::s_mainMenu, 1);
+  openLevels(Game::s_levelMenuA, 3);
+  choose(Game::s_mainMenu, 1);
   EXPECT_EQ(Game::s_appState, zelvar::STATE_PLAYING);
   EXPECT_EQ(Game::s_returnState, zelvar::STATE_MAIN_MENU);
-  EXPECT_EQ(M::s_levelMenu, M::s_levelMenuA);
+  EXPECT_EQ(Game::s_levelMenu, Game::s_levelMenuA);
   tick(3);
   EXPECT_EQ(Game::s_levelIndex, 2) << "the level after index 1, which the new game advances to";
 }
@@ -142,10 +142,10 @@ TEST_F(StateMachineTest, ContinueWithoutAGameStartsTheLastOpenLevel) {
 TEST_F(StateMachineTest, TheRightSoftKeyFirstGoesToExitThenAsks) {
   start();
   toMainMenu();
-  const int32_t last = M::s_mainMenu->itemCount() - 1;
+  const int32_t last = Game::s_mainMenu->itemCount() - 1;
   press(&ActionFlags::rightSoft);
   EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
-  settle(M::s_mainMenu, last);
+  settle(Game::s_mainMenu, last);
   press(&ActionFlags::rightSoft);
   EXPECT_EQ(Game::s_appState, zelvar::STATE_CONFIRM_EXIT);
   press(&ActionFlags::rightSoft);
@@ -163,7 +163,7 @@ TEST_F(StateMachineTest, TheMainMenuWithOneLanguageAndNoAboutAddress) {
   toMainMenu();
   const auto all = labelsOf(zelvar::loadLanguageTable()->getString(u"MENU_MAIN"));
   ASSERT_EQ(all.size(), 9u);
-  EXPECT_THAT(labelsOf(M::s_mainMenu),
+  EXPECT_THAT(labelsOf(Game::s_mainMenu),
               ::testing::ElementsAre(all[0], all[1], all[3], all[4], all[5], all[6], all[8]));
   // A menu page takes keys only at rest.
   const struct {
@@ -172,14 +172,14 @@ TEST_F(StateMachineTest, TheMainMenuWithOneLanguageAndNoAboutAddress) {
     bool ActionFlags::*leave;
     const DPtr<GameMenu>* page;
   } commands[] = {
-      {2, zelvar::STATE_OPTIONS, &ActionFlags::rightSoft, &M::s_optionsMenu},
+      {2, zelvar::STATE_OPTIONS, &ActionFlags::rightSoft, &Game::s_optionsMenu},
       {4, zelvar::STATE_HELP, &ActionFlags::fire, nullptr},
       {5, zelvar::STATE_ABOUT, &ActionFlags::fire, nullptr},
       {6, zelvar::STATE_CONFIRM_EXIT, &ActionFlags::rightSoft, nullptr},
   };
   for (const auto& command : commands) {
     SCOPED_TRACE(command.item);
-    choose(M::s_mainMenu, command.item);
+    choose(Game::s_mainMenu, command.item);
     EXPECT_EQ(Game::s_appState, command.state);
     tick();
     if (command.page) settle(*command.page);
@@ -196,11 +196,11 @@ TEST_F(StateMachineTest, SoundDeclaredAbsentStaysOff) {
   ASSERT_FALSE(Game::s_soundPresent);
   toMainMenu(true);
   EXPECT_FALSE(Game::s_soundManager->isEnabled());
-  EXPECT_FALSE(M::s_optionsMenu->itemOn[0]) << "the sound item shows it off";
-  choose(M::s_mainMenu, zelvar::kCommandOptions);
-  choose(M::s_optionsMenu, 0);
+  EXPECT_FALSE(Game::s_optionsMenu->itemOn[0]) << "the sound item shows it off";
+  choose(Game::s_mainMenu, zelvar::kCommandOptions);
+  choose(Game::s_optionsMenu, 0);
   EXPECT_FALSE(Game::s_soundManager->isEnabled());
-  EXPECT_FALSE(M::s_optionsMenu->itemOn[0]);
+  EXPECT_FALSE(Game::s_optionsMenu->itemOn[0]);
 }
 
 // With one external pack the level-set list still names two: the second is ignored.
@@ -209,17 +209,17 @@ TEST_F(StateMachineTest, ALevelSetWithoutItsPackIsIgnored) {
   startCopied();
   ASSERT_EQ(Game::s_worldCount, 1);
   toMainMenu();
-  choose(M::s_mainMenu, zelvar::kCommandNewGame);
+  choose(Game::s_mainMenu, zelvar::kCommandNewGame);
   ASSERT_EQ(Game::s_appState, zelvar::STATE_WORLD_SELECT);
-  const int32_t back = M::s_worldMenu->itemCount() - 1;
+  const int32_t back = Game::s_worldMenu->itemCount() - 1;
   ASSERT_GT(back, 3) << "two sets, two packs and back";
-  choose(M::s_worldMenu, 3);
+  choose(Game::s_worldMenu, 3);
   EXPECT_EQ(Game::s_appState, zelvar::STATE_WORLD_SELECT);
   EXPECT_EQ(Game::s_worldIndex, -1);
-  choose(M::s_worldMenu, 2);
+  choose(Game::s_worldMenu, 2);
   EXPECT_EQ(Game::s_appState, zelvar::STATE_LEVEL_SELECT);
   EXPECT_EQ(Game::s_worldIndex, 0);
-  EXPECT_EQ(M::s_levelMenu.get(), DPtr<GameMenu>(M::s_packLevelMenus[0]).get());
+  EXPECT_EQ(Game::s_levelMenu.get(), DPtr<GameMenu>(Game::s_packLevelMenus[0]).get());
 }
 
 int32_t activeParticles() {
@@ -232,7 +232,7 @@ int32_t activeParticles() {
 // A stylus device: sound is item 0, and the control item does nothing without a tilt sensor.
 TEST_F(StateMachineTest, TheOptionsOnATouchScreen) {
   ASSERT_NO_FATAL_FAILURE(openOptions());
-  const DPtr<GameMenu>& options = M::s_optionsMenu;
+  const DPtr<GameMenu>& options = Game::s_optionsMenu;
   const int32_t n = options->itemCount();
 
   choose(options, 0);
@@ -280,7 +280,7 @@ TEST_F(StateMachineTest, TheOptionsWithKeys) {
   DeviceScope device(*devicePreset("smartphone"));
   tqm::lang::DSystem::resetTouchScreenAnswer();
   ASSERT_NO_FATAL_FAILURE(openOptions());
-  const DPtr<GameMenu>& options = M::s_optionsMenu;
+  const DPtr<GameMenu>& options = Game::s_optionsMenu;
   const int32_t n = options->itemCount();
 
   choose(options, 1);
@@ -297,7 +297,7 @@ TEST_F(StateMachineTest, TheOptionsWithKeys) {
   EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
   EXPECT_EQ(settingsRecord()[2], control ? 0 : 1) << "saved by the back key too";
 
-  choose(M::s_mainMenu, 3);
+  choose(Game::s_mainMenu, 3);
   ASSERT_TRUE(options->itemOn[0]) << "the device has keys to assign";
   choose(options, 0);
   EXPECT_EQ(Game::s_appState, zelvar::STATE_KEY_CONFIG);
@@ -309,7 +309,7 @@ TEST_F(StateMachineTest, TheOptionsWithKeys) {
 TEST_F(StateMachineTest, AWonLevelUnlocksTheNextAndSaves) {
   start();
   toMainMenu();
-  const DPtr<GameMenu>& list = M::s_levelMenuA;
+  const DPtr<GameMenu>& list = Game::s_levelMenuA;
   const int32_t count = list->itemCount();
   const std::string open2 = "11" + std::string(count - 2, '0');
   const std::string open3 = "111" + std::string(count - 3, '0');
@@ -328,7 +328,7 @@ TEST_F(StateMachineTest, AWonLevelUnlocksTheNextAndSaves) {
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
     openLevels(list, test.open);
-    M::s_levelMenu = list;
+    Game::s_levelMenu = list;
     Game::s_levelIndex = test.levelIndex;
     Game::s_levelWon = test.won;
     Game::s_appState = zelvar::STATE_LEVEL_RESULT;
@@ -350,7 +350,7 @@ TEST_F(StateMachineTest, TheRestartPromptReplaysTheLevelOrLeaves) {
   toMainMenu();
   startFirstLevel();
   tick();
-  ASSERT_FALSE(M::s_menuImagesLoaded);
+  ASSERT_FALSE(Game::s_menuImagesLoaded);
   const struct {
     const char* what;
     bool ActionFlags::*answer;
@@ -369,9 +369,9 @@ TEST_F(StateMachineTest, TheRestartPromptReplaysTheLevelOrLeaves) {
     Game::s_score = 700;
     Game::s_levelStartScore = 500;
     flags().*test.answer = true;
-    if (!M::s_menuImagesLoaded) {
+    if (!Game::s_menuImagesLoaded) {
       tick();
-      EXPECT_TRUE(M::s_menuImagesLoaded);
+      EXPECT_TRUE(Game::s_menuImagesLoaded);
       EXPECT_EQ(Game::s_appState, zelvar::STATE_CONFIRM_RESTART) << "not answered yet";
     }
     tick();

@@ -30,7 +30,7 @@ class CustomControlsTest : public PageFixture {
     Game::s_strCntrl = split(u"UP;DOWN;LEFT;RIGHT;FIRE");
     Game::s_strDefault = u"DEFAULTS";
     Game::s_strCancel = u"CANCEL";
-    MenuStatics::s_strOk = u"OK";
+    Game::s_strOk = u"OK";
   }
 
   DPtr<CustomControls> made(int32_t screenHeight = 320) {

@@ -79,8 +79,8 @@ TEST(GameMenuPaintTest, TapsHitTheRowsWhereTheyArePainted) {
     setMenuLayoutTables(c.layoutClass, c.width);
     layoutMenuScreens(false);
     MenuScope::makeBorders();
-    S::s_mainMenu = new GameMenu();
-    GameMenu& page = *S::s_mainMenu;
+    Game::s_mainMenu = new GameMenu();
+    GameMenu& page = *Game::s_mainMenu;
     page.setItems(kNineItems);
     Game::s_appState = STATE_MAIN_MENU;
     const int32_t height = S::s_itemImages[0]->height;
@@ -115,13 +115,13 @@ TEST(GameMenuPaintTest, VolumeBarShowsOneStepPerStartedSeven) {
   scope.mount();
   layoutMenuScreens(false);
   MenuScope::makeBorders();
-  S::s_optionsMenu = new GameMenu();
-  GameMenu& page = *S::s_optionsMenu;
+  Game::s_optionsMenu = new GameMenu();
+  GameMenu& page = *Game::s_optionsMenu;
   page.setItems(u"SOUND;EFFECTS/-;MUSIC/-;FISH;BACK;CONTROLS/-");
   const int32_t effects = isTouchScreen() ? 1 : 2;
   page.select(effects);
   settle(page);
-  DPtr<GameImage> step = S::s_menuPack->getImage(u"progressStep");
+  DPtr<GameImage> step = Game::s_menuPack->getImage(u"progressStep");
   const int32_t top = page.scrollY + page.itemY[effects];
   for (const Case& c :
        {Case{0, 0}, Case{1, 1}, Case{7, 1}, Case{8, 2}, Case{63, 9}, Case{64, 10}}) {
@@ -147,8 +147,8 @@ TEST(GameMenuPaintTest, TapOnAVolumeBarSetsItsStep) {
   layoutMenuScreens(false);
   MenuScope::makeBorders();
   ASSERT_TRUE(isTouchScreen());
-  S::s_optionsMenu = new GameMenu();
-  GameMenu& page = *S::s_optionsMenu;
+  Game::s_optionsMenu = new GameMenu();
+  GameMenu& page = *Game::s_optionsMenu;
   page.setItems(u"SOUND;EFFECTS/-;MUSIC/-;FISH;BACK");
   Game::s_appState = STATE_OPTIONS;
   // Centre lines 128, 144, 135 of items 0..2 and 5-pixel steps: step (x - 103) / 7 for the
@@ -205,8 +205,8 @@ TEST(GameMenuPaintTest, EndItemsHaveNoHintBeyondThem) {
   scope.mount();
   layoutMenuScreens(false);
   MenuScope::makeBorders();
-  DPtr<GameImage> up = S::s_menuPack->getImage(u"infoScrollLU");
-  DPtr<GameImage> down = S::s_menuPack->getImage(u"infoScrollLD");
+  DPtr<GameImage> up = Game::s_menuPack->getImage(u"infoScrollLU");
+  DPtr<GameImage> down = Game::s_menuPack->getImage(u"infoScrollLD");
   DPtr<GameMenu> page = new GameMenu();
   page->setItems(u"A;B;C");
   for (int32_t item : {0, 1, 2}) {
@@ -262,8 +262,8 @@ TEST(GameMenuPaintTest, LanguageItemWithoutAFlag) {
   layoutMenuScreens(false);
   MenuScope::makeBorders();
   tqm::gamelib::ImageFont::s_useSystemFont = true;
-  S::s_mainMenu = new GameMenu();
-  GameMenu& page = *S::s_mainMenu;
+  Game::s_mainMenu = new GameMenu();
+  GameMenu& page = *Game::s_mainMenu;
   page.setItems(u"PLAY;ENGLISH/-;EXIT");
   page.select(1);
   settle(page);

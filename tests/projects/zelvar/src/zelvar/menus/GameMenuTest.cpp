@@ -215,10 +215,10 @@ TEST_F(GameMenuTest, ValueKeysStepTheVolumesBySeven) {
       {true, true, 0, 7},  {true, true, 60, 64}, {true, true, 64, 64},  {true, false, 7, 0},
       {true, false, 3, 0}, {true, false, 0, 0},  {false, true, 21, 28}, {false, false, 64, 57},
   };
-  S::s_optionsMenu = pageOf(optionsList());
+  Game::s_optionsMenu = pageOf(optionsList());
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.effects << (c.right ? " right " : " left ") << c.before);
-    GameMenu& page = *S::s_optionsMenu;
+    GameMenu& page = *Game::s_optionsMenu;
     page.select(effectsItem() + (c.effects ? 0 : 1));
     settle(page);
     int32_t& volume = c.effects ? scope.media.sfx : scope.media.music;
@@ -248,15 +248,15 @@ TEST_F(GameMenuTest, VolumesStayWhileSoundIsOff) {
 
 // A pause during play brings the main menu up gliding to "continue".
 TEST_F(GameMenuTest, PauseInPlaySelectsContinue) {
-  S::s_mainMenu = pageOf(u"NEW GAME;CONTINUE;OPTIONS;EXIT");
-  settle(*S::s_mainMenu);
+  Game::s_mainMenu = pageOf(u"NEW GAME;CONTINUE;OPTIONS;EXIT");
+  settle(*Game::s_mainMenu);
   DPtr<Game> game = new Game();
   Game::s_appState = STATE_PLAYING;
   game->interrupt();
   EXPECT_EQ(Game::s_appState, STATE_MAIN_MENU);
-  EXPECT_EQ(S::s_mainMenu->target, 1);
-  settle(*S::s_mainMenu);
-  EXPECT_EQ(S::s_mainMenu->selected, 1);
+  EXPECT_EQ(Game::s_mainMenu->target, 1);
+  settle(*Game::s_mainMenu);
+  EXPECT_EQ(Game::s_mainMenu->selected, 1);
   Game::s_instance = nullptr;
 }
 

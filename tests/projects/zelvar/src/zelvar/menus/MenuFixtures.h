@@ -190,6 +190,7 @@ class MenuScope {
   }
   // What the loading sequence makes for the menu pages: border strips and corners.
   static void makeBorders() {
+    using zelvar::Game;
     using zelvar::MenuStatics;
     const int32_t width = tqm::gamelib::ScreenCanvas::s_screenWidth;
     const int32_t height = tqm::gamelib::ScreenCanvas::s_screenHeight;
@@ -198,14 +199,14 @@ class MenuScope {
     MenuStatics::s_borderStrips[0] = tqm::microedition::lcdui::DImage::createImage(width, 16);
     MenuStatics::s_borderStrips[1] = tqm::microedition::lcdui::DImage::createImage(4, height);
     MenuStatics::s_borderStrips[2] = tqm::microedition::lcdui::DImage::createImage(4, height);
-    MenuStatics::s_cornerImages = new tqm::lang::DObjectArrayOf<tqm::gamelib::GameImage>(2);
-    MenuStatics::s_cornerImages[0] = MenuStatics::s_menuPack->getImage(u"border-lt");
-    MenuStatics::s_cornerImages[1] = MenuStatics::s_menuPack->getImage(u"border-rt");
+    Game::s_cornerImages = new tqm::lang::DObjectArrayOf<tqm::gamelib::GameImage>(2);
+    Game::s_cornerImages[0] = Game::s_menuPack->getImage(u"border-lt");
+    Game::s_cornerImages[1] = Game::s_menuPack->getImage(u"border-rt");
   }
   static void openPacks() {
-    using zelvar::MenuStatics;
-    MenuStatics::s_menuPack = new tqm::gamelib::ImageManager(u"img/menu.pack");
-    MenuStatics::s_gamePack = new tqm::gamelib::ImageManager(u"img/game.pack");
+    using zelvar::Game;
+    Game::s_menuPack = new tqm::gamelib::ImageManager(u"img/menu.pack");
+    Game::s_gamePack = new tqm::gamelib::ImageManager(u"img/game.pack");
   }
 
   AssetArchive archive;

@@ -34,11 +34,11 @@ TEST(MenuImagesTest, HelpPicturesWithAndWithoutTheInfoPicture) {
     SCOPED_TRACE(withInfo);
     MenuScope scope;
     scope.mount();
-    if (withInfo) S::s_infoImage = DImage::createImage(4, 4);
+    if (withInfo) Game::s_infoImage = DImage::createImage(4, 4);
     loadMenuImages();
     ASSERT_EQ(S::s_helpImages->length, withInfo ? 30 : 29);
     if (withInfo) {
-      EXPECT_EQ(DPtr<DImage>(S::s_helpImages[29]).get(), S::s_infoImage.get());
+      EXPECT_EQ(DPtr<DImage>(S::s_helpImages[29]).get(), Game::s_infoImage.get());
     }
     for (int32_t i = 0; i < kPackHelpImages; ++i) EXPECT_NE(S::s_helpImages[i], nullptr) << i;
     EXPECT_EQ(DPtr<DImage>(S::s_helpImages[0])->getWidth(), 120);
@@ -88,7 +88,7 @@ TEST(MenuImagesTest, MissingFramesLeaveTheirEntriesEmpty) {
   EXPECT_EQ(S::s_infoScrollImage, nullptr);
   EXPECT_EQ(S::s_itemImages[2], nullptr);
   EXPECT_EQ(DPtr<FrameSet>(S::s_itemArrowFrames[1])->length, 4);
-  EXPECT_TRUE(S::s_menuImagesLoaded);
+  EXPECT_TRUE(Game::s_menuImagesLoaded);
 }
 
 // Capsules are blue (_b), green (_n) and red (anything else); icons are white and centred.
@@ -104,7 +104,7 @@ TEST(MenuImagesTest, IconsSitOnTheCapsuleOfTheirSuffixOverBlack) {
   // The key colour inside a capsule shows the black background.
   for (const Case& c : {Case{u"shrink_b", 0x0000F8}, Case{u"glue_n", 0x00F800},
                         Case{u"3balls_g", 0xF80000}, Case{u"speed-up_n", 0x00F800}}) {
-    DPtr<DImage> icon = composeBonusIcon(S::s_gamePack, c.icon);
+    DPtr<DImage> icon = composeBonusIcon(Game::s_gamePack, c.icon);
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->getWidth(), 20);
     EXPECT_EQ(pixelAt(icon, 0, 0), c.capsule);
@@ -112,7 +112,7 @@ TEST(MenuImagesTest, IconsSitOnTheCapsuleOfTheirSuffixOverBlack) {
     EXPECT_EQ(pixelAt(icon, 3, 3), c.capsule);
   }
   // Wider than its capsule: placed at x = -5 and clipped.
-  DPtr<DImage> wide = composeBonusIcon(S::s_gamePack, u"wide_g");
+  DPtr<DImage> wide = composeBonusIcon(Game::s_gamePack, u"wide_g");
   EXPECT_EQ(pixelAt(wide, 0, 10), 0xF8F8F8u);
   EXPECT_EQ(pixelAt(wide, 0, 0), 0xF80000u);
 }
@@ -122,7 +122,7 @@ TEST(MenuImagesTest, KeyColourInACapsuleStaysBlack) {
   std::vector<Frame> frames = menus_test::gamePackFrames();
   frames.push_back({"hollow_g", 4, 4, 0xFFFF00FF});
   scope.mountWith(menus_test::menuPackFrames(), frames);
-  DPtr<DImage> icon = composeBonusIcon(S::s_gamePack, u"hollow_g");
+  DPtr<DImage> icon = composeBonusIcon(Game::s_gamePack, u"hollow_g");
   EXPECT_EQ(pixelAt(icon, 10, 10), 0x000000u);
 }
 
@@ -131,10 +131,10 @@ TEST(MenuImagesTest, MissingBonusPartsGiveNoPicture) {
   MenuScope scope;
   scope.mountWith(menus_test::menuPackFrames(),
                   without(menus_test::gamePackFrames(), {"ghost_b", "bonus_n0"}));
-  EXPECT_EQ(composeBonusIcon(S::s_gamePack, u"ghost_b"), nullptr);
-  EXPECT_EQ(composeBonusIcon(S::s_gamePack, u"glue_n"), nullptr);
+  EXPECT_EQ(composeBonusIcon(Game::s_gamePack, u"ghost_b"), nullptr);
+  EXPECT_EQ(composeBonusIcon(Game::s_gamePack, u"glue_n"), nullptr);
   loadMenuImages();
-  EXPECT_TRUE(S::s_menuImagesLoaded);
+  EXPECT_TRUE(Game::s_menuImagesLoaded);
   EXPECT_EQ(S::s_helpImages[21], nullptr);  // ghost_b
   EXPECT_EQ(S::s_helpImages[17], nullptr);  // speed-up_n
   EXPECT_NE(S::s_helpImages[14], nullptr);  // net_g
@@ -153,7 +153,7 @@ TEST(MenuImagesTest, LoadingAgainReplacesEveryImage) {
   EXPECT_EQ(secondSteel->width, firstSteel->width);
   EXPECT_NE(DPtr<DImage>(S::s_helpImages[3]).get(), firstHelp.get());
   releaseMenuStatics();
-  EXPECT_FALSE(S::s_menuImagesLoaded);
+  EXPECT_FALSE(Game::s_menuImagesLoaded);
   EXPECT_EQ(S::s_itemImages, nullptr);
   EXPECT_EQ(Game::s_softKeyImages, nullptr);
 }

@@ -31,7 +31,7 @@ TEST(MenuLayoutTest, FramedLayoutOfAClassNotInTheTable) {
   MenuScope scope(240, 320);
   scope.mount();
   layoutMenuScreens(false);
-  EXPECT_TRUE(S::s_menuImagesLoaded);
+  EXPECT_TRUE(Game::s_menuImagesLoaded);
   EXPECT_EQ(S::s_menuFocusY, 22 + 160);
   EXPECT_EQ(valuesOf(S::s_frameImageX), (std::vector<int32_t>{23, 59, 77, 205, 0, 102}));
   EXPECT_EQ(valuesOf(S::s_frameImageY), (std::vector<int32_t>{15, 20, 5, 8, 184, 247}));
@@ -63,7 +63,7 @@ TEST(MenuLayoutTest, TileCountCoversTheSpanAndNeverShrinks) {
     scope.mountWith(menus_test::menuPackFrames(c.tileWidth > 0 ? c.tileWidth : 8),
                     menus_test::gamePackFrames());
     loadMenuImages();
-    if (c.tileWidth <= 0) S::s_frameImages[1] = new GameImage(S::s_menuPack, 0, 0, c.tileWidth, 6);
+    if (c.tileWidth <= 0) S::s_frameImages[1] = new GameImage(Game::s_menuPack, 0, 0, c.tileWidth, 6);
     layoutMenuScreens(true);
     EXPECT_EQ(S::s_frameTileCount, c.tiles);
     layoutMenuScreens(true);

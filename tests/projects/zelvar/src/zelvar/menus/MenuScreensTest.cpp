@@ -19,7 +19,6 @@ namespace zelvar {
 namespace {
 
 using menus_test::RealDataScope;
-using S = MenuStatics;
 
 struct ScreenSize {
   int width, height;
@@ -46,23 +45,23 @@ TEST(MenuScreensTest, MainMenuAndOptions) {
     SCOPED_TRACE(nameOf(size));
     RealDataScope data(size.width, size.height);
     if (!data.available) GTEST_SKIP() << "no data set at " << menus_test::gameDataPath();
-    S::s_mainMenu = new GameMenu();
-    S::s_mainMenu->setItems(data.text(u"MENU_MAIN"));
-    S::s_mainMenu->select(2);
-    settle(*S::s_mainMenu);
+    Game::s_mainMenu = new GameMenu();
+    Game::s_mainMenu->setItems(data.text(u"MENU_MAIN"));
+    Game::s_mainMenu->select(2);
+    settle(*Game::s_mainMenu);
     DPtr<DImage> screen = data.newScreen();
     DPtr<RecordingGraphics> g = new RecordingGraphics(screen);
-    S::s_mainMenu->paint(g);
+    Game::s_mainMenu->paint(g);
     EXPECT_TRUE(data.save("main_menu", screen));
 
     const bool touch = isTouchScreen();
-    S::s_optionsMenu = new GameMenu();
-    S::s_optionsMenu->setItems(data.text(touch ? u"MENU_OPTION_TOUCH" : u"MENU_OPTION"));
-    S::s_optionsMenu->itemOn[touch ? 3 : 5] = false;
-    S::s_optionsMenu->select(touch ? 1 : 2);
-    settle(*S::s_optionsMenu);
+    Game::s_optionsMenu = new GameMenu();
+    Game::s_optionsMenu->setItems(data.text(touch ? u"MENU_OPTION_TOUCH" : u"MENU_OPTION"));
+    Game::s_optionsMenu->itemOn[touch ? 3 : 5] = false;
+    Game::s_optionsMenu->select(touch ? 1 : 2);
+    settle(*Game::s_optionsMenu);
     screen = data.newScreen();
-    S::s_optionsMenu->paint(new RecordingGraphics(screen));
+    Game::s_optionsMenu->paint(new RecordingGraphics(screen));
     EXPECT_TRUE(data.save("options", screen));
   }
 }

@@ -23,7 +23,7 @@ class PagePaintTest : public ::testing::Test {
   PagePaintTest() {
     scope.mount();
     layoutMenuScreens(false);
-    MenuStatics::s_strOk = u"OK";
+    Game::s_strOk = u"OK";
     // The loading sequence builds the border strips; the bottom one is all these painters use.
     MenuStatics::s_borderStrips = new DObjectArrayOf<DImage>(3);
     MenuStatics::s_borderStrips[0] = DImage::createImage(240, 16);

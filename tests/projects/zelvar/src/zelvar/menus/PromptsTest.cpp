@@ -56,8 +56,8 @@ class PaintDialogTest : public ::testing::Test {
     layoutMenuScreens(false);
     MenuScope::makeBorders();
     tqm::gamelib::ImageFont::s_useSystemFont = true;
-    S::s_strYes = u"YES";
-    S::s_strNo = u"NO";
+    Game::s_strYes = u"YES";
+    Game::s_strNo = u"NO";
   }
   static DPtr<DObjectArrayOf<DString>> linesOf(const std::vector<std::u16string>& texts) {
     DPtr<DObjectArrayOf<DString>> lines =

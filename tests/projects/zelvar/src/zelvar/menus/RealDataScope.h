@@ -107,21 +107,21 @@ class RealDataScope {
   void loadMenuSide(int layoutClass) {
     using namespace tqm::gamelib;
     using tqm::microedition::lcdui::DImage;
-    using zelvar::MenuStatics;
-    MenuStatics::s_menuPack = new ImageManager(u"img/menu.pack");
-    MenuStatics::s_gamePack = new ImageManager(u"img/game.pack");
-    MenuStatics::s_infoImage = GameLib::loadImage(u"info");
-    MenuStatics::s_headerImage = GameLib::loadImage(u"header0");
-    MenuStatics::s_cornerImages = new tqm::lang::DObjectArrayOf<GameImage>(2);
-    MenuStatics::s_cornerImages[0] = MenuStatics::s_menuPack->getImage(u"border-lt");
-    MenuStatics::s_cornerImages[1] = MenuStatics::s_menuPack->getImage(u"border-rt");
+    using zelvar::Game;
+    Game::s_menuPack = new ImageManager(u"img/menu.pack");
+    Game::s_gamePack = new ImageManager(u"img/game.pack");
+    Game::s_infoImage = GameLib::loadImage(u"info");
+    Game::s_headerImage = GameLib::loadImage(u"header0");
+    Game::s_cornerImages = new tqm::lang::DObjectArrayOf<GameImage>(2);
+    Game::s_cornerImages[0] = Game::s_menuPack->getImage(u"border-lt");
+    Game::s_cornerImages[1] = Game::s_menuPack->getImage(u"border-rt");
     makeBorderStrips();
     texts = StringManager::createAndLoad(u"/dat/cfg_en.dat", StringManager::kModeUtfRecords, false);
-    MenuStatics::s_strOk = text(u"STR_OK");
-    MenuStatics::s_strExit = text(u"STR_EXIT");
-    MenuStatics::s_strBack = text(u"STR_BACK");
-    MenuStatics::s_strYes = text(u"STR_YES");
-    MenuStatics::s_strNo = text(u"STR_NO");
+    Game::s_strOk = text(u"STR_OK");
+    Game::s_strExit = text(u"STR_EXIT");
+    Game::s_strBack = text(u"STR_BACK");
+    Game::s_strYes = text(u"STR_YES");
+    Game::s_strNo = text(u"STR_NO");
     zelvar::setMenuLayoutTables(layoutClass, m_width);
     zelvar::layoutMenuScreens(false);
   }
@@ -129,11 +129,12 @@ class RealDataScope {
   void makeBorderStrips() {
     using namespace tqm::gamelib;
     using tqm::microedition::lcdui::DImage;
+    using zelvar::Game;
     using zelvar::MenuStatics;
     MenuStatics::s_borderStrips = new tqm::lang::DObjectArrayOf<DImage>(3);
     const char16_t* names[] = {u"border-h", u"border-v", u"borderV"};
     for (int i = 0; i < 3; ++i) {
-      tqm::lang::DPtr<GameImage> tile = MenuStatics::s_gamePack->getImage(names[i]);
+      tqm::lang::DPtr<GameImage> tile = Game::s_gamePack->getImage(names[i]);
       if (!tile) continue;
       const bool across = i == 0;
       tqm::lang::DPtr<DImage> strip =

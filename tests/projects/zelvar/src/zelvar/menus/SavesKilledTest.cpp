@@ -101,8 +101,8 @@ void setSettingsOfSave(int32_t k) {
   Game::s_soundManager->savedSoundVolume = k % 100;
   Game::s_soundManager->savedMusicVolume = (k + 50) % 100;
   for (int32_t i = 0; i < kLevels; ++i) {
-    MenuStatics::s_levelMenuA->itemOn[i] = (k >> i & 1) != 0;
-    MenuStatics::s_levelMenuB->itemOn[i] = (k >> i & 1) == 0;
+    Game::s_levelMenuA->itemOn[i] = (k >> i & 1) != 0;
+    Game::s_levelMenuB->itemOn[i] = (k >> i & 1) == 0;
   }
   Game::s_playerName = text(nameOfSave(k));
 }
@@ -144,10 +144,10 @@ class SavesKilledTest : public PageFixture {
  protected:
   SavesKilledTest() {
     Game::s_soundManager = new SoundManager(media);
-    MenuStatics::s_optionsMenu = listOf(kOptions);
-    MenuStatics::s_levelMenuA = listOf(kLevels);
-    MenuStatics::s_levelMenuB = listOf(kLevels);
-    MenuStatics::s_packLevelMenus = new DObjectArrayOf<GameMenu>(0);
+    Game::s_optionsMenu = listOf(kOptions);
+    Game::s_levelMenuA = listOf(kLevels);
+    Game::s_levelMenuB = listOf(kLevels);
+    Game::s_packLevelMenus = new DObjectArrayOf<GameMenu>(0);
   }
   ~SavesKilledTest() override {
     Game::s_soundManager = nullptr;

@@ -43,7 +43,7 @@ class ScreenFrameTest : public ::testing::Test {
     ImageFont::s_useSystemFont = true;
     Game::s_pageTitle = u"TITLE";
   }
-  DPtr<GameImage> frame(const char16_t* name) { return S::s_menuPack->getImage(name); }
+  DPtr<GameImage> frame(const char16_t* name) { return Game::s_menuPack->getImage(name); }
 
   MenuScope scope;
   DPtr<RecordingGraphics> g = new RecordingGraphics(DImage::createImage(240, 320));

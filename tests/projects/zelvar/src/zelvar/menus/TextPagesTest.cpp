@@ -182,8 +182,8 @@ TEST_F(TextPagesTest, TheResultPageShowsTheGridValueItAwards) {
   PageStatics::s_resultLabels =
       tqm::gamelib::StringManager::split(u"SCORE;POINTS;GRIDS;BONUS;TOTAL;STATS;CELLS;GRIDS;WON", u';');
   PageStatics::s_levelNames = tqm::gamelib::StringManager::split(u"REEF;DEEP", u';');
-  MenuStatics::s_strYes = u"YES";
-  MenuStatics::s_strNo = u"NO";
+  Game::s_strYes = u"YES";
+  Game::s_strNo = u"NO";
   struct Case {
     bool won;
     bool cleared;

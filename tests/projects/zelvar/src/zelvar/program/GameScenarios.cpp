@@ -16,7 +16,7 @@
 #include "zelvar/gameplay/GameState.h"
 #include "zelvar/gameplay/ItemBall.h"
 #include "zelvar/gameplay/Paddle.h"
-#include "zelvar/menus/MenuStatics.h"
+#include "zelvar/menus/GameMenu.h"
 
 namespace game_test {
 
@@ -26,7 +26,6 @@ using tqm::gamelib::GameLib;
 using tqm::gamelib::ScreenCanvas;
 using zelvar::Game;
 using zelvar::GameMenu;
-using M = zelvar::MenuStatics;
 
 // Steps between two presses of the same script action: a key takes two steps to arrive and a
 // menu glide about six.
@@ -71,10 +70,10 @@ bool startMessageShown() {
   return dynamic_cast<zelvar::StartMessageMenu*>(GameLib::s_currentGame.get()) != nullptr;
 }
 
-GameMenu* mainMenu() { return M::s_mainMenu.get(); }
-GameMenu* optionsMenu() { return M::s_optionsMenu.get(); }
+GameMenu* mainMenu() { return Game::s_mainMenu.get(); }
+GameMenu* optionsMenu() { return Game::s_optionsMenu.get(); }
 
-int32_t particlesItem() { return M::s_optionsMenu->itemCount() - 3; }
+int32_t particlesItem() { return Game::s_optionsMenu->itemCount() - 3; }
 
 void savePanel(const std::string& path) {
   int width = 0;
@@ -154,7 +153,7 @@ std::string tableText() {
 
 std::string unlockedLevels() {
   std::string text;
-  for (int32_t i = 0; i < M::s_levelMenuA->itemCount(); ++i) text += M::s_levelMenuA->itemOn[i] ? '1' : '0';
+  for (int32_t i = 0; i < Game::s_levelMenuA->itemCount(); ++i) text += Game::s_levelMenuA->itemOn[i] ? '1' : '0';
   return text;
 }
 
@@ -184,15 +183,15 @@ std::shared_ptr<Bot> addStartAndPlay(Script& script, RunFacts& facts,
       .then(pressUntil("start message read", kKeyFire,
                        [] { return appState() == STATE_CONFIRM_SOUND; }))
       .then(pressUntil("sound on", kKeyFire, [] { return appState() == STATE_MAIN_MENU; }))
-      .then(waitUntil("main menu settled", [] { return M::s_mainMenu->selected == 0; }))
+      .then(waitUntil("main menu settled", [] { return Game::s_mainMenu->selected == 0; }))
       .then(note("main menu picture", [framesPrefix] {
         if (!framesPrefix.empty()) savePanel(framesPrefix + "menu.png");
       }))
       .then(choose("new game", mainMenu, [] { return 0; },
                    [] { return appState() == STATE_WORLD_SELECT; }))
-      .then(choose("level set A", [] { return M::s_worldMenu.get(); }, [] { return 0; },
+      .then(choose("level set A", [] { return Game::s_worldMenu.get(); }, [] { return 0; },
                    [] { return appState() == STATE_LEVEL_SELECT; }))
-      .then(choose("first level", [] { return M::s_levelMenu.get(); }, [] { return 0; },
+      .then(choose("first level", [] { return Game::s_levelMenu.get(); }, [] { return 0; },
                    [] { return appState() == STATE_PLAYING; }))
       .then(waitUntil("ball on the paddle", [] {
         return Game::s_playImagesLoaded && Game::s_gameState == GS_READY;
@@ -202,7 +201,7 @@ std::shared_ptr<Bot> addStartAndPlay(Script& script, RunFacts& facts,
                platform::injectActivation(true);
              }})
       .then(note("continue selected", [&facts] {
-        facts.add("selectedAfterPause", std::to_string(M::s_mainMenu->target));
+        facts.add("selectedAfterPause", std::to_string(Game::s_mainMenu->target));
       }))
       .then(choose("continued", mainMenu, [] { return 1; },
                    [] { return appState() == STATE_PLAYING; }));
@@ -226,7 +225,7 @@ std::shared_ptr<Bot> addStartAndPlay(Script& script, RunFacts& facts,
 }  // namespace
 
 int32_t visibleMainMenuItem(int32_t command) {
-  for (int32_t i = 0; i < M::s_mainMenu->itemCount(); ++i)
+  for (int32_t i = 0; i < Game::s_mainMenu->itemCount(); ++i)
     if (zelvar::mainMenuCommandOf(i) == command) return i;
   return -1;
 }
@@ -269,7 +268,7 @@ void addFirstGame(Script& script, RunFacts& facts, const std::string& framesPref
       .then(choose("options", mainMenu, [] { return visibleMainMenuItem(kCommandOptions); },
                    [] { return appState() == STATE_OPTIONS; }))
       .then(choose("particles off", optionsMenu, particlesItem,
-                   [] { return !M::s_optionsMenu->itemOn[particlesItem()]; }))
+                   [] { return !Game::s_optionsMenu->itemOn[particlesItem()]; }))
       .then(pressUntil("options left", kKeySoftRight,
                        [] { return appState() == STATE_MAIN_MENU; }));
   addExit(script);
@@ -282,7 +281,7 @@ void addSecondGame(Script& script, RunFacts& facts) {
       .then(pressUntil("start message read", kKeyFire,
                        [] { return appState() == STATE_CONFIRM_SOUND; }))
       .then(note("stored settings", [&facts] {
-        facts.add("particlesOption", M::s_optionsMenu->itemOn[particlesItem()] ? "1" : "0");
+        facts.add("particlesOption", Game::s_optionsMenu->itemOn[particlesItem()] ? "1" : "0");
         facts.add("particlesOff", Game::s_particlesOff ? "1" : "0");
         facts.add("unlocked", unlockedLevels());
         facts.add("playerName", narrow(Game::s_playerName->view()));

@@ -37,8 +37,8 @@ void clickMainMenuRow(int32_t row) {
   SDL_GetDesktopDisplayMode(0, &desktop);
   const int scale = std::max(1, std::min(desktop.w / ScreenCanvas::s_screenWidth,
                                          desktop.h / ScreenCanvas::s_screenHeight));
-  const int x = M::s_mainMenu->centreX[row];
-  const int y = zelvar::GameMenu::s_firstRowY + M::s_mainMenu->itemY[row] + M::s_itemImages[0]->height / 2;
+  const int x = Game::s_mainMenu->centreX[row];
+  const int y = zelvar::GameMenu::s_firstRowY + Game::s_mainMenu->itemY[row] + M::s_itemImages[0]->height / 2;
   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
     SDL_Event event{};
     event.type = type;
@@ -52,7 +52,7 @@ void clickMainMenuRow(int32_t row) {
 Action clickUntil(std::string name, std::function<int32_t()> row, std::function<bool()> done) {
   auto count = std::make_shared<int>(0);
   return {std::move(name), std::move(done), [count, row] {
-            if ((*count)++ % 8 == 0 && zelvar::MenuStatics::s_mainMenu->selected >= 0) clickMainMenuRow(row());
+            if ((*count)++ % 8 == 0 && zelvar::Game::s_mainMenu->selected >= 0) clickMainMenuRow(row());
           }};
 }
 
@@ -78,7 +78,7 @@ TEST(SdlProgramTest, StartsReachesTheMainMenuTakesKeysAndClicksAndEndsCleanly) {
     script
         .then(pressUntil("main menu", SDLK_RETURN, [] { return appState() == zelvar::STATE_MAIN_MENU; }))
         .then(clickUntil("options selected", options, [options] {
-          return zelvar::MenuStatics::s_mainMenu->selected == options();
+          return zelvar::Game::s_mainMenu->selected == options();
         }))
         .then(clickUntil("options opened", options,
                          [] { return appState() == zelvar::STATE_OPTIONS; }))
