@@ -48,6 +48,7 @@ using FrameSets = DObjectArrayOf<FrameSet>;
 // Lines of a prompt's message.
 using TextLines = DObjectArrayOf<DString>;
 
+class Accelerometer;
 class CustomControls;
 class GameBGBuble;
 class GameMenu;
@@ -369,6 +370,21 @@ class Game : public tqm::gamelib::GameScreen {
   static DPtr<DObjectArrayOf<GameMenu>> s_packLevelMenus;
   // The level list in use: one of the three kinds above.
   static DPtr<GameMenu> s_levelMenu;
+
+  // --- The player's hands on play ----------------------------------------------------------
+  // Counts 2, 1, 0 while an up or down touch button is held: they act every third step.
+  static inline int32_t s_touchRepeat = 0;
+  // The touch button selected in the previous step, -1 none.
+  static inline int32_t s_lastTouchButton = -1;
+  // Set when the pointer placed the paddle; the tilt then needs a strong reading to move it.
+  static inline bool s_pointerSteered = false;
+  // Pointer y where the last radio drag was measured from.
+  static inline int32_t s_dragStartY = 0;
+  static inline int32_t s_tiltGain = 0xB336;
+  // Null without a tilt sensor; defined beside its class in play.
+  static DPtr<Accelerometer> s_accelerometer;
+  // The side the last wake bubbles came from: -1 left, 1 right, 0 none yet.
+  static inline int32_t s_paddleWakeDir = 0;
 
  private:
   // The menus put the main menu up with "continue" selected when play is interrupted.

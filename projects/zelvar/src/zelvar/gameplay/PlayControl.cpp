@@ -16,6 +16,9 @@
 
 namespace zelvar {
 
+// One of Game's statics, defined where its class is complete.
+DPtr<Accelerometer> Game::s_accelerometer;
+
 namespace {
 
 using tqm::gamelib::fpDiv;
@@ -23,7 +26,6 @@ using tqm::gamelib::fpFromInt;
 using tqm::gamelib::fpMul;
 using tqm::gamelib::ScreenCanvas;
 using tqm::lang::DMath;
-using C = PlayControl;
 
 constexpr int32_t kTiltThreshold = 0x1800;
 constexpr int32_t kSteeredTiltThreshold = 0x18000;
@@ -55,10 +57,10 @@ int32_t pressTouchButtons() {
       selected = i;
     }
   }
-  if (--C::s_touchRepeat < 0) C::s_touchRepeat = 2;
+  if (--Game::s_touchRepeat < 0) Game::s_touchRepeat = 2;
   if (selected == kTouchFire) flags.fire = true;
-  if (selected == kTouchUp && C::s_touchRepeat == 0) flags.up = true;
-  if (selected == kTouchDown && C::s_touchRepeat == 0) flags.down = true;
+  if (selected == kTouchUp && Game::s_touchRepeat == 0) flags.up = true;
+  if (selected == kTouchDown && Game::s_touchRepeat == 0) flags.down = true;
   return selected;
 }
 
@@ -83,23 +85,23 @@ bool followPointer() {
   // The size step goes along, or every follow would undo an enlarge or a shrink.
   placePaddle(fpDiv(fpFromInt(left), fpFromInt(Game::s_unitPx)), Game::s_paddleY,
               Paddle::s_sizeStep);
-  C::s_pointerSteered = true;
+  Game::s_pointerSteered = true;
   return true;
 }
 
 bool tiltPaddle(bool moved) {
-  if (!Game::s_tiltControl || !C::s_accelerometer) return moved;
-  const int32_t reading = C::s_accelerometer->tilt();
-  const int32_t speed = fpMul(DMath::abs(reading), C::s_tiltGain);
-  const int32_t threshold = timedBonusRunning(kTimedAuto) || C::s_pointerSteered
+  if (!Game::s_tiltControl || !Game::s_accelerometer) return moved;
+  const int32_t reading = Game::s_accelerometer->tilt();
+  const int32_t speed = fpMul(DMath::abs(reading), Game::s_tiltGain);
+  const int32_t threshold = timedBonusRunning(kTimedAuto) || Game::s_pointerSteered
                                 ? kSteeredTiltThreshold
                                 : kTiltThreshold;
   if (reading < -threshold) {
-    C::s_pointerSteered = false;
+    Game::s_pointerSteered = false;
     return movePaddleLeft(true, speed);
   }
   if (reading > threshold) {
-    C::s_pointerSteered = false;
+    Game::s_pointerSteered = false;
     return movePaddleRight(true, speed);
   }
   return moved;
@@ -154,12 +156,12 @@ void paddleWake() {
   auto& flags = actions();
   const int32_t y = pixelsOf(Paddle::s_y) + Game::s_fieldY;
   // The paddle's pixel x already counts the field's origin.
-  if (flags.left && C::s_paddleWakeDir != -1) {
+  if (flags.left && Game::s_paddleWakeDir != -1) {
     GameBGBuble::spawnAt(Paddle::s_pixelX + paddleImageWidth(), y);
-    C::s_paddleWakeDir = -1;
-  } else if (flags.right && C::s_paddleWakeDir != 1) {
+    Game::s_paddleWakeDir = -1;
+  } else if (flags.right && Game::s_paddleWakeDir != 1) {
     GameBGBuble::spawnAt(Paddle::s_pixelX, y);
-    C::s_paddleWakeDir = 1;
+    Game::s_paddleWakeDir = 1;
   }
 }
 
@@ -187,9 +189,9 @@ int32_t controlPaddle() {
   if (flags.left) moved = movePaddleLeft(true, 0);
   if (flags.right) moved = movePaddleRight(true, 0);
   const int32_t selected = touchLayout() ? pressTouchButtons() : -1;
-  if (selected == -1 && (C::s_lastTouchButton == kTouchUp || C::s_lastTouchButton == kTouchDown))
+  if (selected == -1 && (Game::s_lastTouchButton == kTouchUp || Game::s_lastTouchButton == kTouchDown))
     flags.up = flags.down = false;
-  C::s_lastTouchButton = selected;
+  Game::s_lastTouchButton = selected;
   if (selected == -1 && (flags.pointerPressed || flags.pointerDragged))
     moved = Game::s_pointerFollow ? followPointer() : nudgeTowardPointer(moved);
   moved = tiltPaddle(moved);
@@ -204,13 +206,13 @@ void steerByRadio(int32_t selectedButton) {
   const int32_t y = ScreenCanvas::s_pointerY;
   if (selectedButton == -1) {
     if (flags.pointerPressed && !flags.pointerDragged) {
-      C::s_dragStartY = y;
-    } else if (flags.pointerDragged && y <= C::s_dragStartY - kRadioDragPx) {
+      Game::s_dragStartY = y;
+    } else if (flags.pointerDragged && y <= Game::s_dragStartY - kRadioDragPx) {
       flags.up = true;
-      C::s_dragStartY = y;
-    } else if (flags.pointerDragged && y >= C::s_dragStartY + kRadioDragPx) {
+      Game::s_dragStartY = y;
+    } else if (flags.pointerDragged && y >= Game::s_dragStartY + kRadioDragPx) {
       flags.down = true;
-      C::s_dragStartY = y;
+      Game::s_dragStartY = y;
     }
   }
   const int32_t turn = (flags.up ? -kRadioTurn : 0) + (flags.down ? kRadioTurn : 0);

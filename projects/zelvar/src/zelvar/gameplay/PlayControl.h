@@ -16,22 +16,6 @@ class Accelerometer : public tqm::lang::DObject {
   virtual int32_t tilt() = 0;
 };
 
-struct PlayControl {
-  // Counts 2, 1, 0 while an up or down touch button is held: they act every third step.
-  static inline int32_t s_touchRepeat = 0;
-  // The touch button selected in the previous step, -1 none.
-  static inline int32_t s_lastTouchButton = -1;
-  // Set when the pointer placed the paddle; the tilt then needs a strong reading to move it.
-  static inline bool s_pointerSteered = false;
-  // Pointer y where the last radio drag was measured from.
-  static inline int32_t s_dragStartY = 0;
-  static inline int32_t s_tiltGain = 0xB336;
-  // Null without a tilt sensor.
-  static inline DPtr<Accelerometer> s_accelerometer;
-  // The side the last wake bubbles came from: -1 left, 1 right, 0 none yet.
-  static inline int32_t s_paddleWakeDir = 0;
-};
-
 // A pointer press inside the panel's pause button sets the left-soft action.
 void checkPanelPauseButton();
 // Bubbles off the trailing end of the paddle when it turns.

@@ -86,7 +86,7 @@ TEST_F(PlayControlTest, AHeldUpButtonActsEveryThirdStepAndItsReleaseClearsUp) {
   flags().pointerPressed = false;
   controlPaddle();
   EXPECT_FALSE(flags().up);
-  EXPECT_EQ(PlayControl::s_lastTouchButton, -1);
+  EXPECT_EQ(Game::s_lastTouchButton, -1);
 }
 
 TEST_F(PlayControlTest, TheFollowedPointerCentresThePaddleAndKeepsItsSize) {
@@ -100,7 +100,7 @@ TEST_F(PlayControlTest, TheFollowedPointerCentresThePaddleAndKeepsItsSize) {
   EXPECT_EQ(Paddle::s_width, Game::s_paddleWidths[2]);
   const int32_t left = 120 - Paddle::s_pixelWidth / 2 - Game::s_fieldX;
   EXPECT_EQ(Paddle::s_x, tqm::gamelib::fpDiv(left << 16, 22 << 16));
-  EXPECT_TRUE(PlayControl::s_pointerSteered);
+  EXPECT_TRUE(Game::s_pointerSteered);
 }
 
 TEST_F(PlayControlTest, TheNudgedPaddleMovesTowardAPointerOffItsCentre) {
@@ -131,7 +131,7 @@ TEST_F(PlayControlTest, TheNudgedPaddleMovesTowardAPointerOffItsCentre) {
 
 TEST_F(PlayControlTest, TiltMovesOnlyPastItsThresholdAndHarderAfterThePointerSteered) {
   DPtr<FixedTilt> tilt = new FixedTilt();
-  PlayControl::s_accelerometer = tilt;
+  Game::s_accelerometer = tilt;
   Game::s_tiltControl = true;
   PlaySeams::touchScreen = [] { return 0; };
   struct Case {
@@ -145,13 +145,13 @@ TEST_F(PlayControlTest, TiltMovesOnlyPastItsThresholdAndHarderAfterThePointerSte
     SCOPED_TRACE(testing::Message() << std::hex << c.reading);
     placePaddle(4 * kOne, Game::s_paddleY, 1);
     Game::s_paddleInput = false;
-    PlayControl::s_pointerSteered = c.steered;
+    Game::s_pointerSteered = c.steered;
     tilt->reading = c.reading;
     const int32_t before = Paddle::s_x;
     controlPaddle();
     const int32_t moved = Paddle::s_x - before;
     EXPECT_EQ(moved > 0 ? 1 : moved < 0 ? -1 : 0, c.expect);
-    EXPECT_EQ(PlayControl::s_pointerSteered, c.steered && c.expect == 0);
+    EXPECT_EQ(Game::s_pointerSteered, c.steered && c.expect == 0);
   }
 }
 
@@ -185,7 +185,7 @@ TEST_F(PlayControlTest, TheRadioTurnsEveryBallFifteenDegreesWithinATurn) {
   flags().up = flags().down = false;
   press(50, 200);
   steerByRadio(-1);
-  EXPECT_EQ(PlayControl::s_dragStartY, 200);
+  EXPECT_EQ(Game::s_dragStartY, 200);
   flags().pointerDragged = true;
   ScreenCanvas::s_pointerY = 195;
   steerByRadio(-1);
@@ -193,7 +193,7 @@ TEST_F(PlayControlTest, TheRadioTurnsEveryBallFifteenDegreesWithinATurn) {
   ScreenCanvas::s_pointerY = 194;
   steerByRadio(-1);
   EXPECT_TRUE(flags().up);
-  EXPECT_EQ(PlayControl::s_dragStartY, 194);
+  EXPECT_EQ(Game::s_dragStartY, 194);
 }
 
 }  // namespace
