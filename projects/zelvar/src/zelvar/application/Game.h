@@ -386,6 +386,19 @@ class Game : public tqm::gamelib::GameScreen {
   // The side the last wake bubbles came from: -1 left, 1 right, 0 none yet.
   static inline int32_t s_paddleWakeDir = 0;
 
+  // --- The play layout (set once by layoutPlayScreen) --------------------------------------
+  // The in-game panel's left edge; right-aligned when the panel is wider than the screen.
+  static inline int32_t s_panelX = 0;
+  // 2 x the ball radius (16.16): a glued ball is drawn this far above the paddle.
+  static inline int32_t s_ballDiameter = 0;
+  // Steps per shared animation frame, and the shared frame count (the antenna's).
+  static inline int32_t s_sharedAnimPeriod = 1;
+  static inline int32_t s_sharedAnimFrameCount = 1;
+  // The rocket's flame relative to the rocket, pixels.
+  static inline int32_t s_rocketFlameDX = 0;
+  static inline int32_t s_rocketFlameDY = 0;
+  static inline bool s_playLayoutDone = false;
+
  private:
   // The menus put the main menu up with "continue" selected when play is interrupted.
   void selectContinueInMainMenu();

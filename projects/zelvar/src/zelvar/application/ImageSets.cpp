@@ -58,7 +58,7 @@ bool switchRequestedImageSet() {
   }
   if (Game::s_needPlayImages) {
     if (!Game::s_keepImageSets) releaseMenuStatics();
-    if (!PlayLayout::s_playLayoutDone)
+    if (!Game::s_playLayoutDone)
       layoutPlayScreen(false);
     else
       loadPlayImages();

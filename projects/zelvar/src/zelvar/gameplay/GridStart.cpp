@@ -16,7 +16,6 @@
 #include "zelvar/gameplay/ItemEffect.h"
 #include "zelvar/gameplay/ItemSensor.h"
 #include "zelvar/gameplay/Paddle.h"
-#include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/gameplay/PlayMath.h"
 #include "zelvar/gameplay/TimedBonuses.h"
 
@@ -253,8 +252,8 @@ void stepCellAnimation() {
       frames[k] = 0;
     }
   }
-  if (++Game::s_sharedAnimTicks == PlayLayout::s_sharedAnimPeriod) {
-    if (++Game::s_sharedAnimFrame >= PlayLayout::s_sharedAnimFrameCount) Game::s_sharedAnimFrame = 0;
+  if (++Game::s_sharedAnimTicks == Game::s_sharedAnimPeriod) {
+    if (++Game::s_sharedAnimFrame >= Game::s_sharedAnimFrameCount) Game::s_sharedAnimFrame = 0;
     Game::s_sharedAnimTicks = 0;
   }
 }

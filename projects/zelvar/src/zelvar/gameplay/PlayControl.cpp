@@ -8,7 +8,6 @@
 #include "zelvar/gameplay/GameBGBuble.h"
 #include "zelvar/gameplay/ItemBall.h"
 #include "zelvar/gameplay/Paddle.h"
-#include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/gameplay/PlayMath.h"
 #include "zelvar/gameplay/PlaySeams.h"
 #include "zelvar/gameplay/TimedBonuses.h"
@@ -147,7 +146,7 @@ void checkPanelPauseButton() {
   DPtr<GameImage> panel = Game::s_panelImage;
   if (!flags.pointerPressed || y <= panelY || !panel) return;
   DPtr<DintArray> rect = Game::s_pauseButtonRect;
-  const int32_t right = PlayLayout::s_panelX + panel->width;
+  const int32_t right = Game::s_panelX + panel->width;
   if (right - rect[0] < x && x < right - rect[2] && panelY + rect[1] < y && y < panelY + rect[3])
     flags.leftSoft = true;
 }

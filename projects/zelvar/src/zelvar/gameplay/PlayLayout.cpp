@@ -45,7 +45,7 @@ void layOutPanelAndField() {
   DPtr<GameImage> panel = Game::s_panelImage;
   const int32_t panelWidth = panel ? panel->width : 0;
   const int32_t panelHeight = panel ? panel->height : 0;
-  PlayLayout::s_panelX = screenWidth < panelWidth ? screenWidth - panelWidth
+  Game::s_panelX = screenWidth < panelWidth ? screenWidth - panelWidth
                                                   : (screenWidth - panelWidth) / 2;
   Game::s_panelY = ScreenCanvas::s_screenHeight - panelHeight;
   Game::s_fieldX = (screenWidth - kFieldColumns * unit) >> 1;
@@ -68,7 +68,7 @@ void layOutPaddleAndBall() {
   Game::s_ballRadiusPx = pixelsOf(r);
   Game::s_ballProbeOffset = fpMul(fpCosDeg(kProbeDegrees), r);
   Game::s_ballLimitY = Game::s_paddleY - 2 * r;
-  PlayLayout::s_ballDiameter = Game::s_paddleY - Game::s_ballLimitY;
+  Game::s_ballDiameter = Game::s_paddleY - Game::s_ballLimitY;
   DPtr<DintArray> widths = new DintArray(3);
   for (int32_t i = 0; i < widths->length; ++i)
     widths[i] = fpDiv(fpFromInt(Game::s_paddleFrames[i]->width + 1), fpFromInt(unit));
@@ -76,8 +76,8 @@ void layOutPaddleAndBall() {
 }
 
 void layOutAnimationTables() {
-  PlayLayout::s_sharedAnimPeriod = 1;
-  PlayLayout::s_sharedAnimFrameCount = countOf(Game::s_gluePaddleFrames[0]);
+  Game::s_sharedAnimPeriod = 1;
+  Game::s_sharedAnimFrameCount = countOf(Game::s_gluePaddleFrames[0]);
   const int32_t flash = countOf(Game::s_teleportFxFrames);
   const int32_t flashFrames = 3 * flash - flash / 2;
   Game::s_effectFrameCounts =
@@ -104,7 +104,7 @@ void layoutPlayScreen(bool imagesLoaded) {
   layOutPanelAndField();
   layOutPaddleAndBall();
   layOutAnimationTables();
-  PlayLayout::s_playLayoutDone = true;
+  Game::s_playLayoutDone = true;
 }
 
 }  // namespace zelvar

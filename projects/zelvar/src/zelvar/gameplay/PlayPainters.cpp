@@ -1,6 +1,7 @@
 #include "zelvar/gameplay/PlayPainters.h"
 
 #include "gamelib/FixedPoint.h"
+#include "zelvar/application/Game.h"
 #include "zelvar/gameplay/Cells.h"
 #include "zelvar/gameplay/GamePlay.h"
 #include "zelvar/gameplay/GameState.h"
@@ -12,7 +13,6 @@
 #include "zelvar/gameplay/ItemSensor.h"
 #include "zelvar/gameplay/Paddle.h"
 #include "zelvar/gameplay/PlayImages.h"
-#include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/gameplay/PlayMath.h"
 #include "zelvar/gameplay/PlaySeams.h"
 
@@ -105,9 +105,9 @@ void boostRocket(DPtr<DGraphics> g, ItemBall& ball, int32_t yOffset) {
   DPtr<GameImage> rocket = frameOf(Game::s_ballFrames[kBallRocket], 0);
   DPtr<GameImage> image = flames[flame % flames->length];
   image->draw(g,
-              pixelsOf(ball.x) + (rocket->width - image->width) / 2 + PlayLayout::s_rocketFlameDX +
+              pixelsOf(ball.x) + (rocket->width - image->width) / 2 + Game::s_rocketFlameDX +
                   Game::s_fieldX - kBallInset,
-              pixelsOf(ball.y) + rocket->height / 2 + PlayLayout::s_rocketFlameDY +
+              pixelsOf(ball.y) + rocket->height / 2 + Game::s_rocketFlameDY +
                   Game::s_fieldY + yOffset - kBallInset,
               false, 255);
   flame = (flame + 1) % flames->length;
@@ -234,7 +234,7 @@ void paintBalls(DPtr<DGraphics> g, int32_t yOffset) {
     int32_t& frame = ball.frame;
     if (set == kBallRocket) boostRocket(g, ball, yOffset);
     if (!ball.isMine() && (ball.fire || ball.ice) && !ball.glued) paintTrail(g, ball, set, yOffset);
-    const int32_t y = ball.glued ? Paddle::s_y - PlayLayout::s_ballDiameter : ball.y;
+    const int32_t y = ball.glued ? Paddle::s_y - Game::s_ballDiameter : ball.y;
     DPtr<FrameSet> frames = Game::s_ballFrames[set];
     // A mode change may leave the frame past the end of a shorter set.
     if (frame >= frames->length) frame = 0;

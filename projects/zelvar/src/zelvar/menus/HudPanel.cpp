@@ -6,7 +6,6 @@
 #include "gamelib/ScreenCanvas.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/gameplay/GamePlay.h"
-#include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/gameplay/TimedBonuses.h"
 #include "zelvar/menus/PageStatics.h"
 #include "zelvar/menus/ScreenFrame.h"
@@ -100,7 +99,7 @@ bool lampLit(int32_t slot) {
 }
 
 void paintHudPanel(DPtr<DGraphics> g) {
-  const int32_t panelX = PlayLayout::s_panelX;
+  const int32_t panelX = Game::s_panelX;
   const int32_t panelY = Game::s_panelY;
   Game::s_panelImage->draw(g, panelX, panelY, true, 255);
   paintScore(g, panelX, panelY);

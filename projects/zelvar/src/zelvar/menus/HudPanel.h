@@ -2,7 +2,7 @@
 // The in-game panel (score digits, speed gauge, auto-play and clock lamps) and the level box
 // shown over the playfield while the ball waits: the task of the grid and the level number.
 // Positions come from Game's panel layout, relative to the panel's top-left corner
-// (PlayLayout::s_panelX, Game::s_panelY).
+// (Game::s_panelX, Game::s_panelY).
 #include <cstdint>
 
 #include "common/lang/DString.h"

@@ -24,7 +24,6 @@
 #include "zelvar/application/Game.h"
 #include "zelvar/application/ResolutionClasses.h"
 #include "zelvar/gameplay/GamePlay.h"
-#include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/gameplay/TimedBonuses.h"
 #include "zelvar/menus/GameMenu.h"
 
@@ -105,7 +104,7 @@ class LoadedGameTest : public ::testing::Test {
     if (m_started) scope.application->destroyApp(true);
     Game::s_worldCount = 0;
     Game::s_playImagesLoaded = false;
-    zelvar::PlayLayout::s_playLayoutDone = false;
+    zelvar::Game::s_playLayoutDone = false;
     zelvar::resetTimedBonuses();
     // A test may have played another device.
     tqm::lang::DSystem::resetTouchScreenAnswer();

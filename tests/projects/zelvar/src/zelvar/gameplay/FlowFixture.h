@@ -8,12 +8,12 @@
 #include "LevelPackBytes.h"
 #include "PlayFixture.h"
 #include "support/FakeClockScope.h"
+#include "zelvar/application/Game.h"
 #include "zelvar/gameplay/GamePlay.h"
 #include "zelvar/gameplay/GridStart.h"
 #include "zelvar/gameplay/ItemBgObject.h"
 #include "zelvar/gameplay/PlayControl.h"
 #include "zelvar/gameplay/PlayImages.h"
-#include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/gameplay/PlayPainters.h"
 #include "zelvar/gameplay/PlaySeams.h"
 
@@ -34,11 +34,11 @@ inline void resetFlowStatics() {
   Game::s_dragStartY = 0;
   Game::s_accelerometer = nullptr;
   Game::s_paddleWakeDir = 0;
-  PlayLayout::s_panelX = 0;
-  PlayLayout::s_ballDiameter = 0;
-  PlayLayout::s_sharedAnimPeriod = 1;
-  PlayLayout::s_sharedAnimFrameCount = 1;
-  PlayLayout::s_playLayoutDone = false;
+  Game::s_panelX = 0;
+  Game::s_ballDiameter = 0;
+  Game::s_sharedAnimPeriod = 1;
+  Game::s_sharedAnimFrameCount = 1;
+  Game::s_playLayoutDone = false;
   PlaySeams::isHighScore = nullptr;
   PlaySeams::levelCount = nullptr;
   PlaySeams::ensureHudImages = nullptr;

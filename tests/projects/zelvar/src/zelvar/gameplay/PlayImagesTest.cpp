@@ -7,6 +7,7 @@
 #include "common/lang/DExceptionBase.h"
 #include "support/Narrow.h"
 #include "zelvar/application/AppState.h"
+#include "zelvar/gameplay/PlayLayout.h"
 
 namespace zelvar::test {
 namespace {

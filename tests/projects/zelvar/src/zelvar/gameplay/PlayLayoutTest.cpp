@@ -39,7 +39,7 @@ TEST_F(PlayLayoutTest, ThePlayfieldFitsEachScreenFamily) {
     EXPECT_EQ(Game::s_fieldRight, c.fieldRight);
     EXPECT_EQ(Game::s_wallLeftX, c.wallLeftX);
     EXPECT_TRUE(PlayImages::s_wallStrips[2]) << "room for the outer wall";
-    EXPECT_EQ(PlayLayout::s_panelX, 0);
+    EXPECT_EQ(Game::s_panelX, 0);
     EXPECT_EQ(Game::s_panelY, c.panelY);
     EXPECT_EQ(Game::s_paddleY, c.paddleY);
     EXPECT_EQ(Game::s_netY, c.paddleY + 0x6666);
@@ -47,7 +47,7 @@ TEST_F(PlayLayoutTest, ThePlayfieldFitsEachScreenFamily) {
     EXPECT_EQ(Game::s_ballRadius, c.radius);
     EXPECT_EQ(Game::s_ballRadiusPx, c.radiusPx);
     EXPECT_EQ(Game::s_ballLimitY, c.paddleY - 2 * c.radius);
-    EXPECT_EQ(PlayLayout::s_ballDiameter, 2 * c.radius);
+    EXPECT_EQ(Game::s_ballDiameter, 2 * c.radius);
     EXPECT_EQ(Game::s_paddleWidths[0], c.narrowPaddle);
     EXPECT_EQ(Game::s_paddleWidths[1], 3 * kOne);
     EXPECT_EQ(Game::s_paddleWidths[2], 4 * kOne);
@@ -55,7 +55,7 @@ TEST_F(PlayLayoutTest, ThePlayfieldFitsEachScreenFamily) {
     EXPECT_EQ(Game::s_animFrameTicks[0], 12 / 4);
     EXPECT_EQ(Game::s_animFrameTicks[4], 28 / 4);
     EXPECT_EQ(Game::s_effectFrameCounts[4], 3 * 4 - 2);
-    EXPECT_TRUE(PlayLayout::s_playLayoutDone);
+    EXPECT_TRUE(Game::s_playLayoutDone);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "support/TempProgramFolder.h"
 #include "zelvar/application/ResolutionClasses.h"
 #include "zelvar/gameplay/GameBGBuble.h"
+#include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/gameplay/PlayPainters.h"
 
 #ifdef GAME_DATA
@@ -75,7 +76,7 @@ class PlayScreenHarness {
     GameBGBuble::paintAll(g);
     paintParticles(g);
     paintGame(g);
-    if (Game::s_panelImage) Game::s_panelImage->draw(g, PlayLayout::s_panelX, Game::s_panelY, true, 255);
+    if (Game::s_panelImage) Game::s_panelImage->draw(g, Game::s_panelX, Game::s_panelY, true, 255);
     return m_frame;
   }
 

@@ -5,9 +5,9 @@
 
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
 #include "projects/zelvar/src/zelvar/menus/FrameDraws.h"
+#include "zelvar/application/Game.h"
 #include "zelvar/gameplay/GamePlay.h"
 #include "zelvar/gameplay/GameState.h"
-#include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/gameplay/TimedBonuses.h"
 #include "zelvar/menus/HudPanel.h"
 #include "zelvar/menus/PageStatics.h"
@@ -50,7 +50,7 @@ class HudPaintTest : public ::testing::Test {
     scope.mount();
     Game::s_panelPack = new tqm::gamelib::ImageManager(u"img/panel.pack");
     ensureHudImages(false);
-    PlayLayout::s_panelX = kPanelX;
+    Game::s_panelX = kPanelX;
     Game::s_panelY = kPanelY;
     screen = DImage::createImage(240, 320);
     g = new RecordingGraphics(screen);
@@ -59,7 +59,7 @@ class HudPaintTest : public ::testing::Test {
     releasePageStatics();
     resetTimedBonuses();
     Game::s_panelY = 0;
-    PlayLayout::s_panelX = 0;
+    Game::s_panelX = 0;
     GamePlay::s_readyHint = false;
   }
 

@@ -9,8 +9,8 @@
 #include "projects/zelvar/src/zelvar/menus/RealDataScope.h"
 #include "support/RecordingGraphics.h"
 #include "zelvar/application/AppState.h"
+#include "zelvar/application/Game.h"
 #include "zelvar/gameplay/GamePlay.h"
-#include "zelvar/gameplay/PlayLayout.h"
 #include "zelvar/gameplay/TimedBonuses.h"
 #include "zelvar/menus/AboutPage.h"
 #include "zelvar/menus/CustomControls.h"
@@ -54,7 +54,7 @@ class PageScreens {
     Game::s_gameState = 0;
     Game::s_appState = 0;
     Game::s_panelY = 0;
-    PlayLayout::s_panelX = 0;
+    Game::s_panelX = 0;
     GamePlay::s_readyHint = false;
   }
 
@@ -166,7 +166,7 @@ TEST(PageScreensTest, InGamePanelAndLevelBox) {
     ensureHudImages(false);
     ASSERT_TRUE(Game::s_panelImage);
     ASSERT_TRUE(PageStatics::s_digitImages);
-    PlayLayout::s_panelX = (size.width - Game::s_panelImage->width) / 2;
+    Game::s_panelX = (size.width - Game::s_panelImage->width) / 2;
     Game::s_panelY = size.height - Game::s_panelImage->height;
     Game::s_score = 1234567;
     Game::s_speedLevel = 2;
