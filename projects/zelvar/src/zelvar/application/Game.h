@@ -58,6 +58,7 @@ class ItemBonus;
 class ItemEffect;
 class ItemSensor;
 class TouchButton;
+struct ScrollOffset;
 
 class Game : public tqm::gamelib::GameScreen {
  public:
@@ -398,6 +399,14 @@ class Game : public tqm::gamelib::GameScreen {
   static inline int32_t s_rocketFlameDX = 0;
   static inline int32_t s_rocketFlameDY = 0;
   static inline bool s_playLayoutDone = false;
+
+  // --- The view's scroll between grids -----------------------------------------------------
+  // Offsets of layers A, B and C (GridStart.h); defined beside their type in play.
+  static ScrollOffset s_scrollA;
+  static ScrollOffset s_scrollB;
+  static ScrollOffset s_scrollC;
+  // 16.16 remainder of the background drift.
+  static inline int32_t s_scrollDrift = 0;
 
  private:
   // The menus put the main menu up with "continue" selected when play is interrupted.

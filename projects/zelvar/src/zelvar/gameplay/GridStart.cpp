@@ -21,6 +21,11 @@
 
 namespace zelvar {
 
+// Game's statics of play's own type, defined where it is complete.
+ScrollOffset Game::s_scrollA;
+ScrollOffset Game::s_scrollB;
+ScrollOffset Game::s_scrollC;
+
 namespace {
 
 using tqm::gamelib::fpFromInt;
@@ -150,9 +155,9 @@ int32_t gridAreaHeight() { return Game::s_fieldY + kGridRows * Game::s_unitPx; }
 void scrollIn(bool fromAbove) {
   const int32_t p = Game::s_panelY;
   const int32_t h = gridAreaHeight();
-  ScrollOffset& a = PlayView::s_scrollA;
-  ScrollOffset& b = PlayView::s_scrollB;
-  ScrollOffset& c = PlayView::s_scrollC;
+  ScrollOffset& a = Game::s_scrollA;
+  ScrollOffset& b = Game::s_scrollB;
+  ScrollOffset& c = Game::s_scrollC;
   a.target = b.target = c.target = 0;
   if (fromAbove) {
     b.value = c.value = p;
@@ -209,7 +214,7 @@ int32_t scrollStepOf(int32_t distance) {
 
 void scrollUpAndOut() {
   const int32_t p = Game::s_panelY;
-  for (ScrollOffset* offset : {&PlayView::s_scrollA, &PlayView::s_scrollB, &PlayView::s_scrollC})
+  for (ScrollOffset* offset : {&Game::s_scrollA, &Game::s_scrollB, &Game::s_scrollC})
     *offset = {0, p, scrollStepOf(p)};
   Game::s_scrollVelocity = Game::s_scrollSpeed;
 }
@@ -217,20 +222,20 @@ void scrollUpAndOut() {
 void scrollDownAndOut() {
   const int32_t p = Game::s_panelY;
   const int32_t h = gridAreaHeight();
-  PlayView::s_scrollA = PlayView::s_scrollB = {0, p - h, scrollStepOf(p - h)};
-  PlayView::s_scrollC = {0, -h, scrollStepOf(-h)};
+  Game::s_scrollA = Game::s_scrollB = {0, p - h, scrollStepOf(p - h)};
+  Game::s_scrollC = {0, -h, scrollStepOf(-h)};
   Game::s_scrollVelocity = -Game::s_scrollSpeed;
 }
 
 bool stepScroll() {
-  const bool a = stepOffset(PlayView::s_scrollA);
-  const bool b = stepOffset(PlayView::s_scrollB);
-  const bool c = stepOffset(PlayView::s_scrollC);
-  PlayView::s_scrollDrift += Game::s_scrollVelocity;
+  const bool a = stepOffset(Game::s_scrollA);
+  const bool b = stepOffset(Game::s_scrollB);
+  const bool c = stepOffset(Game::s_scrollC);
+  Game::s_scrollDrift += Game::s_scrollVelocity;
   // The whole pixels move the background; the fraction left over is dropped.
-  if (const int32_t pixels = fpToInt(PlayView::s_scrollDrift); pixels != 0) {
+  if (const int32_t pixels = fpToInt(Game::s_scrollDrift); pixels != 0) {
     Game::s_backgroundScroll += pixels;
-    PlayView::s_scrollDrift = 0;
+    Game::s_scrollDrift = 0;
   }
   return a && b && c;
 }

@@ -13,14 +13,6 @@ struct ScrollOffset {
   int32_t step = 0;
 };
 
-struct PlayView {
-  static inline ScrollOffset s_scrollA;
-  static inline ScrollOffset s_scrollB;
-  static inline ScrollOffset s_scrollC;
-  // 16.16 remainder of the background drift.
-  static inline int32_t s_scrollDrift = 0;
-};
-
 // Where a ball waiting on the paddle lies: a little right of the paddle's centre line.
 int32_t ballRestX();
 // Builds the objects of Game::s_targetGrid, scrolls into it and leaves play in

@@ -135,12 +135,12 @@ void paintGame(DPtr<DGraphics> g) {
   // The particles, the backmost layer, come with the background that the paint dispatcher
   // draws first in every state, so they are drawn once per frame.
   paintBgObjects(g);
-  paintCells(g, PlayView::s_scrollC.value);
-  paintEffects(g, PlayView::s_scrollC.value);
-  paintPaddle(g, PlayView::s_scrollA.value);
+  paintCells(g, Game::s_scrollC.value);
+  paintEffects(g, Game::s_scrollC.value);
+  paintPaddle(g, Game::s_scrollA.value);
   paintWalls(g);
-  paintCapsules(g, PlayView::s_scrollA.value);
-  paintBalls(g, PlayView::s_scrollB.value);
+  paintCapsules(g, Game::s_scrollA.value);
+  paintBalls(g, Game::s_scrollB.value);
   paintTouchButtons(g);
   const bool waiting = Game::s_gameState == GS_READY || Game::s_gameState == GS_SCROLL_TO_READY;
   if (!waiting || !GamePlay::s_readyHint || !PlaySeams::paintLevelInfo) return;

@@ -23,8 +23,8 @@ inline constexpr int64_t kClockStart = 100000;
 
 // Play's flow statics and seams as a fresh run has them.
 inline void resetFlowStatics() {
-  PlayView::s_scrollA = PlayView::s_scrollB = PlayView::s_scrollC = {};
-  PlayView::s_scrollDrift = 0;
+  Game::s_scrollA = Game::s_scrollB = Game::s_scrollC = {};
+  Game::s_scrollDrift = 0;
   Game::s_backgroundScroll = 0;
   GamePlay::s_readyHint = false;
   GamePlay::s_lostTime = 0;

@@ -58,7 +58,7 @@ TEST_F(GamePlayFlowTest, ABallOverTheTopOfALowerGridClimbsAfterTheWait) {
   tick();
   EXPECT_EQ(Game::s_gameState, GS_SCROLL);
   EXPECT_EQ(Game::s_targetGrid, 1);
-  EXPECT_EQ(PlayView::s_scrollB.target, Game::s_panelY);
+  EXPECT_EQ(Game::s_scrollB.target, Game::s_panelY);
   EXPECT_GT(Game::s_scrollVelocity, 0);
 }
 
@@ -82,8 +82,8 @@ TEST_F(GamePlayFlowTest, LosingEveryBallEndsTheLevelOnGridZeroAndFallsBackAbove)
       continue;
     }
     const int32_t gridHeight = Game::s_fieldY + 6 * Game::s_unitPx;
-    EXPECT_EQ(PlayView::s_scrollA.target, Game::s_panelY - gridHeight);
-    EXPECT_EQ(PlayView::s_scrollC.target, -gridHeight);
+    EXPECT_EQ(Game::s_scrollA.target, Game::s_panelY - gridHeight);
+    EXPECT_EQ(Game::s_scrollC.target, -gridHeight);
     EXPECT_LT(Game::s_scrollVelocity, 0);
     for (int32_t i = 0; i < 100 && Game::s_gameState == GS_SCROLL; ++i) tick();
     ASSERT_EQ(Game::s_gameState, GS_LEVEL_START);

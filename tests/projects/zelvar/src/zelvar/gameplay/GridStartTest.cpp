@@ -161,9 +161,9 @@ TEST_F(GridStartTest, TheViewScrollsInWithEveryLayerLandingOnItsTarget) {
     startGrid();
     EXPECT_EQ(sounds(), std::vector<int32_t>{c.sound});
     const bool climbing = c.from != -1 && c.to > c.from;
-    EXPECT_EQ(PlayView::s_scrollB.value, climbing ? p - h : p);
-    EXPECT_EQ(PlayView::s_scrollC.value, climbing ? -h : p);
-    EXPECT_EQ(PlayView::s_scrollA.value, PlayView::s_scrollB.value);
+    EXPECT_EQ(Game::s_scrollB.value, climbing ? p - h : p);
+    EXPECT_EQ(Game::s_scrollC.value, climbing ? -h : p);
+    EXPECT_EQ(Game::s_scrollA.value, Game::s_scrollB.value);
     int32_t steps = 0;
     while (Game::s_gameState == GS_SCROLL_TO_READY && steps < 500) {
       GamePlay::tick();
@@ -172,7 +172,7 @@ TEST_F(GridStartTest, TheViewScrollsInWithEveryLayerLandingOnItsTarget) {
     EXPECT_EQ(Game::s_gameState, GS_READY);
     EXPECT_EQ(steps, c.steps);
     for (const ScrollOffset* offset :
-         {&PlayView::s_scrollA, &PlayView::s_scrollB, &PlayView::s_scrollC})
+         {&Game::s_scrollA, &Game::s_scrollB, &Game::s_scrollC})
       EXPECT_EQ(offset->value, 0);
   }
 }
@@ -185,8 +185,8 @@ TEST_F(GridStartTest, TheBackgroundDriftsByWholePixelsDroppingTheFraction) {
   const Case cases[] = {{kOne / 2, {0, 1, 1, 2, 2, 3}}, {-kOne / 2, {-1, -2, -3, -4, -5, -6}}};
   for (const Case& c : cases) {
     Game::s_backgroundScroll = 0;
-    PlayView::s_scrollDrift = 0;
-    PlayView::s_scrollA = PlayView::s_scrollB = PlayView::s_scrollC = {0, 1000, 1};
+    Game::s_scrollDrift = 0;
+    Game::s_scrollA = Game::s_scrollB = Game::s_scrollC = {0, 1000, 1};
     Game::s_scrollVelocity = c.velocity;
     std::vector<int32_t> seen;
     for (size_t i = 0; i < c.scroll.size(); ++i) {

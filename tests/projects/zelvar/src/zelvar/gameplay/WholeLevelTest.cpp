@@ -121,7 +121,7 @@ class WholeLevelTest : public ::testing::Test {
         writeFrame(framesRun, "1-start", frame);
       }
       if (!result.climbed && Game::s_gameState == GS_SCROLL && Game::s_targetGrid == 1 &&
-          PlayView::s_scrollB.value > Game::s_panelY / 2) {
+          Game::s_scrollB.value > Game::s_panelY / 2) {
         result.climbed = true;
         writeFrame(framesRun, "2-climb", frame);
       }
