@@ -408,6 +408,12 @@ class Game : public tqm::gamelib::GameScreen {
   // 16.16 remainder of the background drift.
   static inline int32_t s_scrollDrift = 0;
 
+  // --- The play-state machine's own marks --------------------------------------------------
+  // Set at every grid start; launching or moving the paddle hides the level box.
+  static inline bool s_readyHint = false;
+  // Clock reading when the level was lost.
+  static inline int64_t s_lostTime = 0;
+
  private:
   // The menus put the main menu up with "continue" selected when play is interrupted.
   void selectContinueInMainMenu();

@@ -3,7 +3,6 @@
 #include "win/lang/DSystem.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/Game.h"
-#include "zelvar/gameplay/GamePlay.h"
 #include "zelvar/gameplay/GameState.h"
 #include "zelvar/gameplay/PlayImages.h"
 #include "zelvar/gameplay/PlayLayout.h"
@@ -52,7 +51,7 @@ bool switchRequestedImageSet() {
   if (Game::s_needMenuImages) {
     if (!Game::s_keepImageSets) releaseGameImages();
     loadMenuImages();
-    GamePlay::s_lostTime = now();
+    Game::s_lostTime = now();
     Game::s_needMenuImages = false;
     return true;
   }
@@ -62,7 +61,7 @@ bool switchRequestedImageSet() {
       layoutPlayScreen(false);
     else
       loadPlayImages();
-    GamePlay::s_lostTime = now();
+    Game::s_lostTime = now();
     Game::s_needPlayImages = false;
     return true;
   }

@@ -37,7 +37,7 @@ void tickReady() {
   auto& flags = ScreenCanvas::s_actionFlags;
   checkPanelPauseButton();
   if (flags.fire || flags.up || flags.pointerPressed) {
-    GamePlay::s_readyHint = false;
+    Game::s_readyHint = false;
     Game::s_gameState = GS_PLAYING;
   }
   const bool exitKey = Game::s_appExitButton && ScreenCanvas::s_keyCode == kLeftSoftKeyCode;

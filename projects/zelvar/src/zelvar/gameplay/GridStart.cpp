@@ -8,7 +8,6 @@
 #include "win/lang/DSystem.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/gameplay/Cells.h"
-#include "zelvar/gameplay/GamePlay.h"
 #include "zelvar/gameplay/GameState.h"
 #include "zelvar/gameplay/ItemBall.h"
 #include "zelvar/gameplay/ItemBgObject.h"
@@ -143,7 +142,7 @@ void enterGrid() {
   Game::s_previousGrid = Game::s_gridIndex;
   Game::s_gridIndex = Game::s_targetGrid;
   Game::s_highestGrid = std::max(Game::s_highestGrid, Game::s_targetGrid);
-  GamePlay::s_readyHint = true;
+  Game::s_readyHint = true;
   Game::s_gridStarted = true;
   Game::s_autoSpeedTimer = kAutoSpeedMs / Game::s_processTick;
   // A wait begun before the view last moved must not shorten the next one.

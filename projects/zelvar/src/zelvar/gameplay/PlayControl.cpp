@@ -4,7 +4,6 @@
 #include "gamelib/FixedPoint.h"
 #include "gamelib/ScreenCanvas.h"
 #include "win/lang/DSystem.h"
-#include "zelvar/gameplay/GamePlay.h"
 #include "zelvar/gameplay/GameBGBuble.h"
 #include "zelvar/gameplay/ItemBall.h"
 #include "zelvar/gameplay/Paddle.h"
@@ -168,7 +167,7 @@ void controlReadyPaddle() {
   auto& flags = actions();
   bool moved = false;
   if (flags.left || flags.right) {
-    GamePlay::s_readyHint = false;
+    Game::s_readyHint = false;
     paddleWake();
   }
   if (flags.left) moved = movePaddleLeft(true, 0);

@@ -3,7 +3,6 @@
 #include "gamelib/FixedPoint.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/gameplay/Cells.h"
-#include "zelvar/gameplay/GamePlay.h"
 #include "zelvar/gameplay/GameState.h"
 #include "zelvar/gameplay/GridStart.h"
 #include "zelvar/gameplay/ItemBall.h"
@@ -143,7 +142,7 @@ void paintGame(DPtr<DGraphics> g) {
   paintBalls(g, Game::s_scrollB.value);
   paintTouchButtons(g);
   const bool waiting = Game::s_gameState == GS_READY || Game::s_gameState == GS_SCROLL_TO_READY;
-  if (!waiting || !GamePlay::s_readyHint || !PlaySeams::paintLevelInfo) return;
+  if (!waiting || !Game::s_readyHint || !PlaySeams::paintLevelInfo) return;
   const bool lastGrid = Game::s_gridIndex + 1 == Game::s_gridCount;
   PlaySeams::paintLevelInfo(g, lastGrid ? PlaySeams::s_strTask1 : PlaySeams::s_strTask0,
                             Game::s_levelIndex + 1);

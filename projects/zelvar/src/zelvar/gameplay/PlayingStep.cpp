@@ -11,7 +11,6 @@
 #include "zelvar/gameplay/CaughtBonus.h"
 #include "zelvar/gameplay/Cells.h"
 #include "zelvar/gameplay/GameBGBuble.h"
-#include "zelvar/gameplay/GamePlay.h"
 #include "zelvar/gameplay/GameState.h"
 #include "zelvar/gameplay/GridStart.h"
 #include "zelvar/gameplay/ItemBall.h"
@@ -142,7 +141,7 @@ void fallBack() {
   Game::s_previousGrid = 0;
   Game::s_soundManager->stop(kPlaySounds, false);
   Game::playSound(kSoundLost, 0);
-  GamePlay::s_lostTime = now();
+  Game::s_lostTime = now();
   Game::s_gameState = GS_LOST;
 }
 

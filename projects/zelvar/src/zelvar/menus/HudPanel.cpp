@@ -5,7 +5,6 @@
 #include "gamelib/ImageFont.h"
 #include "gamelib/ScreenCanvas.h"
 #include "zelvar/application/Game.h"
-#include "zelvar/gameplay/GamePlay.h"
 #include "zelvar/gameplay/TimedBonuses.h"
 #include "zelvar/menus/PageStatics.h"
 #include "zelvar/menus/ScreenFrame.h"
@@ -109,7 +108,7 @@ void paintHudPanel(DPtr<DGraphics> g) {
 }
 
 void paintLevelInfo(DPtr<DGraphics> g, DPtr<DString> text, int32_t levelNumber) {
-  if (!GamePlay::s_readyHint) return;
+  if (!Game::s_readyHint) return;
   const int32_t boxWidth = Game::s_levelInfoLayout2;
   DPtr<DObjectArrayOf<DString>> lines = wrapText(boxWidth, text);
   const int32_t n = lines->length;

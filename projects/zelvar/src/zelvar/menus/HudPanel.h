@@ -31,7 +31,7 @@ LevelDigits levelDigits(int32_t levelNumber);
 bool lampLit(int32_t slot);
 
 void paintHudPanel(DPtr<DGraphics> g);
-// Nothing unless the ball waits for its launch (GamePlay::s_readyHint). Without the level-box frames a plain black box
+// Nothing unless the ball waits for its launch (Game::s_readyHint). Without the level-box frames a plain black box
 // with the number in brackets.
 void paintLevelInfo(DPtr<DGraphics> g, DPtr<DString> text, int32_t levelNumber);
 

@@ -84,7 +84,7 @@ TEST_F(StateMachineTest, AnImageSetSwitchTickDoesNothingElse) {
   flags().fire = true;
   tick();
   EXPECT_TRUE(Game::s_menuImagesLoaded);
-  EXPECT_EQ(zelvar::GamePlay::s_lostTime, now());
+  EXPECT_EQ(zelvar::Game::s_lostTime, now());
   EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
   EXPECT_TRUE(flags().fire) << "the menu has not read its input";
   EXPECT_TRUE(Game::s_restartMenuMusic) << "the menu music has not started";

@@ -26,8 +26,8 @@ inline void resetFlowStatics() {
   Game::s_scrollA = Game::s_scrollB = Game::s_scrollC = {};
   Game::s_scrollDrift = 0;
   Game::s_backgroundScroll = 0;
-  GamePlay::s_readyHint = false;
-  GamePlay::s_lostTime = 0;
+  Game::s_readyHint = false;
+  Game::s_lostTime = 0;
   Game::s_touchRepeat = 0;
   Game::s_lastTouchButton = -1;
   Game::s_pointerSteered = false;

@@ -78,7 +78,7 @@ TEST_F(GamePlayFlowTest, LosingEveryBallEndsTheLevelOnGridZeroAndFallsBackAbove)
     EXPECT_EQ(Game::s_targetGrid, c.target);
     EXPECT_EQ(played(sounds(), 12), c.gameOverSound);
     if (c.state == GS_LOST) {
-      EXPECT_EQ(GamePlay::s_lostTime, kClockStart);
+      EXPECT_EQ(Game::s_lostTime, kClockStart);
       continue;
     }
     const int32_t gridHeight = Game::s_fieldY + 6 * Game::s_unitPx;

@@ -89,7 +89,7 @@ TEST_F(GridStartTest, AFreshLevelStartsBallZeroOnTheCentredPaddle) {
   EXPECT_EQ(activeBalls(), 1);
   EXPECT_TRUE(ball(0)->active);
   EXPECT_EQ(Game::s_previousGrid, -1);
-  EXPECT_TRUE(GamePlay::s_readyHint);
+  EXPECT_TRUE(Game::s_readyHint);
   EXPECT_TRUE(Game::s_gridStarted);
   EXPECT_EQ(Game::s_autoSpeedTimer, 30000 / 30);
   EXPECT_EQ(Game::s_gameState, GS_SCROLL_TO_READY);

@@ -6,7 +6,6 @@
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
 #include "projects/zelvar/src/zelvar/menus/FrameDraws.h"
 #include "zelvar/application/Game.h"
-#include "zelvar/gameplay/GamePlay.h"
 #include "zelvar/gameplay/GameState.h"
 #include "zelvar/gameplay/TimedBonuses.h"
 #include "zelvar/menus/HudPanel.h"
@@ -60,7 +59,7 @@ class HudPaintTest : public ::testing::Test {
     resetTimedBonuses();
     Game::s_panelY = 0;
     Game::s_panelX = 0;
-    GamePlay::s_readyHint = false;
+    Game::s_readyHint = false;
   }
 
   DPtr<GameImage> digit(int32_t d) { return PageStatics::s_digitImages[d]; }
@@ -136,7 +135,7 @@ TEST_F(HudPaintTest, LampsShowWhileTheirBonusRuns) {
 
 TEST_F(HudPaintTest, WithoutBoxFramesAPlainBlackBoxTakesTheLines) {
   mount(false);
-  GamePlay::s_readyHint = true;
+  Game::s_readyHint = true;
   // Width 86 at 6 per glyph and 4 per space: two lines.
   paintLevelInfo(g, u"CLEAR THE LAST GRID", 7);
   ASSERT_FALSE(g->calls.empty());
@@ -151,7 +150,7 @@ TEST_F(HudPaintTest, WithoutBoxFramesAPlainBlackBoxTakesTheLines) {
 
 TEST_F(HudPaintTest, TheFramedBoxStandsAQuarterDownWithTheLevelDigitsInItsBottom) {
   mount(true);
-  GamePlay::s_readyHint = true;
+  Game::s_readyHint = true;
   struct Case {
     int32_t level;
     int32_t first, second;
@@ -167,7 +166,7 @@ TEST_F(HudPaintTest, TheFramedBoxStandsAQuarterDownWithTheLevelDigitsInItsBottom
     EXPECT_EQ(countFrameAt(*g, *digit(c.first), x + 72, top + 22 + 6), 1) << c.level;
     EXPECT_EQ(countFrameAt(*g, *digit(c.second), x + 81, top + 22 + 6), 1) << c.level;
   }
-  GamePlay::s_readyHint = false;
+  Game::s_readyHint = false;
   g->calls.clear();
   paintLevelInfo(g, u"BREAK THROUGH", 1);
   EXPECT_TRUE(g->calls.empty());

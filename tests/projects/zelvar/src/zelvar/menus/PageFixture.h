@@ -18,7 +18,6 @@
 #include "support/GraphicsScope.h"
 #include "support/TempProgramFolder.h"
 #include "zelvar/application/Game.h"
-#include "zelvar/gameplay/GamePlay.h"
 #include "zelvar/gameplay/TimedBonuses.h"
 #include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/MenuStatics.h"
@@ -159,7 +158,7 @@ class PageFixture : public ::testing::Test {
     Game::s_ticks3s = 0;
     Game::s_panelY = 0;
     Game::s_panelX = 0;
-    GamePlay::s_readyHint = false;
+    Game::s_readyHint = false;
     resetTimedBonuses();
   }
 };

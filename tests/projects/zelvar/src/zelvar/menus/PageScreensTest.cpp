@@ -10,7 +10,6 @@
 #include "support/RecordingGraphics.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/Game.h"
-#include "zelvar/gameplay/GamePlay.h"
 #include "zelvar/gameplay/TimedBonuses.h"
 #include "zelvar/menus/AboutPage.h"
 #include "zelvar/menus/CustomControls.h"
@@ -55,7 +54,7 @@ class PageScreens {
     Game::s_appState = 0;
     Game::s_panelY = 0;
     Game::s_panelX = 0;
-    GamePlay::s_readyHint = false;
+    Game::s_readyHint = false;
   }
 
   // The page painted over the menu background.
@@ -174,7 +173,7 @@ TEST(PageScreensTest, InGamePanelAndLevelBox) {
     Game::s_gameState = 1;
     startTimedBonus(kTimedAuto);
     startTimedBonus(kTimedClock);
-    GamePlay::s_readyHint = true;
+    Game::s_readyHint = true;
 
     DPtr<DImage> screen = data.newScreen();
     DPtr<RecordingGraphics> g = new RecordingGraphics(screen);
