@@ -115,7 +115,6 @@ DPtr<DImage> screenHighStrip(const DPtr<GameImage>& tile) {
 
 void loadGameAndPanelPacks() {
   Game::s_gamePack = new ImageManager(u"img/game.pack");
-  PlayImages::s_gamePack = Game::s_gamePack;
   Game::s_particleImages = Game::s_gamePack->getImages(u"bubble");
   Game::s_panelPack = new ImageManager(u"img/panel.pack");
   DPtr<GameImage> horizontal = Game::s_gamePack->getImage(u"border-h");

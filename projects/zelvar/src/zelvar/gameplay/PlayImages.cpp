@@ -39,13 +39,13 @@ constexpr const char16_t* kTouchImages[kTouchButtonCount] = {u"but_launch", u"bu
 }
 
 DPtr<GameImage> fetchFrame(const char16_t* name) {
-  DPtr<GameImage> frame = S::s_gamePack->getImage(name);
+  DPtr<GameImage> frame = Game::s_gamePack->getImage(name);
   if (!frame) missing(name, 1);
   return frame;
 }
 
 DPtr<FrameSet> fetchSet(SetName set) {
-  DPtr<FrameSet> frames = S::s_gamePack->getImages(set.name);
+  DPtr<FrameSet> frames = Game::s_gamePack->getImages(set.name);
   if (!frames || frames->length < set.minimum) missing(set.name, set.minimum);
   return frames;
 }
@@ -103,12 +103,12 @@ void fetchBonusIcons() {
   Game::s_bonusImages = new DObjectArrayOf<GameImage>(kBonusIconCount);
   Game::s_bonusClasses = new DintArray(kBonusIconCount);
   for (int32_t kind = 0; kind < kBonusIconCount; ++kind)
-    loadBonusImage(S::s_gamePack, kind, kBonusIcons[kind]);
+    loadBonusImage(Game::s_gamePack, kind, kBonusIcons[kind]);
 }
 
 void fetchEffects() {
-  Game::s_antennaImage = S::s_gamePack->getImage(u"antenna");
-  S::s_netImage = S::s_gamePack->getImage(u"net");
+  Game::s_antennaImage = Game::s_gamePack->getImage(u"antenna");
+  S::s_netImage = Game::s_gamePack->getImage(u"net");
   Game::s_explosionFrames = fetchSet({u"fx_expl"});
   Game::s_blockBreakFrames = fetchSet({u"fx_bl_db"});
   Game::s_iceBreakFrames = fetchSet({u"fx_ice_db"});

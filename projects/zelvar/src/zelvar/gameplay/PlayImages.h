@@ -21,8 +21,6 @@ enum BallFrameSet : int32_t {
 enum TrailFrameSet : int32_t { kTrailFire, kTrailIce, kTrailFlame };
 
 struct PlayImages {
-  // Opened by the loading sequence ("img/game.pack").
-  static inline DPtr<ImageManager> s_gamePack;
   // Made by the loading sequence: [0] the top wall as wide as the screen, [1] the side wall and
   // [2] the outer wall, each as high as the screen. The layout drops [2] when it has no room.
   static inline DPtr<DObjectArrayOf<DImage>> s_wallStrips;
@@ -36,7 +34,7 @@ inline constexpr int32_t kBonusIconCount = 15;
 inline DPtr<GameImage> frameOf(DPtr<FrameSet> set, int32_t index) { return set[index]; }
 
 // Fetches the frames of play (Game::s_bgObjectFrames ...) and the net frame from
-// PlayImages::s_gamePack under the progress bar, checks them, has the panel images loaded and
+// Game::s_gamePack under the progress bar, checks them, has the panel images loaded and
 // makes the touch buttons. Throws an IllegalState exception naming the first frame the pack
 // lacks or holds too few of.
 void loadPlayImages();

@@ -50,7 +50,7 @@ inline void resetFlowStatics() {
   PlaySeams::s_strTask0 = nullptr;
   PlaySeams::s_strTask1 = nullptr;
   releaseGameImages();
-  PlayImages::s_gamePack = nullptr;
+  Game::s_gamePack = nullptr;
   PlayImages::s_wallStrips = nullptr;
   Game::s_bgObjectsOff = false;
   Game::s_pointerFollow = false;

@@ -44,8 +44,8 @@ class PlayScreenHarness {
     Game::s_processTick = 30;
     Game::s_soundManager = new SoundManager(m_media);
     Game::s_backPack = new ImageManager(u"/img/back.pack");
-    PlayImages::s_gamePack = new ImageManager(u"img/game.pack");
-    Game::s_particleImages = PlayImages::s_gamePack->getImages(u"bubble");
+    Game::s_gamePack = new ImageManager(u"img/game.pack");
+    Game::s_particleImages = Game::s_gamePack->getImages(u"bubble");
     Game::s_particles = newParticlePool();
     Game::s_panelImage = DPtr<ImageManager>(new ImageManager(u"img/panel.pack"))->getImage(u"panel");
     PlayImages::s_wallStrips = wallStrips();
@@ -101,7 +101,7 @@ class PlayScreenHarness {
   // As the loading sequence makes them: the top wall tiled across the screen, the side and the
   // outer wall tiled up from the bottom.
   static DPtr<DObjectArrayOf<DImage>> wallStrips() {
-    DPtr<ImageManager> pack = PlayImages::s_gamePack;
+    DPtr<ImageManager> pack = Game::s_gamePack;
     const int32_t width = tqm::gamelib::ScreenCanvas::s_screenWidth;
     const int32_t height = tqm::gamelib::ScreenCanvas::s_screenHeight;
     DPtr<DObjectArrayOf<DImage>> strips = new DObjectArrayOf<DImage>(3);

@@ -57,7 +57,7 @@ inline void addSyntheticPackImages(std::vector<std::pair<std::string, std::strin
 inline void loadSyntheticPack(const TempProgramFolder& folder,
                               const std::map<std::string, int>& frames) {
   folder.writeFile("img/play.pack.txt", descriptorOf(frames));
-  PlayImages::s_gamePack = new ImageManager(u"img/play.pack");
+  Game::s_gamePack = new ImageManager(u"img/play.pack");
   loadPlayImages();
 }
 
