@@ -159,7 +159,7 @@ void levelResultStep() {
   const DPtr<GameMenu>& list = Game::s_levelMenu;
   if (Game::s_levelWon && Game::s_levelIndex + 1 < list->itemCount())
     list->itemOn[Game::s_levelIndex + 1] = true;
-  saveSettings();
+  Game::saveSettings();
   Game::s_appState = Game::s_returnState;
   Game::clearInput();
 }

@@ -79,6 +79,16 @@ class Game : public tqm::gamelib::GameScreen {
   // Sound `index` of the sound list, once, at `pan` (-128 left .. 127 right).
   static void playSound(int32_t index, int32_t pan);
 
+  // Record 1 of the store "CFG" (see Settings.h): read into the sound manager's kept volumes,
+  // the options menu, the level lists and the statics (a missing, short or stale record gives
+  // the defaults for what it cannot supply; leaves key set 0 selected), and written back (a
+  // failure leaves the previous record in place).
+  static void loadSettings();
+  static void saveSettings();
+  // Re-reads the table after a language change: texts, tick lengths, every menu's items and the
+  // key screen's texts.
+  static void reloadLanguage();
+
   // -1 until the new-game prompt is answered (0 or 1).
   int32_t m_newGameAnswer = -1;
 

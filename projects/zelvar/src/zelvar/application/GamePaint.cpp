@@ -169,7 +169,7 @@ void Game::paint(DPtr<DGraphics> graphics) {
 }
 
 void Game::release() {
-  if (Game::s_optionsMenu) saveSettings();
+  if (Game::s_optionsMenu) Game::saveSettings();
   s_particles = nullptr;
   Game::s_headerImage = nullptr;
   if (s_soundManager) {

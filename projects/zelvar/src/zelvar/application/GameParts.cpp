@@ -27,7 +27,7 @@ void pauseCurrentScreen() {
 }  // namespace
 
 void connectGameParts() {
-  MenuStatics::s_reloadLanguage = &reloadLanguage;
+  MenuStatics::s_reloadLanguage = &Game::reloadLanguage;
   tqm::gamelib::ScreenCanvas::s_spawnParticles = &spawnParticles;
   PlaySeams::isHighScore = &isHighScore;
   PlaySeams::levelCount = &levelsOfCurrentList;

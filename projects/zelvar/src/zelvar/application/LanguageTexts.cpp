@@ -101,7 +101,7 @@ const char16_t* optionsMenuKey() {
   return accelerometer ? u"MENU_OPTION_ACCELEROMETER" : u"MENU_OPTION";
 }
 
-void reloadLanguage() {
+void Game::reloadLanguage() {
   DPtr<StringManager> table = loadLanguageTable();
   readTickLengths(table);
   readLanguageTexts(table);

@@ -26,8 +26,5 @@ void wrapPromptTexts(const DPtr<StringManager>& table);
 DPtr<DString> buildMainMenuList(const DPtr<StringManager>& table);
 // The options list's key for the device's touch screen and accelerometer.
 const char16_t* optionsMenuKey();
-// Re-reads the table after a language change: texts, tick lengths, every menu's items and the
-// key screen's texts.
-void reloadLanguage();
 
 }  // namespace zelvar

@@ -142,7 +142,7 @@ void chooseOption(int32_t index) {
     Game::s_bgObjectsOff = value;
     value = !value;
   } else if (index == count - 1) {
-    saveSettings();
+    Game::saveSettings();
     Game::s_appState = STATE_MAIN_MENU;
   }
 }
@@ -222,7 +222,7 @@ void mainMenuStep(Game& game) {
 void optionsStep() {
   if (Game::s_optionsMenu->update()) chooseOption(Game::s_optionsMenu->selected);
   if (flags().rightSoft) {
-    saveSettings();
+    Game::saveSettings();
     Game::s_appState = STATE_MAIN_MENU;
   }
   Game::clearInput();

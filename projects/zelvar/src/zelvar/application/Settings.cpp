@@ -189,7 +189,7 @@ int32_t settingsRecordLength(int32_t nameLength) {
   return kHeadBytes + unlockBytes() + kTailBytes + nameLength;
 }
 
-void loadSettings() {
+void Game::loadSettings() {
   ScreenCanvas::s_canvas->setKeySet(kPlayerKeySet, Game::s_customControls->loadKeys());
   DPtr<DRecordStore> store;
   bool optionsRead = false;
@@ -210,7 +210,7 @@ void loadSettings() {
   ScreenCanvas::s_canvas->selectKeySet(kDefaultKeySet);
 }
 
-void saveSettings() {
+void Game::saveSettings() {
   Game::s_customControls->saveKeys();
   DPtr<DRecordStore> store;
   try {

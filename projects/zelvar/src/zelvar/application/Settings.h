@@ -9,12 +9,6 @@ namespace zelvar {
 
 inline constexpr char16_t kSettingsStore[] = u"CFG";
 
-// Reads the record into the sound manager's kept volumes, the options menu, the level lists and
-// the statics; a missing, short or stale record gives the defaults for what it cannot supply.
-// Leaves key set 0 selected.
-void loadSettings();
-// Writes the record; a failure leaves the previous one in place.
-void saveSettings();
 // The record's length for the current level lists and pack count and a name of `nameLength`.
 int32_t settingsRecordLength(int32_t nameLength);
 

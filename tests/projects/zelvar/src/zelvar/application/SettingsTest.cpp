@@ -97,7 +97,7 @@ const std::string kRecord = std::string("\x28\x15\x00\x00\x01", 5) + std::string
 TEST_F(SettingsTest, ARecordReadsBackAndIsWrittenAgainByteForByte) {
   ASSERT_EQ(static_cast<int32_t>(kRecord.size()), kRecordLength);
   storeRecord(kRecord);
-  loadSettings();
+  Game::loadSettings();
   EXPECT_EQ(Game::s_soundManager->savedSoundVolume, 40);
   EXPECT_EQ(Game::s_soundManager->savedMusicVolume, 21);
   EXPECT_TRUE(Game::s_particlesOff);
@@ -108,19 +108,19 @@ TEST_F(SettingsTest, ARecordReadsBackAndIsWrittenAgainByteForByte) {
   EXPECT_EQ(Game::s_worldIndex, 0);
   EXPECT_TRUE(Game::s_playerName->equals(u"ANNA"));
   Game::s_soundManager->disableSound();
-  saveSettings();
+  Game::saveSettings();
   EXPECT_EQ(storedRecord(), kRecord);
 }
 
 TEST_F(SettingsTest, WithoutARecordTheDefaultsKeepParticlesAndObjectsOnAndCreateTheRecord) {
-  loadSettings();
+  Game::loadSettings();
   EXPECT_EQ(unlocks(Game::s_levelMenuA), "1000");
   EXPECT_EQ(unlocks(Game::s_levelMenuB), "1000");
   EXPECT_EQ(unlocks(Game::s_packLevelMenus[0]), "1000");
   EXPECT_TRUE(Game::s_firstLevelSet);
   EXPECT_EQ(Game::s_worldIndex, -1);
   EXPECT_FALSE(Game::s_particlesOff || Game::s_bgObjectsOff);
-  saveSettings();
+  Game::saveSettings();
   const std::string record = storedRecord();
   ASSERT_EQ(record.size(), static_cast<size_t>(5 + 3 * kLevels + 6 + 4));
   EXPECT_EQ(record[3], 1) << "particles stay on in the next run";
@@ -155,7 +155,7 @@ TEST_F(SettingsTest, RecordsThatDoNotFitKeepWhatTheyCanAndNeverLockTheFirstLevel
     std::filesystem::remove(scope.folder.path() / "rms" / "CFG");
     Game::s_playerName = u"NEMO";
     storeRecord(test.record);
-    loadSettings();
+    Game::loadSettings();
     EXPECT_EQ(unlocks(Game::s_levelMenuA), test.unlocksA);
     EXPECT_EQ(Game::s_particlesOff, test.particlesOff) << "the option bytes stay as read";
     EXPECT_EQ(Game::s_soundManager->savedSoundVolume, 40);

@@ -181,7 +181,7 @@ TEST_F(SavesKilledTest, EveryStoreHoldsTheOldOrTheNewCompleteSave) {
     Game::s_customControls = controls;
     setKeysOfSave(*controls, 0);
     setSettingsOfSave(0);
-    saveSettings();
+    Game::saveSettings();
 
     int progress[2];
     ASSERT_EQ(pipe(progress), 0);
@@ -192,7 +192,7 @@ TEST_F(SavesKilledTest, EveryStoreHoldsTheOldOrTheNewCompleteSave) {
         addHighScore(text(nameOfSave(k)), 10000 + k);
         setKeysOfSave(*controls, k);
         setSettingsOfSave(k);
-        saveSettings();  // the keys, then the settings record
+        Game::saveSettings();  // the keys, then the settings record
         const char done = 1;
         if (write(progress[1], &done, 1) != 1) break;
       }
