@@ -53,6 +53,8 @@ class ScriptedMessaging : public platform::MessagingBackend {
   std::vector<platform::MessageStoreInfo> stores = {{u"ActiveSync", {'a', 's'}, {}},
                                                     {u"SMS", kSmsStore, kInbox}};
   std::vector<platform::StoredMessage> messages;
+  // A delivery time for `messages`: only the order of the ticks matters.
+  static FILETIME deliveredAt(uint32_t ticks) { return {ticks, 0}; }
   std::vector<platform::OutgoingSms> sent;
   HRESULT sendResult = S_OK;
   std::u16string smscNumber = u"+4412345";

@@ -36,6 +36,12 @@ Thrown thrownBy(Action&& action) {
   return {};
 }
 
+// The code of the exception that `action` raises, or 0.
+template <class Action>
+int32_t raised(Action action) {
+  return thrownBy(action).code;
+}
+
 // The exception of `code` built at `line` of `sourceFile`.
 inline Thrown expectThrown(int32_t code, const char16_t* sourceFile, int32_t line) {
   char place[32];

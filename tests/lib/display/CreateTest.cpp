@@ -5,6 +5,7 @@
 #include "display/Display.h"
 #include "lib/display/DisplayHandle.h"
 #include "lib/display/LibraryScope.h"
+#include "lib/display/WithoutExport.h"
 #include "platform/display_presets.h"
 #include "platform/screen.h"
 
@@ -19,12 +20,6 @@ constexpr uint16_t kMarker = 0xA5C3;
 
 DisplayHandle create(HWND window, DisplayParams& params) {
   return DisplayHandle(Display::Create(window, &params));
-}
-
-
-DeviceProfile without(DeviceProfile profile, const char16_t* removed) {
-  profile.display.removedExports.insert(removed);
-  return profile;
 }
 
 TEST(CreateTest, EveryDriverKindPutsTheFrameOnTheScreen) {
@@ -46,8 +41,8 @@ TEST(CreateTest, EveryDriverKindPutsTheFrameOnTheScreen) {
       {"imageon", platform::displayPreset(DisplayPath::Imageon), 6, 2},
       {"slow frame buffer", platform::displayPreset(DisplayPath::MediaQ), 7, 1},
       {"a failing candidate falls through",
-       without(platform::displayPreset(DisplayPath::Imageon),
-               u"corelinklib.dll!AtiCore_SetupMemoryTransfer"),
+       withoutExport(platform::displayPreset(DisplayPath::Imageon),
+                     u"corelinklib.dll!AtiCore_SetupMemoryTransfer"),
        1, 2},
   };
   for (const Case& test : cases) {

@@ -5,6 +5,7 @@
 #include "Detection.h"
 #include "VideoDetect.h"
 #include "lib/display/LibraryScope.h"
+#include "lib/display/WithoutExport.h"
 #include "platform/display_presets.h"
 
 namespace {
@@ -19,11 +20,6 @@ struct CandidateCase {
 };
 
 DeviceProfile preset(DisplayPath path) { return platform::displayPreset(path); }
-
-DeviceProfile without(DeviceProfile profile, const char16_t* removed) {
-  profile.display.removedExports.insert(removed);
-  return profile;
-}
 
 DeviceProfile turnedVga() {
   DeviceProfile profile = preset(DisplayPath::Vga);
@@ -42,14 +38,15 @@ TEST(DetectionTest, CandidatesAndNativeModePerDevice) {
       {"gx escape", preset(DisplayPath::DriverDirect), {1, 2}, {240, 320, 16, 480, 0, 0, nullptr}},
       {"strongarm", preset(DisplayPath::StrongArm), {1, 2, 4}, {240, 320, 16, 480, 0, 0, nullptr}},
       {"xscale", preset(DisplayPath::XScale), {1, 2, 5}, {240, 320, 16, 480, 0, 0, nullptr}},
-      {"xscale without kernel mode", without(preset(DisplayPath::XScale), u"coredll.dll!SetKMode"),
+      {"xscale without kernel mode",
+       withoutExport(preset(DisplayPath::XScale), u"coredll.dll!SetKMode"),
        {1, 2}, {240, 320, 16, 480, 0, 0, nullptr}},
       {"imageon", preset(DisplayPath::Imageon), {1, 6}, {240, 320, 16, 0, 0, 0, nullptr}},
-      {"imageon without its library", without(preset(DisplayPath::Imageon),
-                                              u"corelinklib.dll!AtiCore_AllocOverlay"),
+      {"imageon without its library",
+       withoutExport(preset(DisplayPath::Imageon), u"corelinklib.dll!AtiCore_AllocOverlay"),
        {1}, {240, 320, 16, 0, 0, 0, nullptr}},
-      {"gx library without GXBeginDraw", without(preset(DisplayPath::GapiDram),
-                                                  u"gx.dll!?GXBeginDraw@@YAPAXXZ"),
+      {"gx library without GXBeginDraw",
+       withoutExport(preset(DisplayPath::GapiDram), u"gx.dll!?GXBeginDraw@@YAPAXXZ"),
        {1}, {240, 320, 16, 0, 0, 0, nullptr}},
   };
   for (const CandidateCase& test : cases) {

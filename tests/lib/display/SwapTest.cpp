@@ -8,7 +8,7 @@
 #include "platform/display_presets.h"
 #include "platform/screen.h"
 
-namespace {
+namespace swap_test {
 
 using display::DisplayParams;
 using platform::DisplayPath;
@@ -173,4 +173,4 @@ TEST(WaitTest, DmaNeverReachesPastTheScreenSide) {
   EXPECT_EQ(platform::captureScreen().at(237, 3), 0x1357);
 }
 
-}  // namespace
+}  // namespace swap_test

@@ -8,7 +8,7 @@
 #include "raster/RasterBlit.h"
 #include "raster/RasterSurface.h"
 
-namespace {
+namespace rotation_test {
 
 constexpr int kWidth = 16;
 constexpr int kHeight = 10;
@@ -153,4 +153,4 @@ TEST(RotationTest, NonFiniteAnglesDrawNothing) {
   EXPECT_EQ(dest.memory(), untouched.memory());
 }
 
-}  // namespace
+}  // namespace rotation_test

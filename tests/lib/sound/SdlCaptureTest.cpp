@@ -24,7 +24,7 @@
 #include "sound/SoundSystem.h"
 #include "sound/WaveOutDevice.h"
 
-namespace {
+namespace sdl_capture_test {
 
 using namespace sound;
 using namespace sound_test;
@@ -184,4 +184,4 @@ TEST(SdlCapture, SoundsReachTheDeviceWhole) {
   }
 }
 
-}  // namespace
+}  // namespace sdl_capture_test

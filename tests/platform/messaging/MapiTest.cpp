@@ -16,8 +16,6 @@ EntryId bytesOf(const SBinary& binary) { return EntryId(binary.lpb, binary.lpb +
 const ENTRYID* idOf(const EntryId& id) { return reinterpret_cast<const ENTRYID*>(id.data()); }
 ULONG sizeOf(const EntryId& id) { return static_cast<ULONG>(id.size()); }
 
-FILETIME at(uint32_t ticks) { return {ticks, 0}; }
-
 class MapiTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -120,9 +118,9 @@ TEST_F(MapiTest, StoreGivesItsInboxAndMarksUnknownProperties) {
 }
 
 TEST_F(MapiTest, ContentsTableSortsByDeliveryTime) {
-  messaging->messages = {{u"+111", u"older", {'1'}, at(100), 0},
-                         {u"+333", u"newest", {'3'}, at(300), 1},
-                         {u"+222", u"middle", {'2'}, at(200), 0}};
+  messaging->messages = {{u"+111", u"older", {'1'}, ScriptedMessaging::deliveredAt(100), 0},
+                         {u"+333", u"newest", {'3'}, ScriptedMessaging::deliveredAt(300), 1},
+                         {u"+222", u"middle", {'2'}, ScriptedMessaging::deliveredAt(200), 0}};
   IMsgStore* store = openSmsStore();
   IUnknown* entry = nullptr;
   ULONG type;

@@ -9,6 +9,7 @@
 #include "gamelib/LangInfo.h"
 #include "projects/gamelib/gamelib/AssetArchive.h"
 #include "projects/gamelib/gamelib/GameCanvasScope.h"
+#include "projects/gamelib/gamelib/ShownText.h"
 #include "support/Narrow.h"
 #include "win/lang/DSystem.h"
 
@@ -16,8 +17,6 @@ namespace tqm::gamelib {
 namespace {
 
 using io::D7zipInputStream;
-
-std::string text(const DPtr<DString>& value) { return value ? narrow(value->view()) : "(null)"; }
 
 std::string readAll(DPtr<io::DInputStream> stream) {
   if (!stream) return "(null)";

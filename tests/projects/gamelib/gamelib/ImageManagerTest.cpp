@@ -11,7 +11,7 @@
 #include "support/Narrow.h"
 
 namespace tqm::gamelib {
-namespace {
+namespace image_manager_test {
 
 using lang::DExceptionBase;
 namespace Code = lang::DExceptionCode;
@@ -242,5 +242,5 @@ TEST(ImageManagerTest, OnlyFramesInsideThePackImageAreCopied) {
   }
 }
 
-}  // namespace
+}  // namespace image_manager_test
 }  // namespace tqm::gamelib

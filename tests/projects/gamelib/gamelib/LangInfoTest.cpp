@@ -1,17 +1,15 @@
-#include "gamelib/LangInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "gamelib/LangInfo.h"
 #include "projects/gamelib/gamelib/AssetArchive.h"
+#include "projects/gamelib/gamelib/ShownText.h"
 #include "support/Narrow.h"
 
 namespace tqm::gamelib {
 namespace {
-
-std::string text(const DPtr<DString>& value) { return value ? narrow(value->view()) : "(null)"; }
 
 std::string bigEndian(int32_t value) {
   const auto v = static_cast<uint32_t>(value);

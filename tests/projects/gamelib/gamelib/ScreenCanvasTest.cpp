@@ -17,7 +17,6 @@ using lang::DObjectArray;
 
 constexpr int32_t kLeftKey = 37;
 constexpr int32_t kUpKey = 38;
-constexpr int32_t kLeftSoftKey = 10000;
 constexpr int32_t kStateLoading = 3;
 constexpr int32_t kStatePlaying = 6;
 constexpr int32_t kStateMainMenu = 7;

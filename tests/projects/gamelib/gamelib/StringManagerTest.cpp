@@ -1,22 +1,20 @@
-#include "gamelib/StringManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "common/io/DByteArrayInputStream.h"
+#include "gamelib/StringManager.h"
+#include "projects/gamelib/gamelib/AssetArchive.h"
+#include "projects/gamelib/gamelib/ShownText.h"
 #include "support/ByteArrays.h"
 #include "support/Narrow.h"
-#include "projects/gamelib/gamelib/AssetArchive.h"
 
 namespace tqm::gamelib {
 namespace {
 
 using io::DByteArrayInputStream;
 using io::DDataInputStream;
-
-std::string text(const DPtr<DString>& value) { return value ? narrow(value->view()) : "(null)"; }
 
 std::string valueOf(StringManager& table, const std::u16string& key) {
   return text(table.getString(DPtr<DString>(key.c_str())));

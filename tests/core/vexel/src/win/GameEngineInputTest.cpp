@@ -13,8 +13,6 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-constexpr UINT kLeft = 37;
-
 DeviceProfile device(const char16_t* oem, const char16_t* platformType, DWORD osMajor) {
   DeviceProfile profile = platform::keyboardPreset({oem, platformType});
   profile.osMajor = osMajor;
@@ -75,7 +73,7 @@ TEST(GameEngineInputTest, KeysReachTheCanvasTranslatedForTheDevice) {
 TEST(GameEngineInputTest, DeviceKeyTablesApplyOnVersionFiveOnly) {
   for (DWORD major : {4u, 5u, 6u}) {
     SCOPED_TRACE(major);
-    Log keys = keysOf(device(u"Palm Treo Pro", u"PocketPC", major), {'E', kLeft});
+    Log keys = keysOf(device(u"Palm Treo Pro", u"PocketPC", major), {'E', VK_LEFT});
     const bool remapped = major == 5;
     EXPECT_EQ(keys[0], remapped ? "keyPressed 49" : "keyPressed 69");
     EXPECT_EQ(keys[3], remapped ? "keyPressed 40" : "keyPressed 37");

@@ -6,6 +6,7 @@
 #include "common/lang/DMath.h"
 #include "common/lang/DString.h"
 #include "common/lang/DStringBuffer.h"
+#include "core/vexel/src/common/lang/StringUnits.h"
 #include "support/Narrow.h"
 #include "support/Thrown.h"
 
@@ -14,10 +15,8 @@ namespace code = DExceptionCode;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\common\\lang\\DInteger";
+constexpr const char16_t* kIntegerSource = u"..\\..\\src\\common\\lang\\DInteger";
 constexpr int32_t kMin = -2147483647 - 1;
-
-std::u16string textOf(const DPtr<DString>& string) { return std::u16string(string->view()); }
 
 TEST(DIntegerTest, ParseInt) {
   struct Case {
@@ -49,12 +48,12 @@ TEST(DIntegerTest, ParseInt) {
       EXPECT_EQ(DInteger::parseInt(c.text), c.value) << narrow(c.text);
     } else {
       EXPECT_EQ(thrownBy([&] { DInteger::parseInt(c.text); }),
-                expectThrown(code::NumberFormat, kSource, c.failureLine))
+                expectThrown(code::NumberFormat, kIntegerSource, c.failureLine))
           << "line " << c.failureLine;
     }
   }
   EXPECT_EQ(thrownBy([] { DInteger::parseInt(nullptr); }),
-            expectThrown(code::NumberFormat, kSource, 102));
+            expectThrown(code::NumberFormat, kIntegerSource, 102));
 }
 
 TEST(DIntegerTest, ParseIntInARadix) {
@@ -63,14 +62,14 @@ TEST(DIntegerTest, ParseIntInARadix) {
   EXPECT_EQ(DInteger::parseInt(u"7FFFFFFF", 16), 2147483647);
   EXPECT_EQ(DInteger::parseInt(u"-80000000", 16), kMin);
   EXPECT_EQ(thrownBy([] { DInteger::parseInt(u"80000000", 16); }),
-            expectThrown(code::NumberFormat, kSource, 166));
+            expectThrown(code::NumberFormat, kIntegerSource, 166));
   EXPECT_EQ(thrownBy([] { DInteger::parseInt(u"7FFFFFFF0", 16); }),
-            expectThrown(code::NumberFormat, kSource, 166));
+            expectThrown(code::NumberFormat, kIntegerSource, 166));
   EXPECT_EQ(thrownBy([] { DInteger::parseInt(u"2", 2); }),
-            expectThrown(code::NumberFormat, kSource, 149));
+            expectThrown(code::NumberFormat, kIntegerSource, 149));
   for (int32_t radix : {1, 37})
     EXPECT_EQ(thrownBy([&] { DInteger::parseInt(u"1", radix); }),
-              expectThrown(code::NumberFormat, kSource, 119));
+              expectThrown(code::NumberFormat, kIntegerSource, 119));
 }
 
 TEST(DIntegerTest, Digits) {

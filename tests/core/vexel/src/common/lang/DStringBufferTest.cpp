@@ -12,7 +12,7 @@ namespace code = DExceptionCode;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\common\\lang\\DStringBuffer";
+constexpr const char16_t* kStringBufferSource = u"..\\..\\src\\common\\lang\\DStringBuffer";
 
 // Every unit from the length to the end of the capacity must be zero.
 void expectZeroTail(DStringBuffer& buffer) {
@@ -83,11 +83,13 @@ TEST(DStringBufferTest, UnitAccess) {
   EXPECT_EQ(buffer->charAt(1), u'z');
 
   const int32_t index = code::StringIndexOutOfBounds;
-  EXPECT_EQ(thrownBy([&] { buffer->setLength(-1); }), expectThrown(index, kSource, 96));
-  EXPECT_EQ(thrownBy([&] { buffer->setCharAt(-1, u'x'); }), expectThrown(index, kSource, 105));
-  EXPECT_EQ(thrownBy([&] { buffer->setCharAt(2, u'x'); }), expectThrown(index, kSource, 106));
-  EXPECT_EQ(thrownBy([&] { buffer->charAt(-1); }), expectThrown(index, kSource, 111));
-  EXPECT_EQ(thrownBy([&] { buffer->charAt(2); }), expectThrown(index, kSource, 112));
+  EXPECT_EQ(thrownBy([&] { buffer->setLength(-1); }), expectThrown(index, kStringBufferSource, 96));
+  EXPECT_EQ(thrownBy([&] { buffer->setCharAt(-1, u'x'); }),
+            expectThrown(index, kStringBufferSource, 105));
+  EXPECT_EQ(thrownBy([&] { buffer->setCharAt(2, u'x'); }),
+            expectThrown(index, kStringBufferSource, 106));
+  EXPECT_EQ(thrownBy([&] { buffer->charAt(-1); }), expectThrown(index, kStringBufferSource, 111));
+  EXPECT_EQ(thrownBy([&] { buffer->charAt(2); }), expectThrown(index, kStringBufferSource, 112));
   EXPECT_EQ(std::u16string(buffer->toString()->view()), u"az");
 }
 

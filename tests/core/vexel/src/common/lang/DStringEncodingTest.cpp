@@ -10,7 +10,7 @@
 using namespace tqm::lang;
 namespace code = DExceptionCode;
 
-namespace {
+namespace string_encoding_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -104,4 +104,4 @@ TEST(DStringEncodingTest, MultibyteBytesAreUtf8) {
   EXPECT_EQ(bytesOf(broken->getBytes(true)), Bytes{0});
 }
 
-}  // namespace
+}  // namespace string_encoding_test

@@ -4,6 +4,7 @@
 
 #include "common/lang/DInteger.h"
 #include "common/lang/DString.h"
+#include "core/vexel/src/common/lang/StringUnits.h"
 #include "support/Narrow.h"
 #include "support/Thrown.h"
 
@@ -11,8 +12,6 @@ using namespace tqm::lang;
 namespace code = DExceptionCode;
 
 namespace {
-
-std::u16string textOf(const DPtr<DString>& string) { return std::u16string(string->view()); }
 
 Thrown stringFailure(int32_t exceptionCode, int32_t line) {
   return expectThrown(exceptionCode, kStringSource, line);

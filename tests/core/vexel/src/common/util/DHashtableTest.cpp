@@ -6,6 +6,7 @@
 #include "common/lang/DExceptionBase.h"
 #include "common/lang/DString.h"
 #include "common/util/DHashtable.h"
+#include "core/vexel/src/common/util/StringElements.h"
 #include "support/Thrown.h"
 
 namespace {
@@ -31,9 +32,8 @@ class Key : public DObject {
 };
 
 DPtr<DObject> key(const char16_t* name, int32_t hash) { return new Key(name, hash); }
-DPtr<DObject> text(const char16_t* value) { return DPtr<DString>(value); }
 
-std::u16string textOf(DObject* object) {
+std::u16string elementText(DObject* object) {
   if (!object) return u"<null>";
   if (auto* key = dynamic_cast<Key*>(object)) return key->name;
   return std::u16string(static_cast<DString*>(object)->view());
@@ -41,7 +41,7 @@ std::u16string textOf(DObject* object) {
 
 std::vector<std::u16string> drain(DEnumerationPtr enumeration) {
   std::vector<std::u16string> items;
-  while (enumeration->hasMoreElements()) items.push_back(textOf(enumeration->nextElement()));
+  while (enumeration->hasMoreElements()) items.push_back(elementText(enumeration->nextElement()));
   EXPECT_EQ(enumeration->nextElement(), nullptr);
   return items;
 }
@@ -58,7 +58,7 @@ TEST(DHashtable, BucketsGrowAtTheThreshold) {
   EXPECT_EQ(table->bucketCount(), 23);
   EXPECT_EQ(table->threshold(), 17);
   for (int i = 0; i < 9; ++i) EXPECT_NE(table->get(i), nullptr) << i;
-  EXPECT_EQ(textOf(table->get(3)), u"replaced");
+  EXPECT_EQ(elementText(table->get(3)), u"replaced");
 }
 
 TEST(DHashtable, Capacities) {
@@ -92,12 +92,12 @@ TEST(DHashtable, EnumerationFollowsThePool) {
   table->put(text(u"c"), text(u"3"));
   EXPECT_EQ(drain(table->keys()), (std::vector<std::u16string>{u"a", u"b", u"c"}));
   DPtr<DObject> removed = table->remove(text(u"a"));
-  EXPECT_EQ(textOf(removed.get()), u"1");
+  EXPECT_EQ(elementText(removed.get()), u"1");
   // The last entry moved into the hole.
   EXPECT_EQ(drain(table->keys()), (std::vector<std::u16string>{u"c", u"b"}));
   EXPECT_EQ(drain(table->elements()), (std::vector<std::u16string>{u"3", u"2"}));
-  EXPECT_EQ(textOf(table->get(text(u"c"))), u"3");
-  EXPECT_EQ(textOf(table->get(text(u"b"))), u"2");
+  EXPECT_EQ(elementText(table->get(text(u"c"))), u"3");
+  EXPECT_EQ(elementText(table->get(text(u"b"))), u"2");
 }
 
 // Many keys sharing few buckets: every removal pattern must keep every chain intact.
@@ -110,7 +110,7 @@ TEST(DHashtable, RemovalKeepsChainsWhole) {
   }
   for (int i : {0, 29, 7, 8, 15, 3, 28, 1}) {
     DPtr<DObject> value = table->remove(key(names[i].c_str(), i % 4));
-    EXPECT_EQ(textOf(value.get()), names[i]);
+    EXPECT_EQ(elementText(value.get()), names[i]);
     names[i].clear();
   }
   EXPECT_EQ(table->size(), 22);
@@ -119,7 +119,7 @@ TEST(DHashtable, RemovalKeepsChainsWhole) {
     if (names[i].empty()) {
       EXPECT_EQ(found, nullptr);
     } else {
-      EXPECT_EQ(textOf(found), names[i]);
+      EXPECT_EQ(elementText(found), names[i]);
     }
   }
   EXPECT_EQ(table->remove(key(u"kA", 0)), nullptr);
@@ -132,7 +132,7 @@ TEST(DHashtable, KeysMatchOnHashAndEquals) {
   table->put(key(u"other", 7), text(u"unrelated"));  // same hash, not equal
   DPtr<DObject> second = key(u"same", 7);
   DPtr<DObject> previous = table->put(second, text(u"new"));
-  EXPECT_EQ(textOf(previous.get()), u"old");
+  EXPECT_EQ(elementText(previous.get()), u"old");
   EXPECT_EQ(table->size(), 2);
   // The table now holds the new key object.
   EXPECT_EQ(first->getRefCount(), 1);
@@ -144,16 +144,16 @@ TEST(DHashtable, KeysMatchOnHashAndEquals) {
 TEST(DHashtable, IntegerKeysMatchOnTheStoredHash) {
   DPtr<DHashtable> table = new DHashtable();
   table->put(key(u"five", 5), text(u"object"));
-  EXPECT_EQ(textOf(table->get(5)), u"object");
+  EXPECT_EQ(elementText(table->get(5)), u"object");
   EXPECT_EQ(table->get(6), nullptr);
 
   DPtr<DObject> previous = table->put(5, text(u"integer"));
-  EXPECT_EQ(textOf(previous.get()), u"object");
+  EXPECT_EQ(elementText(previous.get()), u"object");
   EXPECT_EQ(table->size(), 1);
   EXPECT_EQ(drain(table->keys()), std::vector<std::u16string>{u"<null>"});  // the key is dropped
 
   table->put(-1, text(u"negative"));
-  EXPECT_EQ(textOf(table->get(-1)), u"negative");
+  EXPECT_EQ(elementText(table->get(-1)), u"negative");
 }
 
 TEST(DHashtable, ReferenceCounts) {
@@ -191,7 +191,7 @@ TEST(DHashtable, EnumerationKeepsItsTableAlive) {
     values = table->elements();
   }
   ASSERT_TRUE(values->hasMoreElements());
-  EXPECT_EQ(textOf(values->nextElement()), u"1");
+  EXPECT_EQ(elementText(values->nextElement()), u"1");
 }
 
 TEST(DHashtable, NullArguments) {

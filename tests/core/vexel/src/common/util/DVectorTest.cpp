@@ -8,6 +8,7 @@
 #include "common/lang/DObjectArray.h"
 #include "common/lang/DString.h"
 #include "common/util/DVector.h"
+#include "core/vexel/src/common/util/StringElements.h"
 #include "support/Thrown.h"
 
 namespace {
@@ -19,8 +20,6 @@ using tqm::lang::DString;
 using tqm::util::DEnumerationPtr;
 using tqm::util::DVector;
 namespace Code = tqm::lang::DExceptionCode;
-
-DPtr<DObject> text(const char16_t* value) { return DPtr<DString>(value); }
 
 std::u16string textAt(const DPtr<DVector>& vector, int32_t index) {
   DObject* element = vector->elementAt(index);

@@ -11,7 +11,7 @@ namespace code = DExceptionCode;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\win\\lang\\DSystem";
+constexpr const char16_t* kSystemSource = u"..\\..\\src\\win\\lang\\DSystem";
 
 DPtr<DintArray> intsOf(const std::vector<int32_t>& values) {
   DPtr<DintArray> array = new DintArray(static_cast<int32_t>(values.size()));
@@ -73,18 +73,18 @@ TEST(DSystemArraycopyTest, ArgumentFailuresNameEachForm) {
   const Case badArguments[] = {{-1, 0, 1}, {0, -1, 1}, {0, 0, -1}, {5, 0, 0}, {0, 5, 0}};
   for (const Case& c : badArguments) {
     EXPECT_EQ(thrownBy([&] { DSystem::arraycopy(ints, c.srcPos, ints, c.dstPos, c.length); }),
-              expectThrown(code::IndexOutOfBounds, kSource, 174));
+              expectThrown(code::IndexOutOfBounds, kSystemSource, 174));
     EXPECT_EQ(thrownBy([&] { DSystem::arraycopy(bytes, c.srcPos, bytes, c.dstPos, c.length); }),
-              expectThrown(code::IndexOutOfBounds, kSource, 93));
+              expectThrown(code::IndexOutOfBounds, kSystemSource, 93));
     EXPECT_EQ(thrownBy([&] { DSystem::arraycopy(objects, c.srcPos, objects, c.dstPos, c.length); }),
-              expectThrown(code::IndexOutOfBounds, kSource, 39));
+              expectThrown(code::IndexOutOfBounds, kSystemSource, 39));
   }
   EXPECT_EQ(thrownBy([&] { DSystem::arraycopy(ints, 0, nullptr, 0, 1); }),
-            expectThrown(code::NullPointer, kSource, 171));
+            expectThrown(code::NullPointer, kSystemSource, 171));
   EXPECT_EQ(thrownBy([&] { DSystem::arraycopy(nullptr, 0, bytes, 0, 1); }),
-            expectThrown(code::NullPointer, kSource, 90));
+            expectThrown(code::NullPointer, kSystemSource, 90));
   EXPECT_EQ(thrownBy([&] { DSystem::arraycopy(objects, 0, nullptr, 0, 1); }),
-            expectThrown(code::NullPointer, kSource, 36));
+            expectThrown(code::NullPointer, kSystemSource, 36));
 }
 
 TEST(DSystemArraycopyTest, ObjectCopiesKeepCountsExact) {

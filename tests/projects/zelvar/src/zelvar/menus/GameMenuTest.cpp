@@ -22,12 +22,12 @@ using S = MenuStatics;
 constexpr const char16_t* kSevenItems = u"A;B;C;D;E;F;G";
 // The options of a device with and without a touch screen: the volumes move up by one item on
 // a touch screen, which has no key-assignment item.
-constexpr const char16_t* kOptions =
+constexpr const char16_t* kKeyOptions =
     u"CONTROLS;SOUND ON/SOUND OFF;EFFECTS/-;MUSIC/-;STYLUS ON/STYLUS OFF;BACK";
 constexpr const char16_t* kTouchOptions =
     u"SOUND ON/SOUND OFF;EFFECTS/-;MUSIC/-;FISH ON/FISH OFF;BACK";
 
-const char16_t* optionsList() { return isTouchScreen() ? kTouchOptions : kOptions; }
+const char16_t* optionsList() { return isTouchScreen() ? kTouchOptions : kKeyOptions; }
 int32_t effectsItem() { return isTouchScreen() ? 1 : 2; }
 
 std::vector<int32_t> valuesOf(const DPtr<DintArray>& array) {

@@ -9,7 +9,7 @@
 #include "zelvar/menus/MenuStatics.h"
 
 namespace zelvar {
-namespace {
+namespace menu_layout_test {
 
 using menus_test::Frame;
 using menus_test::MenuScope;
@@ -167,5 +167,5 @@ TEST(MenuLayoutTest, TablesPerResolution) {
   }
 }
 
-}  // namespace
+}  // namespace menu_layout_test
 }  // namespace zelvar

@@ -16,7 +16,7 @@
 #include "zelvar/menus/WrapText.h"
 
 namespace zelvar {
-namespace {
+namespace menu_screens_test {
 
 using menus_test::RealDataScope;
 
@@ -120,5 +120,5 @@ TEST(MenuScreensTest, LanguageAndStartMessage) {
   }
 }
 
-}  // namespace
+}  // namespace menu_screens_test
 }  // namespace zelvar

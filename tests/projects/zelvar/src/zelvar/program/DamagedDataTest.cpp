@@ -26,7 +26,7 @@
 #include "zelvar/application/Game.h"
 
 namespace game_test {
-namespace {
+namespace damaged_data_test {
 
 using tqm::gamelib::GameLib;
 using tqm::gamelib::ScreenCanvas;
@@ -180,5 +180,5 @@ TEST(DamagedDataTest, EveryEntryMissingOrHalvedStartsOrIsNamed) {
   }
 }
 
-}  // namespace
+}  // namespace damaged_data_test
 }  // namespace game_test

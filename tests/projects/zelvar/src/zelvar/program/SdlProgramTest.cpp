@@ -16,7 +16,7 @@
 #include "zelvar/menus/MenuStatics.h"
 
 namespace game_test {
-namespace {
+namespace sdl_program_test {
 
 // A press and release in the SDL window, as the desktop keyboard makes them.
 void pushKey(SDL_Keycode key) {
@@ -97,5 +97,5 @@ TEST(SdlProgramTest, StartsReachesTheMainMenuTakesKeysAndClicksAndEndsCleanly) {
   EXPECT_EQ(run.trace.back().appState, zelvar::STATE_EXITING) << "the game ended the run itself";
 }
 
-}  // namespace
+}  // namespace sdl_program_test
 }  // namespace game_test

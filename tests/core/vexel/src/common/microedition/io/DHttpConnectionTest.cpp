@@ -29,12 +29,6 @@ DPtr<DString> text(const std::string& ascii) {
 
 std::string ascii(const DPtr<DString>& s) { return s ? std::string(s->view().begin(), s->view().end()) : "(null)"; }
 
-// The code of the exception that `action` raises, or 0.
-template <class Action>
-int32_t raised(Action action) {
-  return thrownBy(action).code;
-}
-
 std::string address(uint16_t port, const std::string& path = "/") {
   return "http://127.0.0.1:" + std::to_string(port) + path;
 }

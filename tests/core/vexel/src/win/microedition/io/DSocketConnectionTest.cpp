@@ -23,12 +23,6 @@ DPtr<DSocketConnection> openTo(const std::u16string& host, uint16_t port) {
   return DSocketConnection::open(new DString(name.c_str()), 3, false);
 }
 
-// The code of the exception that `action` raises, or 0.
-template <class Action>
-int32_t raised(Action action) {
-  return thrownBy(action).code;
-}
-
 class DSocketConnectionTest : public ::testing::Test {
  protected:
   DPtr<DSocketConnection> connected() {

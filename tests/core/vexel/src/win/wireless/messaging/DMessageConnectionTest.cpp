@@ -27,8 +27,6 @@ class RecordingListener : public DMessageListener {
   std::function<void()> onNotify;
 };
 
-FILETIME at(uint32_t ticks) { return {ticks, 0}; }
-
 // The calls from `first` (its first occurrence) to the end.
 std::vector<std::string> callsFrom(const std::vector<std::string>& calls, const std::string& first) {
   auto start = std::find(calls.begin(), calls.end(), first);
@@ -282,9 +280,9 @@ TEST_F(DMessageConnectionTest, WithoutTheSmsLibrarySendingRaises) {
 }
 
 TEST_F(DMessageConnectionTest, InboxReadsNewestFirstAndMatchesPatterns) {
-  messaging->messages = {{u"+1", u"code 1234", {'1'}, at(100), 0},
-                         {u"+3", u"back\\slash", {'3'}, at(300), 0},
-                         {u"+2", u"code 5678", {'2'}, at(200), 0}};
+  messaging->messages = {{u"+1", u"code 1234", {'1'}, ScriptedMessaging::deliveredAt(100), 0},
+                         {u"+3", u"back\\slash", {'3'}, ScriptedMessaging::deliveredAt(300), 0},
+                         {u"+2", u"code 5678", {'2'}, ScriptedMessaging::deliveredAt(200), 0}};
   DMessageConnection::startup();
   DPtr<DMessageConnection> connection = open();
   DPtr<DMessage> newest = connection->receive();
