@@ -32,7 +32,6 @@ using tqm::lang::DSystem;
 
 constexpr int32_t kVolumeStep = 7;
 constexpr int32_t kMenuMusic = 11;
-constexpr int32_t kPlaySounds = 1;
 constexpr int32_t kMenuMusicGroup = 0;
 constexpr int32_t kGameMusicGroup = 1;
 
@@ -51,7 +50,7 @@ void handleVolumeKeys() {
 void keepMenuMusic() {
   if (Game::s_appState == STATE_PLAYING || !Game::s_restartMenuMusic) return;
   if (sound()->isPlayerStarted(kMenuMusic)) return;
-  sound()->stop(kPlaySounds, false);
+  sound()->stop(kPlaySoundType, false);
   sound()->play(kMenuMusic, true, 0);
   Game::s_restartMenuMusic = false;
 }
@@ -108,8 +107,8 @@ void newGamePromptStep(Game& game) {
     Game::s_gameState = GS_NEW_GAME;
     Game::s_targetGrid = 0;
     // The paused game's sounds are ended.
-    sound()->resume(kPlaySounds, false);
-    sound()->stop(kPlaySounds, false);
+    sound()->resume(kPlaySoundType, false);
+    sound()->stop(kPlaySoundType, false);
     if (fromOptions) {
       backToOptions();
     } else {

@@ -8,8 +8,6 @@ namespace zelvar {
 
 namespace {
 
-// Sound type 1: the effects and the in-game music.
-constexpr int32_t kPlaySoundType = 1;
 
 }  // namespace
 

@@ -50,6 +50,14 @@ using TextLines = DObjectArrayOf<DString>;
 
 class Accelerometer;
 class CustomControls;
+// Sound types of the sound list, as the sound manager stops, pauses and resumes them.
+inline constexpr int32_t kMenuSoundType = 0;
+inline constexpr int32_t kPlaySoundType = 1;
+// Raw code of the left soft key in ScreenCanvas::s_keyCode.
+inline constexpr int32_t kLeftSoftKeyCode = -6;
+// The canvas's key set of the player's own assignments; set 0 holds the defaults.
+inline constexpr int32_t kPlayerKeySet = 1;
+
 class GameBGBuble;
 class GameMenu;
 class ItemBall;

@@ -20,10 +20,6 @@ using tqm::gamelib::LangInfo;
 using tqm::gamelib::ScreenCanvas;
 using tqm::lang::DSystem;
 
-constexpr int32_t kMenuSounds = 0;
-constexpr int32_t kPlaySounds = 1;
-constexpr int32_t kLeftSoftKeyCode = -6;
-constexpr int32_t kPlayerKeySet = 1;
 
 auto& flags() { return ScreenCanvas::s_actionFlags; }
 
@@ -40,7 +36,7 @@ void startLevelAfter(int32_t levelIndex) {
   Game::s_levelIndex = levelIndex;
   Game::s_levelStartScore = 0;
   Game::s_score = 0;
-  Game::s_soundManager->stop(kMenuSounds, false);
+  Game::s_soundManager->stop(kMenuSoundType, false);
   selectPlayerKeys();
   Game::s_appState = STATE_PLAYING;
 }
@@ -61,8 +57,8 @@ void continueGame() {
     Game::s_returnState = STATE_MAIN_MENU;
     return;
   }
-  Game::s_soundManager->stop(kMenuSounds, false);
-  Game::s_soundManager->resume(kPlaySounds, false);
+  Game::s_soundManager->stop(kMenuSoundType, false);
+  Game::s_soundManager->resume(kPlaySoundType, false);
   Game::s_appState = STATE_PLAYING;
   selectPlayerKeys();
   Game::s_backgroundAnimOn = !Game::s_clockBonusOn;

@@ -35,7 +35,6 @@ constexpr int32_t kHeadBytes = 5;
 // Level set, pack index and name length.
 constexpr int32_t kTailBytes = 6;
 constexpr int32_t kDefaultKeySet = 0;
-constexpr int32_t kPlayerKeySet = 1;
 
 bool hasAccelerometer() { return DSystem::getIntProperty(u"sensor.accelerometer") != 0; }
 bool hasTouchScreen() { return DSystem::getIntProperty(u"input.touchscreen") == 1; }

@@ -21,7 +21,6 @@ using tqm::gamelib::fpSinDeg;
 using tqm::gamelib::fpToInt;
 using tqm::gamelib::ScreenCanvas;
 
-constexpr int32_t kFieldWidth = 10 << 16;
 constexpr int32_t kExitDepth = 2 << 16;
 constexpr int32_t kPaddleWindow = 0xEEEE;
 constexpr int32_t kNetThickness = 1 << 16;

@@ -11,6 +11,7 @@
 #include "zelvar/gameplay/ItemBgObject.h"
 #include "zelvar/gameplay/LevelLoader.h"
 #include "zelvar/gameplay/PlayControl.h"
+#include "zelvar/gameplay/PlayMath.h"
 #include "zelvar/gameplay/PlaySeams.h"
 #include "zelvar/gameplay/PlayingStep.h"
 
@@ -22,10 +23,7 @@ using tqm::gamelib::ScreenCanvas;
 
 constexpr int32_t kMenuKeys = 0;
 constexpr int32_t kPlayKeys = 1;
-constexpr int32_t kLeftSoftKeyCode = -6;
 constexpr int32_t kFirstAutoSpeedTicks = 500;
-constexpr int32_t kSoundStart = 9;
-constexpr int32_t kPlaySounds = 1;
 
 void selectKeySet(int32_t set) {
   if (ScreenCanvas::s_canvas) ScreenCanvas::s_canvas->selectKeySet(set);
@@ -108,7 +106,7 @@ void tickNextLevel() {
 void tickToMenu() {
   Game::s_allLevelsDone = false;
   selectKeySet(kMenuKeys);
-  stopSounds(kPlaySounds);
+  stopSounds(kPlaySoundType);
   Game::s_restartMenuMusic = true;
   Game::s_clipToPlayfield = false;
   GameBGBuble::initAll(u"water");
@@ -125,7 +123,7 @@ void tickAskRestart() {
 
 // With every level done there is nothing to restart: the menu follows the name entry, if any.
 void tickGameOver() {
-  stopSounds(kPlaySounds);
+  stopSounds(kPlaySoundType);
   Game::s_restartMenuMusic = true;
   Game::s_returnState = Game::s_appState;
   const bool done = Game::s_allLevelsDone;

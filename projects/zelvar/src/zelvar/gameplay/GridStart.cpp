@@ -41,9 +41,7 @@ constexpr int32_t kLaunchSpread = 50;
 constexpr int32_t kStepDivisor = 20;
 constexpr int32_t kPingPongKinds = 4;
 constexpr int32_t kTeleportTableRow = 3;
-constexpr int32_t kSoundStart = 9;
 constexpr int32_t kSoundClimb = 10;
-constexpr int32_t kAutoSpeedMs = 30000;
 
 // 221..319 degrees: mostly upward.
 int32_t launchAngle() { return kLaunchAngle + Game::s_playRandom->nextInt() % kLaunchSpread; }

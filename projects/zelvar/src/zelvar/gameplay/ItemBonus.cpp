@@ -3,6 +3,7 @@
 #include "common/lang/DMath.h"
 #include "gamelib/FixedPoint.h"
 #include "zelvar/gameplay/Paddle.h"
+#include "zelvar/gameplay/PlayMath.h"
 
 namespace zelvar {
 
@@ -13,7 +14,6 @@ using tqm::gamelib::fpMul;
 using tqm::gamelib::fpSinDeg;
 using tqm::lang::DMath;
 
-constexpr int32_t kFieldWidth = 10 << 16;
 constexpr int32_t kTopFallSpeed = 0x8000;
 constexpr int32_t kGravity = 0x400;
 // Two thirds of a cell: the paddle's thickness for catching.

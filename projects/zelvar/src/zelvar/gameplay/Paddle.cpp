@@ -17,7 +17,6 @@ using tqm::gamelib::fpFromInt;
 using tqm::gamelib::fpMul;
 using tqm::lang::DMath;
 
-constexpr int32_t kFieldWidth = 10 << 16;
 constexpr int32_t kDipStart = 0x2000;
 constexpr int32_t kGunSway = 0x8000;
 constexpr int32_t kSinkStep = 0x300;

@@ -10,6 +10,13 @@
 
 namespace zelvar {
 
+// The playfield's width: ten cells.
+inline constexpr int32_t kFieldWidth = 10 << 16;
+// Sound of a level (or grid) starting.
+inline constexpr int32_t kSoundStart = 9;
+// Steps of play between automatic speed-ups, in milliseconds.
+inline constexpr int32_t kAutoSpeedMs = 30000;
+
 // |next mod n|: the remainder is below n in size, so the absolute value cannot overflow.
 inline int32_t randomBelow(DRandom& random, int32_t n) {
   return tqm::lang::DMath::abs(random.nextInt() % n);

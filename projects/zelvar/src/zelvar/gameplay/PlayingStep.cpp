@@ -38,9 +38,7 @@ constexpr int32_t kShotAngle = 270;
 constexpr int32_t kShotParticles = 5;
 constexpr int32_t kSoundShot = 8;
 constexpr int32_t kSoundLost = 12;
-constexpr int32_t kPlaySounds = 1;
 constexpr int32_t kExitWaitMs = 700;
-constexpr int32_t kAutoSpeedMs = 30000;
 
 int64_t now() { return DSystem::currentTimeMillis(0); }
 
@@ -124,7 +122,7 @@ void leaveGrid() {
   Game::s_gameState = GS_SCROLL;
   if (Game::s_targetGrid != Game::s_gridCount) return;
   Game::clearInput();
-  Game::s_soundManager->stop(kPlaySounds, false);
+  Game::s_soundManager->stop(kPlaySoundType, false);
   Game::s_targetGrid = 0;
   Game::s_previousGrid = 0;
   Game::s_gameState = GS_LEVEL_DONE;
@@ -139,7 +137,7 @@ void fallBack() {
   Game::clearInput();
   Game::s_targetGrid = 0;
   Game::s_previousGrid = 0;
-  Game::s_soundManager->stop(kPlaySounds, false);
+  Game::s_soundManager->stop(kPlaySoundType, false);
   Game::playSound(kSoundLost, 0);
   Game::s_lostTime = now();
   Game::s_gameState = GS_LOST;
