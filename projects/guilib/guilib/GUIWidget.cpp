@@ -260,6 +260,17 @@ void GUIWidget::chainAction(int32_t event, DPtr<GUIAction> action) {
   }
 }
 
+namespace {
+
+DPtr<GUIAction> actionFrom(DPtr<GUIWidget> source, int32_t kind, int32_t code,
+                           DPtr<DObject> target, GUIActionCallback callback) {
+  DPtr<GUIAction> action = new GUIAction(kind, code, target, callback);
+  action->setSource(source);
+  return action;
+}
+
+}  // namespace
+
 DPtr<GUIAction> GUIWidget::bindAction(int32_t event, int32_t kind, int32_t code,
                                       DPtr<DObject> target, GUIActionCallback callback) {
   return bindActionFor(nullptr, event, kind, code, target, callback);
@@ -268,8 +279,7 @@ DPtr<GUIAction> GUIWidget::bindAction(int32_t event, int32_t kind, int32_t code,
 DPtr<GUIAction> GUIWidget::bindActionFor(DPtr<GUIWidget> source, int32_t event, int32_t kind,
                                          int32_t code, DPtr<DObject> target,
                                          GUIActionCallback callback) {
-  DPtr<GUIAction> action = new GUIAction(kind, code, target, callback);
-  action->setSource(source);
+  DPtr<GUIAction> action = actionFrom(source, kind, code, target, callback);
   setAction(event, action);
   return action;
 }
@@ -282,8 +292,7 @@ DPtr<GUIAction> GUIWidget::addAction(int32_t event, int32_t kind, int32_t code,
 DPtr<GUIAction> GUIWidget::addActionFor(DPtr<GUIWidget> source, int32_t event, int32_t kind,
                                         int32_t code, DPtr<DObject> target,
                                         GUIActionCallback callback) {
-  DPtr<GUIAction> action = new GUIAction(kind, code, target, callback);
-  action->setSource(source);
+  DPtr<GUIAction> action = actionFrom(source, kind, code, target, callback);
   chainAction(event, action);
   return action;
 }
