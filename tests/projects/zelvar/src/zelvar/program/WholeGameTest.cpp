@@ -157,11 +157,14 @@ class OtherScreenTest : public ::testing::Test {
     const char* const devices[] = {"pocketpc-vga", "smartphone"};
     std::vector<std::unique_ptr<TempProgramFolder>> folders;
     std::vector<PendingRun> pending;
+    std::filesystem::create_directories(GAME_FRAMES_DIR);
     for (const char* device : devices) {
       folders.push_back(std::make_unique<TempProgramFolder>());
       copyData(*folders.back());
+      // Pictures of each screen size too, named after the device.
+      const std::string frames = std::string(GAME_FRAMES_DIR) + "/" + device + "-";
       pending.push_back(startInChild(*devicePreset(device), folders.back()->path(), kStepLimit,
-                                     [](Script& s, RunFacts& f) { addFirstGame(s, f, ""); }));
+                                     [frames](Script& s, RunFacts& f) { addFirstGame(s, f, frames); }));
     }
     for (size_t i = 0; i < pending.size(); ++i) {
       s_runs.push_back({devices[i], finish(pending[i])});
