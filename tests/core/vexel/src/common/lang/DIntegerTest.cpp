@@ -6,7 +6,7 @@
 #include "common/lang/DMath.h"
 #include "common/lang/DString.h"
 #include "common/lang/DStringBuffer.h"
-#include "core/vexel/src/common/lang/StringUnits.h"
+#include "support/StringUnits.h"
 #include "support/Narrow.h"
 #include "support/Thrown.h"
 
@@ -82,22 +82,22 @@ TEST(DIntegerTest, Digits) {
 }
 
 TEST(DIntegerTest, NumberTexts) {
-  EXPECT_EQ(textOf(DInteger::toString(0)), u"0");
-  EXPECT_EQ(textOf(DInteger::toString(-120)), u"-120");
-  EXPECT_EQ(textOf(DInteger::toString(kMin)), u"-2147483648");
-  EXPECT_EQ(textOf(DInteger::toHexString(-1)), u"ffffffff");
-  EXPECT_EQ(textOf(DInteger::toHexString(0)), u"0");
-  EXPECT_EQ(textOf(DInteger::toHexString(0xABC)), u"abc");
+  EXPECT_EQ(units(DInteger::toString(0)), u"0");
+  EXPECT_EQ(units(DInteger::toString(-120)), u"-120");
+  EXPECT_EQ(units(DInteger::toString(kMin)), u"-2147483648");
+  EXPECT_EQ(units(DInteger::toHexString(-1)), u"ffffffff");
+  EXPECT_EQ(units(DInteger::toHexString(0)), u"0");
+  EXPECT_EQ(units(DInteger::toHexString(0xABC)), u"abc");
   // The radix form is signed hexadecimal whatever the radix.
-  EXPECT_EQ(textOf(DInteger::toString(-1, 16)), u"-1");
-  EXPECT_EQ(textOf(DInteger::toString(-255, 16)), u"-ff");
-  EXPECT_EQ(textOf(DInteger::toString(kMin, 16)), u"-80000000");
-  EXPECT_EQ(textOf(DInteger::toString(255, 10)), u"ff");
+  EXPECT_EQ(units(DInteger::toString(-1, 16)), u"-1");
+  EXPECT_EQ(units(DInteger::toString(-255, 16)), u"-ff");
+  EXPECT_EQ(units(DInteger::toString(kMin, 16)), u"-80000000");
+  EXPECT_EQ(units(DInteger::toString(255, 10)), u"ff");
 }
 
 TEST(DIntegerTest, BoxedValue) {
   DPtr<DInteger> boxed = new DInteger(-7);
-  EXPECT_EQ(textOf(boxed->toString()), u"-7");
+  EXPECT_EQ(units(boxed->toString()), u"-7");
   EXPECT_EQ(boxed->hashCode(), -7);
   EXPECT_EQ(DInteger::valueOf(nullptr)->intValue(), 0);
   EXPECT_EQ(DInteger::valueOf(u"0x10")->intValue(), 16);

@@ -4,7 +4,7 @@
 
 #include "common/lang/DInteger.h"
 #include "common/lang/DString.h"
-#include "core/vexel/src/common/lang/StringUnits.h"
+#include "support/StringUnits.h"
 #include "support/Narrow.h"
 #include "support/Thrown.h"
 
@@ -18,12 +18,12 @@ Thrown stringFailure(int32_t exceptionCode, int32_t line) {
 }
 
 TEST(DStringTest, ConstructionForms) {
-  EXPECT_EQ(textOf(new DString(u"abc")), u"abc");
-  EXPECT_EQ(textOf(new DString(u"abcdef", 3)), u"abc");
-  EXPECT_EQ(textOf(new DString(u"abc", -2)), u"");
-  EXPECT_EQ(textOf(new DString(DPtr<DString>(u"copy"))), u"copy");
+  EXPECT_EQ(units(new DString(u"abc")), u"abc");
+  EXPECT_EQ(units(new DString(u"abcdef", 3)), u"abc");
+  EXPECT_EQ(units(new DString(u"abc", -2)), u"");
+  EXPECT_EQ(units(new DString(DPtr<DString>(u"copy"))), u"copy");
   // Narrow text is sign-extended: 0xE9 becomes U+FFE9.
-  EXPECT_EQ(textOf(new DString("a\xE9\x7F")), u"a\xFFE9\x7F");
+  EXPECT_EQ(units(new DString("a\xE9\x7F")), u"a\xFFE9\x7F");
 
   DPtr<DString> literal = u"lit";
   EXPECT_EQ(literal->getRefCount(), 1);
@@ -45,22 +45,22 @@ TEST(DStringTest, NullStringsAreGuardedLikeAnyPointer) {
 TEST(DStringTest, JoiningReadsNullAsText) {
   DPtr<DString> none;
   DPtr<DString> x = u"x";
-  EXPECT_EQ(textOf(none + u"x"), u"nullx");
-  EXPECT_EQ(textOf(x + static_cast<const char16_t*>(nullptr)), u"xnull");
-  EXPECT_EQ(textOf(u"<" + none), u"<null");
-  EXPECT_EQ(textOf(x + none), u"xnull");
-  EXPECT_EQ(textOf(x + x + u"-" + 42), u"xx-42");
-  EXPECT_EQ(textOf(x + (-2147483647 - 1)), u"x-2147483648");
-  EXPECT_EQ(textOf(u"" + x), u"x");
+  EXPECT_EQ(units(none + u"x"), u"nullx");
+  EXPECT_EQ(units(x + static_cast<const char16_t*>(nullptr)), u"xnull");
+  EXPECT_EQ(units(u"<" + none), u"<null");
+  EXPECT_EQ(units(x + none), u"xnull");
+  EXPECT_EQ(units(x + x + u"-" + 42), u"xx-42");
+  EXPECT_EQ(units(x + (-2147483647 - 1)), u"x-2147483648");
+  EXPECT_EQ(units(u"" + x), u"x");
 }
 
 TEST(DStringTest, CharAtAndSubstringBounds) {
   DPtr<DString> s = u"hello";
   EXPECT_EQ(s->charAt(4), u'o');
-  EXPECT_EQ(textOf(s->substring(1, 3)), u"el");
-  EXPECT_EQ(textOf(s->substring(2, 2)), u"");
-  EXPECT_EQ(textOf(s->substring(5)), u"");
-  EXPECT_EQ(textOf(s->substring(0)), u"hello");
+  EXPECT_EQ(units(s->substring(1, 3)), u"el");
+  EXPECT_EQ(units(s->substring(2, 2)), u"");
+  EXPECT_EQ(units(s->substring(5)), u"");
+  EXPECT_EQ(units(s->substring(0)), u"hello");
 
   const int32_t index = code::StringIndexOutOfBounds;
   EXPECT_EQ(thrownBy([&] { s->charAt(-1); }), stringFailure(index, 441));
@@ -159,10 +159,10 @@ TEST(DStringTest, UnchangedResultsAreTheSameObject) {
 }
 
 TEST(DStringTest, TrimDropsUnitsUpToBlank) {
-  EXPECT_EQ(textOf(DPtr<DString>(u"  ")->trim()), u"");
-  EXPECT_EQ(textOf(DPtr<DString>(u"\t\x01 a b\r\n")->trim()), u"a b");
-  EXPECT_EQ(textOf(DPtr<DString>(u"a ")->trim()), u"a");
-  EXPECT_EQ(textOf(DPtr<DString>(u"\x21!")->trim()), u"!!");
+  EXPECT_EQ(units(DPtr<DString>(u"  ")->trim()), u"");
+  EXPECT_EQ(units(DPtr<DString>(u"\t\x01 a b\r\n")->trim()), u"a b");
+  EXPECT_EQ(units(DPtr<DString>(u"a ")->trim()), u"a");
+  EXPECT_EQ(units(DPtr<DString>(u"\x21!")->trim()), u"!!");
 }
 
 TEST(DStringTest, Replacing) {
@@ -178,18 +178,18 @@ TEST(DStringTest, Replacing) {
   };
   for (const Case& c : cases) {
     DPtr<DString> text = c.text;
-    EXPECT_EQ(textOf(text->replace(DPtr<DString>(c.target), DPtr<DString>(c.replacement))),
+    EXPECT_EQ(units(text->replace(DPtr<DString>(c.target), DPtr<DString>(c.replacement))),
               c.expected)
         << narrow(c.text);
   }
-  EXPECT_EQ(textOf(DPtr<DString>(u"a-b")->replace(DPtr<DString>(u"-"), nullptr)), u"anullb");
-  EXPECT_EQ(textOf(DPtr<DString>(u"a-b-")->replace(u'-', u'+')), u"a+b+");
+  EXPECT_EQ(units(DPtr<DString>(u"a-b")->replace(DPtr<DString>(u"-"), nullptr)), u"anullb");
+  EXPECT_EQ(units(DPtr<DString>(u"a-b-")->replace(u'-', u'+')), u"a+b+");
 }
 
 TEST(DStringTest, CaseFollowsUnicode) {
   DPtr<DString> mixed = u"Ab9-Z\xD800\xC9t\xE9 \x0416";
-  EXPECT_EQ(textOf(mixed->toLowerCase()), u"ab9-z\xD800\xE9t\xE9 \x0436");
-  EXPECT_EQ(textOf(mixed->toUpperCase()), u"AB9-Z\xD800\xC9T\xC9 \x0416");
+  EXPECT_EQ(units(mixed->toLowerCase()), u"ab9-z\xD800\xE9t\xE9 \x0436");
+  EXPECT_EQ(units(mixed->toUpperCase()), u"AB9-Z\xD800\xC9T\xC9 \x0416");
 }
 
 TEST(DStringTest, ZeroUnitsAreKept) {

@@ -9,6 +9,7 @@
 #include "common/lang/DString.h"
 #include "gamelib/GameScreen.h"
 #include "gamelib/StringManager.h"
+#include "support/StringUnits.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/gameplay/PlaySeams.h"
 #include "zelvar/menus/GameMenu.h"
@@ -22,10 +23,6 @@ using tqm::lang::DString;
 
 // Lists are split at ';'; wrapped texts are broken into lines at spaces.
 enum class Form { kText, kList, kWrapped };
-
-inline std::u16string units(const DPtr<DString>& text) {
-  return text ? std::u16string(text->view()) : u"<null>";
-}
 
 inline std::u16string joined(const DPtr<DObjectArrayOf<DString>>& parts, const std::u16string& glue) {
   if (!parts) return u"<null>";

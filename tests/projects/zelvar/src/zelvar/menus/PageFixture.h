@@ -16,6 +16,7 @@
 #include "support/DeviceScope.h"
 #include "support/FakeClockScope.h"
 #include "support/GraphicsScope.h"
+#include "support/StringUnits.h"
 #include "support/TempProgramFolder.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/gameplay/TimedBonuses.h"
@@ -55,10 +56,6 @@ class TouchScope {
 };
 
 inline DPtr<DString> text(const std::u16string& units) { return DPtr<DString>(units.c_str()); }
-
-inline std::u16string units(const DPtr<DString>& s) {
-  return s ? std::u16string(s->view()) : u"<null>";
-}
 
 inline std::vector<std::u16string> unitsOf(const DPtr<DObjectArrayOf<DString>>& list) {
   std::vector<std::u16string> out;
