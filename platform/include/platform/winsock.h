@@ -84,7 +84,7 @@ int WSAStartup(WORD versionRequested, WSADATA* data);
 // The answer stays valid until the next call on the same thread.
 hostent* gethostbyname(const char* name);
 uint32_t inet_addr(const char* dotted);
-uint16_t htons(uint16_t hostShort);
+uint16_t(htons)(uint16_t hostShort);
 
 SOCKET socket(int family, int type, int protocol);
 int connect(SOCKET s, const sockaddr* address, int addressLength);
