@@ -110,15 +110,27 @@ void paddleLossAndNet(ItemBall& ball, Hits& hits) {
 }
 
 // The three probes of the angle's quarter; each reads the position as it is then, since a
-// teleport moves the ball. A mine is spent by its first blast.
+// teleport moves the ball. A mine is spent by its first blast. A cell that two probes land in
+// is struck once and answers both alike, so one touch costs a block one hit.
 void probeCells(int32_t index, ItemBall& ball, Hits& hits) {
   const int32_t r = Game::s_ballRadius;
   const int32_t d = Game::s_ballProbeOffset;
   const int32_t down = ball.angle < 180 ? 1 : -1;
   const int32_t right = ball.angle < 90 || ball.angle >= 270 ? 1 : -1;
+  struct Struck {
+    int32_t col, row;
+    bool hit;
+  };
+  Struck struck[3];
+  int32_t struckCount = 0;
   auto strike = [&](int32_t dx, int32_t dy) {
     if (hits.remove && ball.isMine()) return false;
-    const bool hit = hitCell(fpToInt(ball.x + dx), fpToInt(ball.y + dy), index);
+    const int32_t col = fpToInt(ball.x + dx);
+    const int32_t row = fpToInt(ball.y + dy);
+    for (int32_t i = 0; i < struckCount; ++i)
+      if (struck[i].col == col && struck[i].row == row) return struck[i].hit;
+    const bool hit = hitCell(col, row, index);
+    struck[struckCount++] = {col, row, hit};
     if (hit && ball.isMine()) hits.remove = true;
     return hit;
   };

@@ -173,6 +173,35 @@ TEST_F(BallStepTest, ADiagonalProbeAloneCountsAsBothHits) {
   EXPECT_EQ(ball(0)->angle, jittered(225));
 }
 
+TEST_F(BallStepTest, TwoProbesInOneCellStrikeItOnce) {
+  Game::s_ballRadius = kOne / 4;
+  Game::s_ballProbeOffset = kOne / 7;
+  struct Case {
+    const char* cell;
+    int32_t x, y, angle, bounced;
+    const char* after;
+    size_t strikes;
+  };
+  // The vertical and the diagonal probe both land in row 3, the side probe in row 2; the
+  // last case puts the diagonal probe in the next column, a cell of its own.
+  const Case cases[] = {
+      {".d..", 4 * kOne + kOne / 2, 2 * kOne + kOne * 9 / 10, 45, 315, ".c..", 1},
+      {".b..", 4 * kOne + kOne / 2, 2 * kOne + kOne * 9 / 10, 135, 225, ".a..", 1},
+      {".#..", 4 * kOne + kOne / 2, 2 * kOne + kOne * 9 / 10, 45, 315, ".#..", 1},
+      {".dd.", 4 * kOne + kOne * 9 / 10, 2 * kOne + kOne * 9 / 10, 45, 315, ".cc.", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cell) + " at angle " + std::to_string(c.angle));
+    loadGrids({{"..........", "..........", "..........", std::string("...") + c.cell + "..."}});
+    startBall(0, c.x, c.y, c.angle);
+    sounds();
+    stepBall(0, false);
+    EXPECT_EQ(kinds()[3], std::string("...") + c.after + "...");
+    EXPECT_EQ(sounds().size(), c.strikes);
+    EXPECT_EQ(ball(0)->angle, jittered(c.bounced));
+  }
+}
+
 TEST_F(BallStepTest, GlueHoldsTheBallUntilFireOrItsTime) {
   startTimedBonus(kTimedGlue);
   DPtr<ItemBall> b = startBall(0, 6 * kOne + kOne / 2, Game::s_ballLimitY, 90);
@@ -261,8 +290,8 @@ TEST_F(BallStepTest, ProjectilesEndAtTheTopOfTheField) {
   shot->projectile = true;
   stepBall(15, false);
   EXPECT_FALSE(shot->active);
-  // The wall, then the three probes striking the solid block it flies through.
-  EXPECT_EQ(sounds(), (std::vector<int32_t>{1, 0, 0, 0}));
+  // The wall, then the solid block it flies through: its three probes land in one cell.
+  EXPECT_EQ(sounds(), (std::vector<int32_t>{1, 0}));
 
   DPtr<ItemBall> mine = startBall(16, 5 * kOne, r - 1, 270);
   mine->projectile = true;
