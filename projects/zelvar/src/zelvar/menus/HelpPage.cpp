@@ -103,6 +103,10 @@ class HelpLayout {
         m_x = 0;
       } else if (DPtr<DImage> image = pageImageOf(word)) {
         placeImage(lines, word, image->getHeight() / fontHeight());
+      } else if (word->startsWith(kImageToken)) {
+        // A picture token without its picture is a fault of the data: laid out as a word it
+        // would start a line that the page paints as a picture, hiding the words after it.
+        continue;
       } else {
         placeWord(lines, word);
       }

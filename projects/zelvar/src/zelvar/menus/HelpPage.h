@@ -1,7 +1,8 @@
 #pragma once
 // The help page: the help file of the current language laid out at the text width. Each line
 // of the file is a paragraph; inside it "_br" breaks the line and "_img_l_N" / "_img_c_N" puts
-// help picture N (left or centred) on lines of its own, with an empty line above it.
+// help picture N (left or centred) on lines of its own, with an empty line above it; a token
+// whose picture is missing is dropped.
 #include "common/lang/DString.h"
 
 namespace zelvar {

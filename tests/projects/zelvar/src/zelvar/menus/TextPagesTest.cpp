@@ -52,11 +52,12 @@ TEST_F(TextPagesTest, HelpLayoutWrapsWordsAndGivesPicturesTheirOwnLines) {
   folder.writeFile("dat/hlp_xx.dat",
                    helpFile({"ONE TWO THREE FOUR", "", "_img_c_0 END",
                              "BIGWORDHERE X _img_l_1 _img_l_9 _img_l_z Y"}));
+  // Tokens without a picture are dropped, so the words around them stay on one line.
   Game::s_appState = STATE_HELP;
   loadHelpPage(u"/dat/hlp_xx");
   const Lines expected = {u"ONE TWO ", u"THREE ", u"FOUR ", u" ", u"", u"", u"_img_c_0",
-                          u"_img+", u"_img+", u"END ", u"", u"BIGWORDHERE ", u"X ",
-                          u"_img_l_1 ", u"_img_l_9 ", u"_img_l_z ", u"Y ", u" ", u"", u"", u""};
+                          u"_img+", u"_img+", u"END ", u"", u"BIGWORDHERE ", u"X Y ",
+                          u" ", u"", u"", u""};
   EXPECT_EQ(unitsOf(PageStatics::s_pageLines), expected);
   EXPECT_EQ(PageStatics::s_pageRows, kTextHeight / kFontHeight);
   EXPECT_EQ(units(Game::s_pageTitle), u"HELP");
