@@ -15,6 +15,10 @@ class Backend {
   virtual bool waitForEvents(std::optional<uint64_t> deadline) = 0;
   // The panel holds a new frame.
   virtual void presentFrame() = 0;
+  // Other processes of the user see this backend's windows.
+  virtual bool sharesDesktop() const { return false; }
+  // Puts the program's window above the others on the desktop.
+  virtual void raiseWindow() {}
 };
 
 // Named apart from the sound output's currentBackend, which shares this namespace.

@@ -79,6 +79,13 @@ class SdlWindowBackend : public Backend {
     m_lastPresent = SDL_GetTicks();
   }
 
+  bool sharesDesktop() const override { return true; }
+
+  void raiseWindow() override {
+    SDL_RestoreWindow(m_window);
+    SDL_RaiseWindow(m_window);
+  }
+
  private:
   void handle(const SDL_Event& event) {
     switch (event.type) {

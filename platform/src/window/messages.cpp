@@ -3,6 +3,7 @@
 #include "../backend/backend.h"
 #include "platform/time.h"
 #include "platform/window.h"
+#include "instances.h"
 #include "window_system.h"
 
 namespace platform::windows {
@@ -53,6 +54,7 @@ std::optional<MSG> takeQuit(UINT filterMin, UINT filterMax, bool remove) {
 
 std::optional<MSG> takeNext(HWND filter, UINT filterMin, UINT filterMax, bool remove) {
   currentScreenBackend().pumpEvents();
+  serveFrontRequests();
   if (auto message = takePosted(filter, filterMin, filterMax, remove)) return message;
   if (auto message = takePaint(filter, filterMin, filterMax)) return message;
   if (inRange(WM_TIMER, filterMin, filterMax)) {

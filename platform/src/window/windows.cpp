@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 #include "platform/window.h"
+#include "instances.h"
 #include "window_system.h"
 
 namespace platform::windows {
@@ -107,12 +108,15 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
     DestroyWindow(handle);
     return nullptr;
   }
-  if (visible && findWindow(handle)) platform::windows::activate(handle);
+  if (!findWindow(handle)) return nullptr;
+  platform::windows::publishWindow(handle, windowClass->name, title ? title : u"");
+  if (visible) platform::windows::activate(handle);
   return handle;
 }
 
 BOOL DestroyWindow(HWND handle) {
   if (!findWindow(handle)) return FALSE;
+  platform::windows::withdrawWindow(handle);
   SendMessageW(handle, WM_DESTROY, 0, 0);
   auto& system = windowSystem();
   if (system.foreground == handle) system.foreground = nullptr;
@@ -130,12 +134,14 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
     if (title && window->title != title) continue;
     return platform::windows::handleOf(*window);
   }
-  return nullptr;
+  if (!className || !title) return nullptr;
+  return platform::windows::findOtherProcessWindow(className, title);
 }
 
 BOOL SetForegroundWindow(HWND handle) {
   handle = platform::windows::stripOwnedBit(handle);
-  if (!findWindow(handle)) return FALSE;
+  if (!findWindow(handle))
+    return platform::windows::bringOtherProcessWindowToFront(handle) ? TRUE : FALSE;
   platform::windows::activate(handle);
   return TRUE;
 }
@@ -226,6 +232,8 @@ LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
 namespace platform {
 
 void resetWindows() {
+  for (auto& window : windows::windowSystem().windows)
+    windows::withdrawWindow(windows::handleOf(*window));
   delete windows::systemSlot();
   windows::systemSlot() = windows::makeWindowSystem();
 }
