@@ -17,3 +17,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# The game's suites once more, each in one process, twice over and shuffled: no test may rely on
+# what the tests before it left behind.
+for suite in gamelib zelvar_app zelvar_gameplay zelvar_menus; do
+  "$build/tests/${suite}_tests" --gtest_repeat=2 --gtest_shuffle --gtest_brief=1
+done
