@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the game need; does nothing when all are present.
+# Installs the Debian packages the build, the tests and the game need, and those named as
+# arguments; does nothing when all are present.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libarchive-dev
   libfreetype-dev libsdl2-dev libxmp-dev libopenmpt-dev
   fonts-wine fonts-liberation fonts-dejavu-core libcairo2-dev unzip
+  "$@"
 )
 
 missing=()

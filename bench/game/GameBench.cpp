@@ -1,9 +1,10 @@
-// Frame costs of the game program against a full-screen RGB565 copy of the same size, measured
-// in the same run. Each frame benchmark runs the program in a child process on the headless
-// backend with a fake clock and sound through the null device, drives it to the scene with
-// device keys, then times single steps of the application (tick, paint into the back buffer,
-// present). The child also reports the CPU time to the first main-menu frame and its peak
-// resident size.
+// Frame costs of the game program against a full-screen RGB565 copy of the same size. Each frame
+// benchmark runs the program in a child process on the headless backend with a fake clock and
+// sound through the null device, drives it to the scene with device keys, then times single
+// steps of the application (tick, paint into the back buffer, present), each followed by one
+// timed full-screen copy that meets memory as cold as the frame did. The child also reports the
+// CPU time to the first main-menu frame, the player's waits left out, and its peak resident
+// size.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -61,6 +62,7 @@ struct ChildReport {
   double startUpCpuSeconds = -1;
   double peakResidentMb = -1;
   std::vector<double> stepSeconds;
+  std::vector<double> copySeconds;
 };
 
 double cpuSeconds() {
@@ -94,6 +96,39 @@ bool waitsForPlayer() {
          Game::s_appState == zelvar::STATE_CONFIRM_SOUND;
 }
 
+// Which waiting screen is up (none: null screen).
+struct WaitingScreen {
+  const void* screen = nullptr;
+  int32_t state = 0;
+  bool operator==(const WaitingScreen&) const = default;
+};
+
+WaitingScreen waitingScreen() {
+  if (!waitsForPlayer()) return {};
+  return {GameLib::s_currentGame.get(), Game::s_appState};
+}
+
+// The reference: one full-screen RGB565 copy between buffers the frame has not touched.
+class ScreenCopy {
+ public:
+  ScreenCopy(int width, int height)
+      : m_from(static_cast<size_t>(width) * height, 0x7BEF), m_to(m_from.size()) {}
+
+  double timed() {
+    const auto start = std::chrono::steady_clock::now();
+    std::memcpy(m_to.data(), m_from.data(), m_from.size() * sizeof(uint16_t));
+    benchmark::DoNotOptimize(m_to.data());
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+ private:
+  std::vector<uint16_t> m_from;
+  std::vector<uint16_t> m_to;
+};
+
+ScreenCopy* s_copy = nullptr;
+
 class BenchGameLib : public GameLib {
  public:
   void step() override {
@@ -102,22 +137,25 @@ class BenchGameLib : public GameLib {
       return;
     }
     const bool timed = s_beforeStep();
-    // Steps spent on a waiting screen after its first frame are the player's time.
-    const bool waiting = waitsForPlayer() && m_waitedBefore;
-    m_waitedBefore = waitsForPlayer();
+    const WaitingScreen waitingBefore = waitingScreen();
     const double cpuBefore = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     GameLib::step();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (waiting) m_waitingCpu += cpuSeconds() - cpuBefore;
-    if (timed) s_report->stepSeconds.push_back(took.count());
+    // A step that stays on the waiting screen it began on is the player's time; the one that
+    // leaves it (and loads what comes next) is start-up.
+    if (waitingBefore.screen && waitingBefore == waitingScreen())
+      m_waitingCpu += cpuSeconds() - cpuBefore;
+    if (timed) {
+      s_report->stepSeconds.push_back(took.count());
+      s_report->copySeconds.push_back(s_copy->timed());
+    }
     if (s_report->startUpCpuSeconds < 0 && Game::s_appState == zelvar::STATE_MAIN_MENU)
       s_report->startUpCpuSeconds = cpuSeconds() - s_cpuBeforeProgram - m_waitingCpu;
     Sleep(GameLib::kStepInterval);
   }
 
  private:
-  bool m_waitedBefore = false;
   double m_waitingCpu = 0;
 };
 
@@ -228,6 +266,8 @@ class Driver {
 
   ChildReport report;
   s_report = &report;
+  ScreenCopy copy(width, height);
+  s_copy = &copy;
   Driver driver(scene);
   s_beforeStep = [&driver] { return driver.beforeStep(); };
   std::u16string line;
@@ -239,7 +279,8 @@ class Driver {
                          static_cast<double>(report.stepSeconds.size())};
   bool written = write(reportFd, head, sizeof head) == static_cast<ssize_t>(sizeof head);
   const size_t bytes = report.stepSeconds.size() * sizeof(double);
-  written = written && write(reportFd, report.stepSeconds.data(), bytes) == static_cast<ssize_t>(bytes);
+  for (const std::vector<double>* times : {&report.stepSeconds, &report.copySeconds})
+    written = written && write(reportFd, times->data(), bytes) == static_cast<ssize_t>(bytes);
   _exit(written ? 0 : 1);
 }
 
@@ -268,31 +309,15 @@ bool runInChild(int width, int height, Scene scene, ChildReport& report) {
   if (ok) {
     report.startUpCpuSeconds = head[0];
     report.peakResidentMb = head[1];
-    report.stepSeconds.resize(static_cast<size_t>(head[2]));
-    ok = readFully(fds[0], report.stepSeconds.data(), report.stepSeconds.size() * sizeof(double));
+    for (std::vector<double>* times : {&report.stepSeconds, &report.copySeconds}) {
+      times->resize(static_cast<size_t>(head[2]));
+      ok = ok && readFully(fds[0], times->data(), times->size() * sizeof(double));
+    }
   }
   close(fds[0]);
   int status = 0;
   waitpid(child, &status, 0);
   return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Seconds per full-screen copy by screen size, from the copy benchmarks of this run.
-std::map<int, double> s_copySeconds;
-
-void BM_ScreenCopy(benchmark::State& state) {
-  const auto pixels = static_cast<size_t>(state.range(0) * state.range(1));
-  std::vector<uint16_t> from(pixels, 0x7BEF);
-  std::vector<uint16_t> to(pixels);
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), pixels * sizeof(uint16_t));
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  s_copySeconds[static_cast<int>(state.range(0))] = took.count() / static_cast<double>(state.iterations());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * pixels * sizeof(uint16_t)));
 }
 
 void frameBenchmark(benchmark::State& state, Scene scene) {
@@ -316,8 +341,9 @@ void frameBenchmark(benchmark::State& state, Scene scene) {
     state.SetIterationTime(seconds);
   }
   const double mean = total / static_cast<double>(state.iterations());
-  if (const auto copy = s_copySeconds.find(width); copy != s_copySeconds.end())
-    state.counters["copies"] = mean / copy->second;
+  double copyTotal = 0;
+  for (double seconds : report.copySeconds) copyTotal += seconds;
+  state.counters["copies"] = mean / (copyTotal / static_cast<double>(report.copySeconds.size()));
   state.counters["step_pct"] = 100.0 * mean / kStepBudgetSeconds;
   state.counters["worst_ms"] = worst * 1e3;
   state.counters["startup_cpu_ms"] = report.startUpCpuSeconds * 1e3;
@@ -329,11 +355,9 @@ void BM_TextPage(benchmark::State& state) { frameBenchmark(state, Scene::HelpPag
 void BM_PlayStep(benchmark::State& state) { frameBenchmark(state, Scene::Play); }
 
 void sizes(benchmark::internal::Benchmark* b) {
-  b->Args({240, 320})->Args({480, 640});
+  b->Args({176, 220})->Args({240, 320})->Args({480, 640});
 }
 
-// The copies run first: the frames are reported as multiples of them.
-BENCHMARK(BM_ScreenCopy)->Apply(sizes);
 BENCHMARK(BM_MenuFrame)->Apply(sizes)->UseManualTime()->Iterations(kTimedSteps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextPage)->Apply(sizes)->UseManualTime()->Iterations(kTimedSteps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayStep)->Apply(sizes)->UseManualTime()->Iterations(kTimedSteps)->Unit(benchmark::kMillisecond);

@@ -69,12 +69,18 @@ void resetDisplayDevice() {
 }
 
 ScreenImage captureScreen() {
+  ScreenImage image;
+  captureScreen(image);
+  return image;
+}
+
+void captureScreen(ScreenImage& image) {
   auto& screen = display::screen();
-  ScreenImage image{screen.logicalWidth(), screen.logicalHeight(), {}};
+  image.width = screen.logicalWidth();
+  image.height = screen.logicalHeight();
   image.pixels.resize(static_cast<size_t>(image.width) * image.height);
   display::PixelGrid rows{reinterpret_cast<uint8_t*>(image.pixels.data()), 2, image.width * 2};
   display::copyPixels(rows, screen.logicalGrid(), image.width, image.height);
-  return image;
 }
 
 uint16_t panelPixel(int column, int row) {

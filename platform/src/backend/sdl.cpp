@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "backends.h"
 #include "platform/device.h"
@@ -19,6 +20,36 @@ namespace {
 
 constexpr uint32_t kRefreshMilliseconds = 16;
 
+// Without a GPU, SDL's GL renderer runs on a software rasteriser that costs far more CPU and
+// memory than SDL's own software renderer for a picture this small. A user's choice through
+// SDL's hints (or their environment variables) still wins.
+void preferSoftwareRendering() {
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
+// SDL's software blitter scales fast only between surfaces of one format: the picture goes up in
+// the window's own 32-bit layout where it has one, widened by SDL's own conversion.
+Uint32 textureFormatFor(SDL_Window* window) {
+  const Uint32 format = SDL_GetWindowPixelFormat(window);
+  if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) return format;
+  return SDL_PIXELFORMAT_RGB565;
+}
+
+void upload(SDL_Texture* texture, Uint32 format, const ScreenImage& frame) {
+  const int framePitch = frame.width * 2;
+  if (format == SDL_PIXELFORMAT_RGB565) {
+    SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), framePitch);
+    return;
+  }
+  void* pixels;
+  int pitch;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+  SDL_ConvertPixels(frame.width, frame.height, SDL_PIXELFORMAT_RGB565, frame.pixels.data(),
+                    framePitch, format, pixels, pitch);
+  SDL_UnlockTexture(texture);
+}
+
 // Named apart from the SDL sound output, whose class lives in the same namespace.
 class SdlWindowBackend : public Backend {
  public:
@@ -30,26 +61,36 @@ class SdlWindowBackend : public Backend {
   }
 
   bool open() {
-    ScreenImage screen = captureScreen();
+    captureScreen(m_frame);
     SDL_DisplayMode desktop;
     m_scale = 1;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
-      m_scale = std::max(1, std::min(desktop.w / screen.width, desktop.h / screen.height));
+      m_scale = std::max(1, std::min(desktop.w / m_frame.width, desktop.h / m_frame.height));
     m_window = SDL_CreateWindow("Zelvar Ondel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                screen.width * m_scale, screen.height * m_scale, 0);
+                                m_frame.width * m_scale, m_frame.height * m_scale, 0);
     if (!m_window) return false;
+    preferSoftwareRendering();
     m_renderer = SDL_CreateRenderer(m_window, -1, 0);
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_renderer) return false;
+    m_textureFormat = textureFormatFor(m_window);
     presentFrame();
     return m_texture != nullptr;
   }
 
+  // The loop polls far more often than anything can happen: the window system is asked at most
+  // once a millisecond, and what it had comes in its own order.
   void pumpEvents() override {
+    const uint32_t now = SDL_GetTicks();
+    if (now == m_lastPump) return;
+    m_lastPump = now;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
-    m_stylus.deliver(SDL_GetTicks());
-    if (SDL_GetTicks() - m_lastPresent >= kRefreshMilliseconds) presentFrame();
+    m_stylus.deliver(now);
+    if (now - m_lastRefresh >= kRefreshMilliseconds) {
+      m_lastRefresh = now;
+      presentFrame();
+    }
   }
 
   bool waitForEvents(std::optional<uint64_t> deadline) override {
@@ -59,24 +100,28 @@ class SdlWindowBackend : public Backend {
     return true;
   }
 
-  // Direct frame-buffer drivers never say when a frame is done, so the panel is also shown
-  // whenever events are pumped and a refresh is due.
+  // Direct frame-buffer drivers never say when a frame is done, so the panel is also looked at
+  // whenever events are pumped and a refresh is due; the window is redrawn only when the
+  // picture changed or the window system lost it.
   void presentFrame() override {
-    ScreenImage screen = captureScreen();
-    if (!m_texture || screen.width != m_width || screen.height != m_height) {
+    captureScreen(m_frame);
+    if (!m_texture || m_frame.width != m_width || m_frame.height != m_height) {
       if (m_texture) SDL_DestroyTexture(m_texture);
-      m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565,
-                                    SDL_TEXTUREACCESS_STREAMING, screen.width, screen.height);
-      m_width = screen.width;
-      m_height = screen.height;
+      m_texture = SDL_CreateTexture(m_renderer, m_textureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                    m_frame.width, m_frame.height);
+      if (m_texture) SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
+      m_width = m_frame.width;
+      m_height = m_frame.height;
       SDL_SetWindowSize(m_window, m_width * m_scale, m_height * m_scale);
+      m_mustShow = true;
     }
-    if (!m_texture) return;
-    SDL_UpdateTexture(m_texture, nullptr, screen.pixels.data(), screen.width * 2);
+    if (!m_texture || (!m_mustShow && m_frame.pixels == m_shown.pixels)) return;
+    upload(m_texture, m_textureFormat, m_frame);
     SDL_RenderClear(m_renderer);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer);
-    m_lastPresent = SDL_GetTicks();
+    std::swap(m_frame, m_shown);
+    m_mustShow = false;
   }
 
   bool sharesDesktop() const override { return true; }
@@ -94,7 +139,12 @@ class SdlWindowBackend : public Backend {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) injectActivation(true);
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) injectActivation(false);
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) injectClose();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          m_mustShow = true;
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: m_mustShow = true; break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (UINT key = virtualKeyOf(event.key.keysym.sym, m_smartphone))
@@ -119,12 +169,17 @@ class SdlWindowBackend : public Backend {
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_renderer = nullptr;
   SDL_Texture* m_texture = nullptr;
+  Uint32 m_textureFormat = SDL_PIXELFORMAT_RGB565;
   int m_scale = 1;
   StylusPacing m_stylus;
   bool m_smartphone = currentDevice().platformType == u"SmartPhone";
   int m_width = 0;
   int m_height = 0;
-  uint32_t m_lastPresent = 0;
+  ScreenImage m_frame;  // the panel as last captured
+  ScreenImage m_shown;  // what the window shows
+  bool m_mustShow = true;
+  uint32_t m_lastPump = 0;
+  uint32_t m_lastRefresh = 0;
 };
 
 }  // namespace

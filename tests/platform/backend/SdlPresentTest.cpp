@@ -1,0 +1,117 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/gdi.h"
+#include "support/DisplayDeviceScope.h"
+
+namespace {
+
+constexpr uint16_t kBlue = 0x001F;
+constexpr uint16_t kRed = 0xF800;
+
+// The window the backend opened last.
+SDL_Window* newestWindow() {
+  SDL_Window* newest = nullptr;
+  for (Uint32 id = 1; id < 1000; ++id)
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) newest = window;
+  return newest;
+}
+
+void pumpFor(Uint32 milliseconds) {
+  for (const Uint32 start = SDL_GetTicks(); SDL_GetTicks() - start < milliseconds; SDL_Delay(1)) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+}
+
+// A panel colour as SDL's blitter widens an RGB565 picture (its table differs from SDL_GetRGB's).
+Uint32 expected(uint16_t colour) {
+  Uint32 wide = 0;
+  SDL_ConvertPixels(1, 1, SDL_PIXELFORMAT_RGB565, &colour, 2, SDL_PIXELFORMAT_RGB888, &wide, 4);
+  return wide & 0xFFFFFF;
+}
+
+// The colour the window shows at a window pixel.
+Uint32 shownAt(SDL_Surface* surface, int x, int y) {
+  const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+  Uint32 pixel = 0;
+  std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+  Uint8 r, g, b;
+  SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+  return static_cast<Uint32>(r << 16 | g << 8 | b);
+}
+
+class PanelMemory {
+ public:
+  PanelMemory() {
+    HDC screen = GetDC(nullptr);
+    ExtEscape(screen, GETRAWFRAMEBUFFER, 0, nullptr, sizeof m_info, &m_info);
+    ReleaseDC(nullptr, screen);
+  }
+  void set(int x, int y, uint16_t colour) {
+    auto* frame = static_cast<uint8_t*>(m_info.pFramePointer);
+    *reinterpret_cast<uint16_t*>(frame + x * m_info.cxStride + y * m_info.cyStride) = colour;
+  }
+  void fill(uint16_t colour) {
+    for (int y = 0; y < m_info.cyPixels; ++y)
+      for (int x = 0; x < m_info.cxPixels; ++x) set(x, y, colour);
+  }
+
+ private:
+  RawFrameBufferInfo m_info{};
+};
+
+}  // namespace
+
+// A driver that draws straight into the panel memory never says a frame is done: the window
+// still shows it within a refresh, each panel pixel as a whole block of window pixels in the
+// colour SDL gives that RGB565 value. A window
+// the window system lost is drawn again though the panel did not change.
+TEST(SdlPresentTest, TheWindowFollowsThePanelAndRedrawsWhatWasLost) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  DeviceProfile profile;
+  profile.display.escapes = {GETRAWFRAMEBUFFER};
+  DisplayDeviceScope device(profile);
+  ASSERT_TRUE(platform::useSdlBackend());
+  SDL_Window* window = newestWindow();
+  ASSERT_TRUE(window);
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_TRUE(surface);
+  const int scale = surface->w / 240;
+  ASSERT_GE(scale, 1);
+
+  PanelMemory panel;
+  panel.fill(kBlue);
+  panel.set(5, 7, kRed);
+  // Every level of each channel, along the first row.
+  for (int level = 0; level < 64; ++level)
+    panel.set(level, 0, static_cast<uint16_t>((level >> 1) << 11 | level << 5 | (level >> 1)));
+  pumpFor(60);
+  for (int dy = 0; dy < scale; ++dy)
+    for (int dx = 0; dx < scale; ++dx)
+      EXPECT_EQ(shownAt(surface, 5 * scale + dx, 7 * scale + dy), expected(kRed)) << dx << "," << dy;
+  EXPECT_EQ(shownAt(surface, 4 * scale + scale - 1, 7 * scale), expected(kBlue));
+  EXPECT_EQ(shownAt(surface, 6 * scale, 7 * scale), expected(kBlue));
+  EXPECT_EQ(shownAt(surface, 5 * scale, 8 * scale), expected(kBlue));
+  EXPECT_EQ(shownAt(surface, 239 * scale, 319 * scale), expected(kBlue));
+  for (int level = 0; level < 64; ++level)
+    EXPECT_EQ(shownAt(surface, level * scale, 0),
+              expected(static_cast<uint16_t>((level >> 1) << 11 | level << 5 | (level >> 1))))
+        << level;
+
+  SDL_FillRect(surface, nullptr, 0);
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(window);
+  SDL_PushEvent(&exposed);
+  pumpFor(60);
+  EXPECT_EQ(shownAt(surface, 5 * scale, 7 * scale), expected(kRed));
+  EXPECT_EQ(shownAt(surface, 100 * scale, 100 * scale), expected(kBlue));
+  platform::useHeadlessBackend();
+}
