@@ -79,13 +79,17 @@ class SdlWindowBackend : public Backend {
   }
 
   // The loop polls far more often than anything can happen: the window system is asked at most
-  // once a millisecond, and what it had comes in its own order.
+  // once a millisecond, while what SDL already holds is handed on at every call, in its order.
   void pumpEvents() override {
     const uint32_t now = SDL_GetTicks();
-    if (now == m_lastPump) return;
-    m_lastPump = now;
+    const bool due = now != m_lastPump;
+    if (due) {
+      m_lastPump = now;
+      SDL_PumpEvents();
+    }
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
+    if (!due) return;
     m_stylus.deliver(now);
     if (now - m_lastRefresh >= kRefreshMilliseconds) {
       m_lastRefresh = now;
