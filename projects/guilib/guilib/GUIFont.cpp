@@ -7,6 +7,24 @@ namespace tqm::guilib {
 
 using gamelib::ImageFont;
 
+namespace {
+
+// The length of the longest prefix of `s` that with `suffixWidth` more stays within `maxWidth`
+// (0 when none does). Glyph advances may be negative, so the widths are not monotonic: every
+// prefix is tried, each from the running sum, since a text's width is the sum of its units'.
+int32_t longestPrefixFitting(const DPtr<DString>& s, int32_t suffixWidth, int32_t maxWidth) {
+  const std::u16string_view units = s->view();
+  int64_t width = suffixWidth;
+  int32_t kept = 0;
+  for (size_t i = 0; i < units.size(); ++i) {
+    width += ImageFont::stringWidth(new DString(&units[i], 1));
+    if (width <= maxWidth) kept = static_cast<int32_t>(i) + 1;
+  }
+  return kept;
+}
+
+}  // namespace
+
 GUIFont::GUIFont(DPtr<DFont> font, int32_t color)
     : kind(kSystem), systemFont(std::move(font)), color(color) {}
 
@@ -45,9 +63,8 @@ void GUIFont::drawString(DPtr<DGraphics> g, DPtr<DString> s, int32_t x, int32_t 
   } else {
     const int32_t fullWidth = ImageFont::stringWidth(s);
     DPtr<DString> suffix = fullWidth > maxWidth ? u"..." : u"";
-    DPtr<DString> shown = s;
-    while (shown->length() > 0 && ImageFont::stringWidth(shown + suffix) > maxWidth)
-      shown = shown->substring(0, shown->length() - 1);
+    const int32_t kept = longestPrefixFitting(s, ImageFont::stringWidth(suffix), maxWidth);
+    const DPtr<DString> shown = s->substring(0, kept);
     const int32_t cut = fullWidth - ImageFont::stringWidth(shown);
     ImageFont::drawStringInClip(g, shown + suffix, x + (cut >> 1), y, anchor);
   }

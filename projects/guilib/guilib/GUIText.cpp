@@ -80,6 +80,7 @@ void GUIText::parse() {
   if (!text) return;
   DPtr<GUITextChunk> block = new GUITextChunk(ChunkKind::Block, 0);
   m_expanding.clear();
+  m_tokenUnitsLeft = kTokenUnits + kTokenUnitsPerSourceUnit * text->length();
   parseChunks(block.get(), text, 0, 0);
   root = block;
 }
@@ -88,6 +89,9 @@ void GUIText::layout(int32_t width) {
   if (width == layoutWidth || !root) return;
   layoutWidth = width;
   contentWidth = 0;
+  // An empty text has no last line to end at.
+  endX = 0;
+  endY = 0;
   m_truncateLine = -1;
   m_fitLine = -1;
   m_overflow = false;
@@ -121,8 +125,8 @@ int32_t GUIText::alignVertically(int32_t y, int32_t boxHeight) {
     h = base->getHeight();
   }
   if (layoutHeight < boxHeight) {
-    if ((alignment & 12) == 4) return y + boxHeight - h;
-    if ((alignment & 12) == 8) return y + ((boxHeight - h) >> 1);
+    if ((alignment & 12) == 4) return clampToInt(int64_t{y} + boxHeight - h);
+    if ((alignment & 12) == 8) return clampToInt(y + ((int64_t{boxHeight} - h) >> 1));
   }
   return y;
 }
@@ -136,7 +140,7 @@ GUIPoint GUIText::getEndPosition(int32_t /*x*/, int32_t y, int32_t width, int32_
     if ((alignment & 3) == 1) end.x = width;
     if ((alignment & 3) == 2) end.x = width >> 1;
   }
-  end.y = endY + alignVertically(y, boxHeight);
+  end.y = clampToInt(int64_t{endY} + alignVertically(y, boxHeight));
   return end;
 }
 

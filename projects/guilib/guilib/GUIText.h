@@ -29,6 +29,11 @@ class GUIText : public DObject {
 
   // Nested blocks and token expansions deeper than this are not opened.
   static constexpr int32_t kMaxDepth = 32;
+  // Token values parsed in place during one parse add up to this many units, and as many again
+  // for every unit of the source; a token met beyond that shows its name. Tables whose tokens
+  // name others more than once would otherwise double the work at every level.
+  static constexpr int64_t kTokenUnits = 1 << 16;
+  static constexpr int64_t kTokenUnitsPerSourceUnit = 16;
 
   GUIText();
   ~GUIText() override;
@@ -93,6 +98,8 @@ class GUIText : public DObject {
 
   // Tokens being expanded, outermost first: a token met again inside itself shows its name.
   std::vector<std::u16string> m_expanding;
+  // Units that token values may still add during this parse.
+  int64_t m_tokenUnitsLeft = 0;
   // Height-limited layout: the top-level line that ends the text with the marker, the chunk
   // index where painting stops, and the marker's place.
   int32_t m_truncateLine = -1;

@@ -38,17 +38,17 @@ struct GUIText::Line {
 void GUIText::placeLine(const Line& line, const std::vector<GUITextChunk*>& items, int32_t gap,
                         int32_t hAlign, int32_t vAlign) {
   int32_t x = line.left;
-  if (hAlign == 1) x = line.right - line.width;
-  if (hAlign == 2) x = (line.right - line.width + line.left) >> 1;
+  if (hAlign == 1) x = clampToInt(int64_t{line.right} - line.width);
+  if (hAlign == 2) x = clampToInt((int64_t{line.right} - line.width + line.left) >> 1);
   int32_t step = gap;
   if (hAlign == 3 && line.wrapped && items.size() > 1)
-    step = gap + line.room / static_cast<int32_t>(items.size() - 1);
+    step = clampToInt(gap + int64_t{line.room} / static_cast<int64_t>(items.size() - 1));
   for (GUITextChunk* item : items) {
     item->x = x;
     item->y = line.y;
-    if (vAlign == 4) item->y = line.y + line.height - item->height;
-    if (vAlign == 8) item->y = line.y + ((line.height - item->height) >> 1);
-    x += item->width + step;
+    if (vAlign == 4) item->y = clampToInt(int64_t{line.y} + line.height - item->height);
+    if (vAlign == 8) item->y = clampToInt(line.y + ((int64_t{line.height} - item->height) >> 1));
+    x = clampToInt(int64_t{x} + item->width + step);
   }
 }
 
@@ -70,7 +70,7 @@ int32_t GUIText::layoutChunks(GUITextChunk* block, int32_t width, bool top) {
       chunk->y = 0;
       leftFloat = {chunk->width, chunk->height};
     } else if ((chunk->align & 3) == 1) {
-      chunk->x = width - chunk->width;
+      chunk->x = clampToInt(int64_t{width} - chunk->width);
       chunk->y = 0;
       rightFloat = {chunk->width, chunk->height};
     }
@@ -86,11 +86,11 @@ int32_t GUIText::layoutChunks(GUITextChunk* block, int32_t width, bool top) {
     Line line;
     line.y = y;
     line.left = y < leftFloat.height ? leftFloat.width : 0;
-    line.right = width - (y < rightFloat.height ? rightFloat.width : 0);
-    line.room = line.right - line.left;
+    line.right = clampToInt(int64_t{width} - (y < rightFloat.height ? rightFloat.width : 0));
+    line.room = clampToInt(int64_t{line.right} - line.left);
     line.height = current->getHeight() + lineSpacing;
     const bool truncating = top && lineNumber == m_truncateLine;
-    if (truncating) line.room -= m_markerWidth + gap;
+    if (truncating) line.room = clampToInt(int64_t{line.room} - m_markerWidth - gap);
     items.clear();
     int32_t j = i;
     for (; j < count; ++j) {
@@ -110,14 +110,14 @@ int32_t GUIText::layoutChunks(GUITextChunk* block, int32_t width, bool top) {
         line.wrapped = true;
         break;
       }
-      line.room -= chunk->width + gap;
-      line.width += chunk->width + gap;
+      line.room = clampToInt(int64_t{line.room} - chunk->width - gap);
+      line.width = clampToInt(int64_t{line.width} + chunk->width + gap);
       line.height = std::max(line.height, chunk->height);
       items.push_back(chunk);
     }
     if (line.width > 0) {
-      line.width -= gap;
-      line.room += gap;
+      line.width = clampToInt(int64_t{line.width} - gap);
+      line.room = clampToInt(int64_t{line.room} + gap);
     }
     contentWidth = std::max(contentWidth, line.width);
     placeLine(line, items, gap, hAlign, vAlign);
@@ -125,23 +125,26 @@ int32_t GUIText::layoutChunks(GUITextChunk* block, int32_t width, bool top) {
     lastHeight = line.height;
     if (top) {
       endY = y;
-      endX = hAlign == 1 || hAlign == 3 ? line.left
-                                         : (items.empty() ? line.left
-                                                          : items.back()->x + items.back()->width);
+      endX = hAlign == 1 || hAlign == 3 || items.empty()
+                 ? line.left
+                 : clampToInt(int64_t{items.back()->x} + items.back()->width);
     }
     if (truncating) {
       m_cut = j;
-      m_markerX = items.empty() ? line.left : items.back()->x + items.back()->width + gap;
+      m_markerX = items.empty()
+                      ? line.left
+                      : clampToInt(int64_t{items.back()->x} + items.back()->width + gap);
       m_markerY = y;
-      return y + line.height;
+      return clampToInt(int64_t{y} + line.height);
     }
     if (top && maxHeight > 0 && m_truncateLine < 0) {
-      if (!m_overflow && y + line.height <= maxHeight) m_fitLine = lineNumber;
-      if (y + line.height > maxHeight) m_overflow = true;
+      const int64_t bottom = int64_t{y} + line.height;
+      if (!m_overflow && bottom <= maxHeight) m_fitLine = lineNumber;
+      if (bottom > maxHeight) m_overflow = true;
     }
     ++lineNumber;
     if (line.wrapped) {
-      y += line.height;
+      y = clampToInt(int64_t{y} + line.height);
       i = j;
       continue;
     }
@@ -149,10 +152,10 @@ int32_t GUIText::layoutChunks(GUITextChunk* block, int32_t width, bool top) {
     GUITextChunk* ender = block->childAt(j);
     switch (ender->kind) {
       case ChunkKind::Block:
-        y += line.height;
+        y = clampToInt(int64_t{y} + line.height);
         ender->x = 0;
         ender->y = y;
-        y += layoutChunks(ender, width, false);
+        y = clampToInt(int64_t{y} + layoutChunks(ender, width, false));
         if (top && maxHeight > 0 && y > maxHeight) m_overflow = true;
         closed = true;
         break;
@@ -163,7 +166,7 @@ int32_t GUIText::layoutChunks(GUITextChunk* block, int32_t width, bool top) {
         vAlign = ender->align & 12;
         break;
       case ChunkKind::Break:
-        y += line.height;
+        y = clampToInt(int64_t{y} + line.height);
         closed = true;
         break;
       default:
@@ -175,7 +178,7 @@ int32_t GUIText::layoutChunks(GUITextChunk* block, int32_t width, bool top) {
     }
     i = j + 1;
   }
-  return closed ? y : y + lastHeight;
+  return closed ? y : clampToInt(int64_t{y} + lastHeight);
 }
 
 void GUIText::paintChunks(const DPtr<DGraphics>& g, GUITextChunk* block, int32_t x, int32_t y,
@@ -183,20 +186,21 @@ void GUIText::paintChunks(const DPtr<DGraphics>& g, GUITextChunk* block, int32_t
   const int32_t count = top && m_cut >= 0 ? m_cut : block->childCount();
   for (int32_t i = 0; i < count; ++i) {
     GUITextChunk* chunk = block->childAt(i);
-    const int32_t at = x + chunk->x + chunk->marginLeft;
-    const int32_t down = y + chunk->y + chunk->marginTop;
+    const int32_t at = clampToInt(int64_t{x} + chunk->x + chunk->marginLeft);
+    const int32_t down = clampToInt(int64_t{y} + chunk->y + chunk->marginTop);
     switch (chunk->kind) {
       case ChunkKind::Block:
-        paintChunks(g, chunk, x + chunk->x, y + chunk->y, 0, false);
+        paintChunks(g, chunk, clampToInt(int64_t{x} + chunk->x), clampToInt(int64_t{y} + chunk->y),
+                    0, false);
         break;
       case ChunkKind::Word: {
         if (!chunk->font || !chunk->object) break;
         const GUIRect clip = GUIEngine::getClip(g);
-        const int32_t wx = x + chunk->x, wy = y + chunk->y;
-        if (wx <= clip.x + clip.width && wx + chunk->width >= clip.x &&
-            wy <= clip.y + clip.height && wy + chunk->height >= clip.y)
-          chunk->font->drawString(g, lang::staticPtrCast<DString>(chunk->object), wx, wy, 0,
-                                  maxWidth);
+        const int64_t wx = int64_t{x} + chunk->x, wy = int64_t{y} + chunk->y;
+        if (wx <= int64_t{clip.x} + clip.width && wx + chunk->width >= clip.x &&
+            wy <= int64_t{clip.y} + clip.height && wy + chunk->height >= clip.y)
+          chunk->font->drawString(g, lang::staticPtrCast<DString>(chunk->object),
+                                  clampToInt(wx), clampToInt(wy), 0, maxWidth);
         break;
       }
       case ChunkKind::Anim:
@@ -211,7 +215,9 @@ void GUIText::paintChunks(const DPtr<DGraphics>& g, GUITextChunk* block, int32_t
         break;
     }
   }
-  if (top && m_cut >= 0 && ellipsis) ellipsis->paint(g, x + m_markerX, y + m_markerY, m_markerWidth, 0);
+  if (top && m_cut >= 0 && ellipsis)
+    ellipsis->paint(g, clampToInt(int64_t{x} + m_markerX), clampToInt(int64_t{y} + m_markerY),
+                    m_markerWidth, 0);
 }
 
 }  // namespace tqm::guilib

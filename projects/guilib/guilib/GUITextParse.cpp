@@ -23,9 +23,34 @@ int32_t runEnd(std::u16string_view source, int32_t from) {
                                            : static_cast<int32_t>(stop);
 }
 
-void replaceAll(std::u16string& text, std::u16string_view entity, char16_t unit) {
-  for (size_t at = text.find(entity); at != std::u16string::npos; at = text.find(entity, at + 1))
-    text.replace(at, entity.size(), 1, unit);
+struct Entity {
+  std::u16string_view name;
+  char16_t unit;
+};
+
+// No entity is part of another and none decodes to a unit found in one, so one pass from the
+// left gives what replacing each entity in turn would.
+constexpr Entity kEntities[] = {{u"&lt;", u'<'},  {u"&LT;", u'<'},    {u"&gt;", u'>'},
+                                {u"&GT;", u'>'},  {u"&nbsp;", u' '}, {u"&NBSP;", u' '}};
+
+std::u16string decodeEntities(std::u16string_view word) {
+  std::u16string decoded;
+  decoded.reserve(word.size());
+  size_t at = 0;
+  while (at < word.size()) {
+    const Entity* found = nullptr;
+    if (word[at] == u'&') {
+      for (const Entity& entity : kEntities)
+        if (word.substr(at, entity.name.size()) == entity.name) found = &entity;
+    }
+    if (found) {
+      decoded.push_back(found->unit);
+      at += found->name.size();
+    } else {
+      decoded.push_back(word[at++]);
+    }
+  }
+  return decoded;
 }
 
 int32_t alignmentValue(const DPtr<DString>& value, int32_t current, int32_t textDefault) {
@@ -157,12 +182,16 @@ void GUIText::expandToken(GUITextChunk* block, int32_t depth, const DPtr<DString
   const std::u16string keyText(key->view());
   const bool repeated =
       std::find(m_expanding.begin(), m_expanding.end(), keyText) != m_expanding.end();
-  if (repeated || depth + 1 >= kMaxDepth) {
+  const DPtr<DString> source = lang::staticPtrCast<DString>(value);
+  // Each expansion costs at least one unit, so that empty values are counted too.
+  const int64_t cost = int64_t{source->length()} + 1;
+  if (repeated || depth + 1 >= kMaxDepth || cost > m_tokenUnitsLeft) {
     addWord(block, std::u16string(name->view()));
     return;
   }
+  m_tokenUnitsLeft -= cost;
   m_expanding.push_back(keyText);
-  parseChunks(block, lang::staticPtrCast<DString>(value), 0, depth + 1);
+  parseChunks(block, source, 0, depth + 1);
   m_expanding.pop_back();
 }
 
@@ -272,13 +301,7 @@ void GUIText::makeFont(GUITextChunk* chunk, const FontSettings& settings) {
 }
 
 void GUIText::addWord(GUITextChunk* block, const std::u16string& word) {
-  std::u16string decoded = word;
-  replaceAll(decoded, u"&lt;", u'<');
-  replaceAll(decoded, u"&LT;", u'<');
-  replaceAll(decoded, u"&gt;", u'>');
-  replaceAll(decoded, u"&GT;", u'>');
-  replaceAll(decoded, u"&nbsp;", u' ');
-  replaceAll(decoded, u"&NBSP;", u' ');
+  const std::u16string decoded = decodeEntities(word);
   DPtr<GUITextChunk> chunk = new GUITextChunk(ChunkKind::Word, 0);
   chunk->object = new DString(decoded.data(), static_cast<int32_t>(decoded.size()));
   block->addChild(chunk);
@@ -303,8 +326,8 @@ void GUIText::measureChunk(GUITextChunk* chunk) const {
     size = {image->getWidth(), image->getHeight()};
   }
   if (!isAnimationKind(chunk->kind) && !isImageKind(chunk->kind)) return;
-  chunk->width = size.x + chunk->marginLeft + chunk->marginRight;
-  chunk->height = size.y + chunk->marginTop + chunk->marginBottom;
+  chunk->width = clampToInt(int64_t{size.x} + chunk->marginLeft + chunk->marginRight);
+  chunk->height = clampToInt(int64_t{size.y} + chunk->marginTop + chunk->marginBottom);
 }
 
 }  // namespace tqm::guilib

@@ -74,6 +74,8 @@ TEST_P(MarkupLayout, PlacesTheWordsOfEachLine) {
   text->setText(new DString(c.source.c_str()));
   EXPECT_EQ(text->getHeight(c.width), c.height);
   EXPECT_EQ(wordsOf(*text), c.words);
+  text->getEndPosition(0, 0, c.width, c.height);
+  text->paint(graphics, 0, 0, c.width, c.height);
 }
 
 // Glyphs are 6 x 10 and a gap is one blank, 6 pixels.
@@ -121,7 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"TokenCycle", u"<token token=ping>", 100, 0, false, {"ping@0,0"}, 10},
         LayoutCase{"ImageTokenAsTextShowsNothing", u"a <token token=pic> b", 100, 0, false,
                    {"a@0,0", "b@12,0"}, 10},
-        LayoutCase{"Empty", u"", 100, 0, false, {}, 0}),
+        LayoutCase{"Empty", u"", 100, 0, false, {}, 0},
+        // Entities decode from the left, each unit once: "&&lt;lt;" leaves "&<lt;".
+        LayoutCase{"EntitiesDecodeOnce", u"&&lt;lt; &amp;lt;&NBSP;&LT;", 100, 0, false,
+                   {"&<lt;@0,0", "&amp;lt; <@36,0"}, 10},
+        // Margins at the ends of the int range: sums stop at the range's ends.
+        LayoutCase{"MarginsPastTheRightEnd", u"<img margin-left=2147483647 margin-right=2147483647>x",
+                   100, 0, false, {"x@0,10"}, 20},
+        LayoutCase{"MarginsPastTheBottom", u"<img src=pic margin-top=2147483647 margin-bottom=1>x",
+                   100, 0, false, {"x@26,0"}, 2147483647},
+        LayoutCase{"MarginsPastTheLeftEnd", u"<img src=pic margin-left=-2147483648 margin-right=-1>x",
+                   100, 0, false, {"x@-2147483623,0"}, 15},
+        LayoutCase{"HexMarginPastTheRightEnd", u"<img src=pic margin-left=0x7fffffff>x", 100, 1,
+                   false, {"x@94,15"}, 25}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ToolkitTest, ATokenAttributeOnAnyTagBecomesAWord) {
@@ -254,6 +268,43 @@ TEST_F(ToolkitTest, EmptyTextEndPositionFollowsTheAlignment) {
   DPtr<GUIText> text = new GUIText();
   text->setText(u"abc");
   EXPECT_EQ(text->getEndPosition(0, 5, 100, 10), (GUIPoint{18, 5}));
+}
+
+TEST_F(ToolkitTest, AnEmptiedTextEndsAtTheStartAgain) {
+  for (const int32_t alignment : {0, 3}) {
+    DPtr<GUIText> text = new GUIText();
+    text->alignment = alignment;
+    text->setText(u"aaa bbb cc");
+    EXPECT_EQ(text->getEndPosition(0, 0, 30, 0), (GUIPoint{alignment == 0 ? 12 : 0, 20}));
+    text->setText(u"");
+    EXPECT_EQ(text->getEndPosition(0, 0, 30, 0), (GUIPoint{0, 0})) << alignment;
+  }
+}
+
+TEST_F(ToolkitTest, TokenValuesStopAddingUnitsAtTheBudget) {
+  // 200 uses of a 999-unit value: the budget is 65,536 units and 16 for each of the
+  // source's 3,006 units, 1,000 units an expansion, so the first 113 expand.
+  std::u16string value;
+  for (int i = 0; i < 333; ++i) value += u"ab ";
+  engine->tokens = new util::DHashtable(11, 75);
+  engine->tokens->put(DPtr<DString>(u"t"), DPtr<DString>(new DString(value.c_str())));
+  std::u16string source;
+  for (int i = 0; i < 200; ++i) source += u"<token token=t>";
+  source += u"      ";
+  ASSERT_EQ(source.size(), 3006u);
+  DPtr<GUIText> text = new GUIText();
+  text->setText(new DString(source.c_str()));
+  text->getHeight(100000);
+  const GUITextChunk& root = *text->getRoot();
+  int32_t expanded = 0, named = 0;
+  for (int32_t i = 0; i < root.childCount(); ++i) {
+    const std::u16string_view word = lang::staticPtrCast<DString>(root.childAt(i)->object)->view();
+    if (word == u"ab") ++expanded;
+    if (word == u"t") ++named;
+  }
+  const int32_t expansions = static_cast<int32_t>((65536 + 16 * 3006) / 1000);
+  EXPECT_EQ(expanded, expansions * 333);
+  EXPECT_EQ(named, 200 - expansions);
 }
 
 TEST_F(ToolkitTest, HeightLimitEndsTheLastLineThatFitsWithTheMarker) {

@@ -100,6 +100,18 @@ TEST_F(TextBox, CursorFollowsTheTextAndItsAlignment) {
   }
 }
 
+TEST_F(TextBox, AnEmptiedBoxPutsTheCursorBackAtTheStart) {
+  box->cursorColor = 0xFF0000;
+  for (const int32_t code : {'A', 'B'}) type(code);
+  box->paint(graphics, 0, 0);
+  for (const int32_t code : {8, 8}) type(code);
+  graphics->calls.clear();
+  box->paint(graphics, 0, 0);
+  const std::vector<DrawCall> lines = graphics->of(DrawCall::Line);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].x, 0);
+}
+
 TEST_F(TextBox, NewBoxTakesTheFontsHeight) {
   EXPECT_EQ(box->height, 10);
   engine->setFont(nullptr);
