@@ -67,14 +67,11 @@ void GUIEngine::removeScreen(DPtr<GUIWidget> widget) {
     popScreen();
     return;
   }
+  // A screen below the top is taken out of its parent widget; one without a parent stays.
   if (DPtr<GUIWidget> parent = widget->getParent()) {
     widget->handleEvent(Event::ScreenRemoved, true, nullptr, 0);
     parent->removeChild(widget);
-    return;
   }
-  if (screens->indexOf(widget) < 0) return;
-  cancelGesture();
-  removeFromStack(widget);
 }
 
 void GUIEngine::update() {

@@ -22,7 +22,7 @@ class GUITextBox : public GUIWidget {
   void update(const GUIRect& clip, int32_t originX, int32_t originY) override;
 
   // The typed text, without mark-up.
-  void setText(DPtr<DString> text);
+  void setText(DPtr<DString> text) override;
   DPtr<DString> getText() const { return text; }
   void setAllowedChars(DPtr<DString> chars);
   // The callback of event 18.

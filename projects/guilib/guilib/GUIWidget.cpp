@@ -335,6 +335,7 @@ int32_t GUIWidget::bitCount(int32_t value) {
 // Events and the update walk.
 
 bool GUIWidget::handleEvent(int32_t type, bool broadcast, const void* data, int32_t length) {
+  if (disposed) return false;
   if (type == Event::ScreenShown) {
     DPtr<GUIAction> refreshAction = new GUIAction(5, 0, DPtr<DObject>(this), nullptr);
     refreshAction->fire(this, type, data, length, actionCallback);
@@ -383,6 +384,7 @@ void GUIWidget::onUpdate() {
 }
 
 void GUIWidget::update(const GUIRect& clip, int32_t originX, int32_t originY) {
+  if (disposed) return;
   DPtr<GUIWidget> self = this;
   const GUIPoint p = placeInParent({0, 0}, true);
   const int32_t px = p.x + originX, py = p.y + originY;
@@ -437,6 +439,7 @@ void GUIWidget::releaseFields() {
 
 void GUIWidget::dispose() {
   DPtr<GUIWidget> self = this;
+  disposed = true;
   releaseFields();
   for (int32_t number = 0; number < 3; ++number) {
     for (const DPtr<GUIWidget>& child : childrenOf(number)) child->parent = nullptr;
@@ -447,6 +450,7 @@ void GUIWidget::dispose() {
 
 void GUIWidget::removeAndDispose() {
   DPtr<GUIWidget> self = this;
+  disposed = true;
   if (parent) parent->removeChild(self);
   releaseFields();
   for (int32_t number = 0; number < 3; ++number) {

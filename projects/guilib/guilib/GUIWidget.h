@@ -140,7 +140,7 @@ class GUIWidget : public DObject {
   void activate(bool on);
 
   // Caption.
-  void setText(DPtr<DString> text);
+  virtual void setText(DPtr<DString> text);
   void setTextKey(DPtr<DString> key);
   void setCaption(DPtr<GUIText> text) { caption = std::move(text); }
   DPtr<GUIText> getCaption() const { return caption; }
@@ -250,6 +250,8 @@ class GUIWidget : public DObject {
     if (postUpdateCallback) postUpdateCallback(DPtr<GUIWidget>(this));
   }
   bool visibleOrShowing() const { return ((flags | requestedFlags) & Flag::Visible) != 0; }
+  // Set by dispose: a widget still held somewhere (a parent's layer, a press) does nothing more.
+  bool disposed = false;
   bool isAncestorOrSelf(const GUIWidget* widget) const;
   // Where the caption goes in a client rectangle: the face's caption area when it has one.
   GUIRect captionBox(int32_t x, int32_t y, int32_t w, int32_t h) const;

@@ -35,7 +35,7 @@ bool GUIWidget::processKeys() {
 
 bool GUIWidget::tick() {
   DPtr<GUIWidget> self = this;
-  if (!(flags & Flag::Focused)) return false;
+  if (disposed || !(flags & Flag::Focused)) return false;
   if (!keysBeforeChildren && tickChildren()) return true;
   if (lastKeyTime + keyRepeatPeriod < lang::DSystem::currentTimeMillis(0) && processKeys())
     return true;

@@ -19,7 +19,7 @@ GUIPoint GUIWidget::partSize(int32_t part) const {
 
 void GUIWidget::paint(DPtr<DGraphics> g, int32_t originX, int32_t originY) {
   DPtr<GUIWidget> self = this;
-  if (!visibleOrShowing()) return;
+  if (disposed || !visibleOrShowing()) return;
   if (prePaintCallback && prePaintCallback(self, g) != 0) return;
   const GUIRect saved = GUIEngine::getClip(g);
   fitToFace();
@@ -48,7 +48,7 @@ void GUIWidget::paint(DPtr<DGraphics> g, int32_t originX, int32_t originY) {
 }
 
 void GUIWidget::paintOverlay(DPtr<DGraphics> g, int32_t originX, int32_t originY) {
-  if (!(flags & Flag::Visible)) return;
+  if (disposed || !(flags & Flag::Visible)) return;
   const GUIPoint placed = placeInParent({0, 0}, true);
   paintChildren(g, 2, placed.x + originX, placed.y + originY);
 }

@@ -181,10 +181,19 @@ TEST_F(Stack, DuplicatePushesPopTheTopCopy) {
   ASSERT_EQ(engine->screens->size(), 2);
   EXPECT_EQ(engine->screens->elementAt(0), x.get());
   EXPECT_EQ(engine->topScreen(), y);
-  // A parentless screen below the top leaves the stack too.
+  // A parentless screen below the top stays where it is, told nothing.
   engine->removeScreen(x);
-  EXPECT_EQ(engine->screens->size(), 1);
-  EXPECT_EQ(x->count(Event::ScreenRemoved), 2);
+  ASSERT_EQ(engine->screens->size(), 2);
+  EXPECT_EQ(engine->screens->elementAt(0), x.get());
+  EXPECT_EQ(x->count(Event::ScreenRemoved), 1);
+  // Below the top with a parent, it leaves the parent.
+  DPtr<EventLog> holder = new EventLog(3);
+  DPtr<EventLog> inner = new EventLog(4);
+  holder->addChild(inner);
+  engine->removeScreen(inner);
+  EXPECT_EQ(inner->getParent(), nullptr);
+  EXPECT_EQ(holder->getChildren(0)->size(), 0);
+  EXPECT_EQ(inner->count(Event::ScreenRemoved), 1);
   engine->popAllScreens();
   EXPECT_EQ(engine->topScreen(), nullptr);
 }

@@ -158,6 +158,13 @@ TEST_F(Fonts, BitmapTextIsShortenedToTheWidthAndStaysInTheClip) {
     for (const DrawCall& call : graphics->of(DrawCall::Image)) EXPECT_GE(call.clipX, 5);
     EXPECT_EQ(GUIEngine::getClip(graphics), (GUIRect{5, 0, 100, 100}));
   }
+  // With a glyph that steps back, widths do not grow with the length: the longest prefix that
+  // fits with "..." is kept, even past longer ones that do not. "ABCDE" is 30, "ZZ" takes 24
+  // back, "FFFF" adds 24: "ABCDEZZ" is 6 and fits 29 with "...", "ABCDEZZF" does not.
+  ImageFont::s_glyphWidths[0][26] = -12;
+  graphics->calls.clear();
+  font->drawString(graphics, u"ABCDEZZFFFF", 0, 0, 0, 29);
+  EXPECT_EQ(graphics->of(DrawCall::Image).size(), 10u);
   GUIFont nothing(DPtr<ImageFontRef>(new ImageFontRef()));
   nothing.kind = 7;
   EXPECT_EQ(nothing.getHeight(), 0);

@@ -112,6 +112,14 @@ TEST_F(TextBox, AnEmptiedBoxPutsTheCursorBackAtTheStart) {
   EXPECT_EQ(lines[0].x, 0);
 }
 
+TEST_F(TextBox, TextSetThroughTheWidgetIsEscapedAlike) {
+  const DPtr<GUIWidget> widget = box;
+  widget->setText(u"<a b>");
+  EXPECT_EQ(text(), "<a b>");
+  EXPECT_EQ(narrow(box->getCaption()->getText()->view()), "&lt;a&nbsp;b&gt;");
+  EXPECT_EQ(box->getCaption()->getHeight(100), 10);
+}
+
 TEST_F(TextBox, NewBoxTakesTheFontsHeight) {
   EXPECT_EQ(box->height, 10);
   engine->setFont(nullptr);
@@ -304,6 +312,28 @@ TEST_F(Screens, ScrollBarPagesFollowsAndDrags) {
   EXPECT_EQ(list->scrollY, 900 * 35 / 71);
   ScreenCanvas::s_actionFlags.pointerPressed = ScreenCanvas::s_actionFlags.pointerDragged = false;
   tick();
+}
+
+TEST_F(Screens, ADisposedScrollBarStillInItsParentDoesNothing) {
+  DPtr<GUIWidget> screen = new GUIWidget(1);
+  screen->setFullScreen();
+  DPtr<GUIWidget> list = screen->addChild(new GUIWidget(2));
+  list->setBounds(0, 0, 200, 101);
+  DPtr<GUIVScrollBar> bar = new GUIVScrollBar(list, 0, 0, 0, 0, 3);
+  bar->setBounds(200, 0, 10, 101);
+  bar->addBoxPart(Part::Fill, 0x808080, -1, 0, 0);
+  bar->setFlag(Flag::Focused, true);
+  screen->addChild(bar);
+  engine->pushScreen(screen);
+  tick();
+  bar->dispose();
+  ASSERT_EQ(screen->getChildren(1)->size() + screen->getChildren(0)->size(), 2);
+  graphics->calls.clear();
+  ScreenCanvas::s_actionFlags.fire = true;
+  tick();
+  engine->paint(false);
+  for (const DrawCall& call : graphics->calls) EXPECT_LT(call.x, 200);
+  EXPECT_FALSE(bar->handleEvent(Event::ScreenShown, true, nullptr, 0));
 }
 
 }  // namespace
