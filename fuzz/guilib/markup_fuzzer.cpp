@@ -48,6 +48,7 @@ void setUp() {
   engine->tokens->put(DPtr<DString>(u"u"), DPtr<DString>(u"<p>c <token token=v></p>"));
   engine->tokens->put(DPtr<DString>(u"v"), DPtr<DString>(u"<token token=u>"));
   engine->tokens->put(DPtr<DString>(u"img"), DImage::createImage(13, 7));
+  engine->tokens->put(DPtr<DString>(u"pic"), DImage::createImage(20, 15));
   engine->tokens->put(DPtr<DString>(u"f"), font);
   engine->tokens->put(DPtr<DString>(u"bmp"), DPtr<lang::DObject>(new guilib::ImageFontRef()));
   s_screen = DImage::createImage(240, 320);

@@ -1,0 +1,109 @@
+// Costs of mark-up text against the length of its input, each with the fitted complexity:
+// drawing a word far wider than its width (shortened to fit with "..."), parsing a word made of
+// entities, and parsing through a token table in which every token names the next one twice.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "gamelib/ScreenCanvas.h"
+#include "guilib/GUIEngine.h"
+#include "guilib/GUIFont.h"
+#include "guilib/GUIText.h"
+#include "projects/guilib/guilib/FixtureFont.h"
+#include "raster/RasterLibrary.h"
+#include "razterizer/microedition/lcdui/DImageFactoryRaz.h"
+#include "win/microedition/midlet/DMIDlet.h"
+
+using namespace tqm;
+using guilib::GUIEngine;
+using guilib::GUIFont;
+using guilib::GUIText;
+using lang::DPtr;
+using lang::DString;
+using microedition::lcdui::DImage;
+
+namespace tqm::microedition::midlet {
+DPtr<DMIDlet> createMIDlet() { return nullptr; }
+}  // namespace tqm::microedition::midlet
+
+namespace {
+
+int32_t languageZero() { return 0; }
+
+// The toolkit over a 240 x 320 screen with the 6 x 10 fixture font as its font.
+struct Toolkit {
+  Toolkit() {
+    rasterInit();
+    microedition::lcdui::DImageFactoryRaz::install();
+    gamelib::ScreenCanvas::s_screenWidth = 240;
+    gamelib::ScreenCanvas::s_screenHeight = 320;
+    guilib::testing::installFixtureFont();
+    GUIEngine::s_languageSource = &languageZero;
+    font = new GUIFont(new guilib::ImageFontRef());
+    GUIEngine::getInstance()->setFont(font);
+    screen = DImage::createImage(240, 320);
+  }
+  DPtr<GUIFont> font;
+  DPtr<DImage> screen;
+};
+
+Toolkit& toolkit() {
+  static Toolkit instance;
+  return instance;
+}
+
+DPtr<DString> repeated(std::u16string_view part, int64_t times) {
+  std::u16string text;
+  for (int64_t i = 0; i < times; ++i) text += part;
+  return new DString(text.data(), static_cast<int32_t>(text.size()));
+}
+
+void BM_DrawOverlongWord(benchmark::State& state) {
+  Toolkit& kit = toolkit();
+  const DPtr<DString> word = repeated(u"w", state.range(0));
+  DPtr<microedition::lcdui::DGraphics> g = kit.screen->getGraphics();
+  for (auto _ : state) kit.font->drawString(g, word, 0, 0, 0, 200);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DrawOverlongWord)->RangeMultiplier(2)->Range(1000, 16000)->Complexity()->Unit(benchmark::kMillisecond);
+
+void BM_ParseEntities(benchmark::State& state) {
+  toolkit();
+  const DPtr<DString> source = repeated(u"&lt;", state.range(0));
+  DPtr<GUIText> text = new GUIText();
+  for (auto _ : state) {
+    text->setText(source);
+    text->parse();
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ParseEntities)->RangeMultiplier(2)->Range(4000, 64000)->Complexity()->Unit(benchmark::kMillisecond);
+
+std::u16string tokenName(int64_t index) {
+  const std::string digits = std::to_string(index);
+  return u"t" + std::u16string(digits.begin(), digits.end());
+}
+
+// Tokens t0 .. t(n-1), each naming the next twice; the last one is a word.
+void BM_ParseBranchingTokens(benchmark::State& state) {
+  toolkit();
+  const int64_t depth = state.range(0);
+  DPtr<GUIText> text = new GUIText();
+  for (int64_t i = 0; i + 1 < depth; ++i) {
+    const std::u16string next = tokenName(i + 1);
+    const std::u16string value = u"<token token=" + next + u"> <token token=" + next + u">";
+    text->setToken(new DString(tokenName(i).c_str()), DPtr<DString>(new DString(value.c_str())));
+  }
+  text->setToken(new DString(tokenName(depth - 1).c_str()), DPtr<DString>(u"word"));
+  const DPtr<DString> source = u"<token token=t0>";
+  for (auto _ : state) {
+    text->setText(source);
+    text->parse();
+  }
+  state.SetComplexityN(depth);
+}
+BENCHMARK(BM_ParseBranchingTokens)->DenseRange(4, 28, 4)->Complexity()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
