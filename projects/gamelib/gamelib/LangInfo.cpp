@@ -51,6 +51,10 @@ void LangInfo::load() {
   }
 }
 
+int32_t LangInfo::currentLanguageId() {
+  return m_currentIndex >= 0 ? m_currentIndex : readLanguageId();
+}
+
 int32_t LangInfo::getCount() { return m_names ? m_names->length : 0; }
 
 DPtr<DString> LangInfo::getLanguageCode() { return m_codes[m_currentIndex]; }

@@ -50,7 +50,7 @@ void GUIEngine::shutdown() {
 
 int32_t GUIEngine::currentLanguageId() {
   if (s_languageSource) return s_languageSource();
-  return gamelib::LangInfo::getInstance()->getCurrentIndex();
+  return gamelib::LangInfo::getInstance()->currentLanguageId();
 }
 
 void GUIEngine::onLanguageChanged(void* /*argument*/) {

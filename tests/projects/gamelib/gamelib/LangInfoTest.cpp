@@ -84,6 +84,18 @@ TEST_F(LangInfoTest, AStoredChoiceExistsOnlyWhenTheFileHoldsBytes) {
   EXPECT_EQ(LangInfo::getInstance()->readLanguageId(), 7);
 }
 
+TEST_F(LangInfoTest, TheCurrentIdIsTheStoredChoiceUntilOneIsMade) {
+  mountTwoLanguages();
+  storeId(bigEndian(1));
+  DPtr<LangInfo> unloaded = new LangInfo();
+  EXPECT_EQ(unloaded->getCurrentIndex(), -1);
+  EXPECT_EQ(unloaded->currentLanguageId(), 1);
+  storeId(bigEndian(0));
+  EXPECT_EQ(LangInfo::getInstance()->currentLanguageId(), 0);
+  LangInfo::getInstance()->setCurrentLanguage(1);
+  EXPECT_EQ(LangInfo::getInstance()->currentLanguageId(), 1);
+}
+
 void countCall(void* counter) { ++*static_cast<int*>(counter); }
 
 TEST_F(LangInfoTest, ChoosingAnotherLanguageStoresItAndTellsEachListenerOnce) {

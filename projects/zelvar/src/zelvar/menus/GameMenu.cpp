@@ -69,11 +69,7 @@ void stepLanguage(int32_t direction) {
 
 bool isTouchScreen() { return tqm::lang::DSystem::getIntProperty(u"input.touchscreen") == 1; }
 
-int32_t currentLanguageId() {
-  DPtr<LangInfo> languages = LangInfo::getInstance();
-  const int32_t index = languages->getCurrentIndex();
-  return index >= 0 ? index : languages->readLanguageId();
-}
+int32_t currentLanguageId() { return LangInfo::getInstance()->currentLanguageId(); }
 
 void setLanguageId(int32_t index) { LangInfo::getInstance()->setCurrentLanguage(index); }
 
