@@ -143,6 +143,9 @@ TEST_P(GameDataScreens, HelpInAMessageBox) {
 }
 
 TEST_P(GameDataScreens, NameEntryWithTheKeyboard) {
+  // Captions given by text keys come from the language's table, as in the game.
+  engine->setStringManager(gamelib::StringManager::createAndLoad(
+      u"/dat/cfg_en.dat", gamelib::StringManager::kModeUtfRecords, false));
   DPtr<GUIModalScreen> screen = new GUIModalScreen(1);
   screen->addBoxPart(Part::Fill, 0x102010, -1, 0, 0);
   softKey(screen->getLeftButton(), u"OK");
@@ -158,6 +161,10 @@ TEST_P(GameDataScreens, NameEntryWithTheKeyboard) {
   keyboard->getTextBox()->cursorColor = 0xFFFFFF;
   screen->addChild(keyboard);
   render(screen, "keyboard");
+  // The OK key's text key is answered by the table (with the key itself where it has none); the
+  // backspace key's caption key is empty in this look.
+  ASSERT_TRUE(keyboard->findKey(GUIVirtualKeyboard::kOkId)->getCaption()->getText());
+  EXPECT_EQ(keyboard->findKey(GUIVirtualKeyboard::kOkId)->getCaption()->getText()->view(), u"OK");
   for (const char16_t* typed : {u"Z", u"E", u"L", u"<", u" "}) {
     ScreenCanvas::s_actionFlags.anyKey = true;
     ScreenCanvas::s_keyCode = typed[0];
