@@ -5,46 +5,21 @@
 
 #include <string>
 
-#include "gamelib/ScreenCanvas.h"
-#include "guilib/GUIEngine.h"
-#include "guilib/GUIFont.h"
 #include "guilib/GUIText.h"
-#include "projects/guilib/guilib/FixtureFont.h"
-#include "raster/RasterLibrary.h"
-#include "razterizer/microedition/lcdui/DImageFactoryRaz.h"
-#include "win/microedition/midlet/DMIDlet.h"
+#include "projects/guilib/guilib/ToolkitProgram.h"
 
 using namespace tqm;
-using guilib::GUIEngine;
 using guilib::GUIFont;
 using guilib::GUIText;
 using lang::DPtr;
 using lang::DString;
 using microedition::lcdui::DImage;
 
-namespace tqm::microedition::midlet {
-DPtr<DMIDlet> createMIDlet() { return nullptr; }
-}  // namespace tqm::microedition::midlet
-
 namespace {
 
-int32_t languageZero() { return 0; }
-
-// The toolkit over a 240 x 320 screen with the 6 x 10 fixture font as its font.
 struct Toolkit {
-  Toolkit() {
-    rasterInit();
-    microedition::lcdui::DImageFactoryRaz::install();
-    gamelib::ScreenCanvas::s_screenWidth = 240;
-    gamelib::ScreenCanvas::s_screenHeight = 320;
-    guilib::testing::installFixtureFont();
-    GUIEngine::s_languageSource = &languageZero;
-    font = new GUIFont(new guilib::ImageFontRef());
-    GUIEngine::getInstance()->setFont(font);
-    screen = DImage::createImage(240, 320);
-  }
-  DPtr<GUIFont> font;
-  DPtr<DImage> screen;
+  DPtr<GUIFont> font = guilib::testing::setUpToolkitProgram();
+  DPtr<DImage> screen = DImage::createImage(240, 320);
 };
 
 Toolkit& toolkit() {

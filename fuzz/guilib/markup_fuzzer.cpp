@@ -6,43 +6,23 @@
 
 #include "common/lang/DExceptionBase.h"
 #include "FuzzInput.h"
-#include "gamelib/ScreenCanvas.h"
-#include "guilib/GUIEngine.h"
-#include "guilib/GUIFont.h"
 #include "guilib/GUIText.h"
-#include "win/microedition/midlet/DMIDlet.h"
-#include "projects/guilib/guilib/FixtureFont.h"
-#include "raster/RasterLibrary.h"
-#include "razterizer/microedition/lcdui/DImageFactoryRaz.h"
+#include "projects/guilib/guilib/ToolkitProgram.h"
 
 using namespace tqm;
-using gamelib::ScreenCanvas;
 using guilib::GUIEngine;
 using lang::DPtr;
 using lang::DString;
 using microedition::lcdui::DImage;
 
-namespace tqm::microedition::midlet {
-DPtr<DMIDlet> createMIDlet() { return nullptr; }
-}  // namespace tqm::microedition::midlet
-
 namespace {
-
-int32_t languageZero() { return 0; }
 
 DPtr<DImage> s_screen;
 DPtr<microedition::lcdui::DGraphics> s_graphics;
 
 void setUp() {
-  rasterInit();
-  microedition::lcdui::DImageFactoryRaz::install();
-  ScreenCanvas::s_screenWidth = 240;
-  ScreenCanvas::s_screenHeight = 320;
-  guilib::testing::installFixtureFont();
-  GUIEngine::s_languageSource = &languageZero;
+  const DPtr<guilib::GUIFont> font = guilib::testing::setUpToolkitProgram();
   DPtr<GUIEngine> engine = GUIEngine::getInstance();
-  DPtr<guilib::GUIFont> font = new guilib::GUIFont(new guilib::ImageFontRef());
-  engine->setFont(font);
   engine->tokens = new util::DHashtable(11, 75);
   engine->tokens->put(DPtr<DString>(u"t"), DPtr<DString>(u"a <token token=t> b"));
   engine->tokens->put(DPtr<DString>(u"u"), DPtr<DString>(u"<p>c <token token=v></p>"));

@@ -23,8 +23,8 @@ GUIAnimation::GUIAnimation(int32_t fillColor, int32_t borderColor)
 GUIAnimation::GUIAnimation(DPtr<DImage> image)
     : kind(AnimationKind::Picture), image(std::move(image)) {}
 
-GUIAnimation::GUIAnimation(DPtr<gamelib::Animation> animation)
-    : kind(AnimationKind::Frames), animation(std::move(animation)) {}
+GUIAnimation::GUIAnimation(DPtr<AnimationPack> pack, int32_t frameIndex)
+    : kind(AnimationKind::Frames), pack(std::move(pack)), frameIndex(frameIndex) {}
 
 GUIAnimation::~GUIAnimation() = default;
 
@@ -53,17 +53,28 @@ void GUIAnimation::endStep(int32_t next) {
   frame = next;
 }
 
-void GUIAnimation::draw(DPtr<DGraphics> g, int32_t x, int32_t y, bool /*offset*/) {
+int32_t GUIAnimation::drawTile(const DPtr<DGraphics>& g, int32_t x, int32_t y) const {
+  if (kind == AnimationKind::Frames) return drawFrame(g, x - bounds.x, y - bounds.y);
+  // Effect modes draw nothing.
+  if (image && effectMode == 0) g->drawImage(image, x, y, 0, 0);
+  return 0;
+}
+
+void GUIAnimation::draw(DPtr<DGraphics> g, int32_t x, int32_t y, bool withOffset) {
   switch (kind) {
     case AnimationKind::Box:
       drawBox(g, x, y, width, height);
       break;
     case AnimationKind::Picture:
-      // Effect modes draw nothing.
-      if (image && effectMode == 0) g->drawImage(image, x, y, 0, 0);
+      drawTile(g, x, y);
       break;
     case AnimationKind::Frames:
-      if (animation) endStep(drawFrame());
+      if (!getFrameImage()) break;
+      if (withOffset) {
+        x += offset.x;
+        y += offset.y;
+      }
+      endStep(drawTile(g, x, y));
       break;
     default:
       break;
@@ -71,8 +82,12 @@ void GUIAnimation::draw(DPtr<DGraphics> g, int32_t x, int32_t y, bool /*offset*/
 }
 
 void GUIAnimation::drawTiled(DPtr<DGraphics> g, int32_t x, int32_t y, int32_t w, int32_t h,
-                             bool /*offset*/) {
+                             bool withOffset) {
   const GUIRect saved = GUIEngine::getClip(g);
+  if (withOffset && kind == AnimationKind::Frames) {
+    x += offset.x;
+    y += offset.y;
+  }
   GUIEngine::clipRect(g, {x, y, w, h});
   if (kind == AnimationKind::Box) {
     drawBox(g, x, y, w, h);
@@ -82,9 +97,13 @@ void GUIAnimation::drawTiled(DPtr<DGraphics> g, int32_t x, int32_t y, int32_t w,
     if (tile.x > 0 && tile.y > 0 && w > 0 && h > 0) {
       const int32_t startX = x + tileStart(tileAlign & 3, w, tile.x);
       const int32_t startY = y + tileStart((tileAlign >> 2) & 3, h, tile.y);
+      int32_t next = 0;
       for (int32_t ty = startY; ty < y + h; ty += tile.y)
-        for (int32_t tx = startX; tx < x + w; tx += tile.x)
-          if (image && effectMode == 0) g->drawImage(image, tx, ty, 0, 0);
+        for (int32_t tx = startX; tx < x + w; tx += tile.x) next = drawTile(g, tx, ty);
+      if (kind == AnimationKind::Frames && (next != 0 || loop)) {
+        GUIEngine::getInstance()->stepRequested = true;
+        frame = next;
+      }
     }
   }
   GUIEngine::setClip(g, saved);
@@ -92,18 +111,21 @@ void GUIAnimation::drawTiled(DPtr<DGraphics> g, int32_t x, int32_t y, int32_t w,
 
 GUIPoint GUIAnimation::getSize() const {
   if (kind == AnimationKind::Picture && image) return {image->getWidth(), image->getHeight()};
+  if (kind == AnimationKind::Frames && getFrameImage()) return {bounds.width, bounds.height};
   return {0, 0};
 }
 
 GUIRect GUIAnimation::getArea(int32_t index) const {
   GUIRect area;
-  if (kind == AnimationKind::Frames && animation)
-    animation->findFrame(index, frameIndex, area.x, area.y, area.width, area.height);
+  if (DPtr<gamelib::Animation> animation = getFrameImage())
+    animation->findFrame(index, frame, area.x, area.y, area.width, area.height);
   return area;
 }
 
 DPtr<gamelib::Animation> GUIAnimation::getFrameImage() const {
-  return kind == AnimationKind::Frames ? animation : nullptr;
+  if (kind != AnimationKind::Frames || !pack || frameIndex < 0 || frameIndex >= pack->length)
+    return nullptr;
+  return pack[frameIndex];
 }
 
 void GUIAnimation::setFrame(int32_t n) {
@@ -115,7 +137,7 @@ void GUIAnimation::setFinished(bool b) {
 }
 
 bool GUIAnimation::isFinished() const {
-  if (kind != AnimationKind::Frames || !animation) return true;
+  if (kind != AnimationKind::Frames || !getFrameImage()) return true;
   return finished;
 }
 

@@ -3,6 +3,7 @@
 // records of an animation, kind 1 is a filled and outlined box, kind 2 an image.
 #include <cstdint>
 
+#include "common/lang/DObjectArray.h"
 #include "gamelib/Animation.h"
 #include "graphics_common/microedition/lcdui/DGraphics.h"
 #include "graphics_common/microedition/lcdui/DImage.h"
@@ -14,6 +15,9 @@ using lang::DObject;
 using lang::DPtr;
 using microedition::lcdui::DGraphics;
 using microedition::lcdui::DImage;
+
+// The animations of an image pack, picked by index.
+using AnimationPack = lang::DObjectArrayOf<gamelib::Animation>;
 
 namespace AnimationKind {
 inline constexpr int32_t Frames = 0;
@@ -28,18 +32,21 @@ class GUIAnimation : public DObject {
   // A box; -1 leaves out the fill or the outline.
   GUIAnimation(int32_t fillColor, int32_t borderColor);
   explicit GUIAnimation(DPtr<DImage> image);
-  // Frame records; the client sets `frameIndex` and `loop`.
-  explicit GUIAnimation(DPtr<gamelib::Animation> animation);
+  // Animation `frameIndex` of a pack; the client sets `loop`, `bounds` and `offset`.
+  GUIAnimation(DPtr<AnimationPack> pack, int32_t frameIndex);
   ~GUIAnimation() override;
 
-  // One step of drawing at (x, y).
-  void draw(DPtr<DGraphics> g, int32_t x, int32_t y, bool offset = false);
+  // One step of drawing at (x, y); `withOffset` adds the animation's offset (kind 0).
+  void draw(DPtr<DGraphics> g, int32_t x, int32_t y, bool withOffset = false);
   // Repeats the drawable over the rectangle, inside it; a box fills it.
   void drawTiled(DPtr<DGraphics> g, int32_t x, int32_t y, int32_t w, int32_t h,
-                 bool offset = false);
+                 bool withOffset = false);
+  // Kind 0: the bounding rectangle's size; kind 2: the image's.
   GUIPoint getSize() const;
-  // A named sub-rectangle of the frame records; empty when absent and for other kinds.
+  // A named sub-rectangle of the current step's frame records; empty when absent and for other
+  // kinds.
   GUIRect getArea(int32_t index) const;
+  // Kind 0: the pack's animation at `frameIndex`; null when there is none.
   DPtr<gamelib::Animation> getFrameImage() const;
   void setFrame(int32_t n);
   void setFinished(bool b);
@@ -47,12 +54,17 @@ class GUIAnimation : public DObject {
   bool isFinished() const;
 
   int32_t kind;
-  DPtr<gamelib::Animation> animation;
+  DPtr<AnimationPack> pack;
   DPtr<DImage> image;
   int32_t fillColor = -1;
   int32_t borderColor = -1;
   int32_t width = 0, height = 0;
   int32_t frameIndex = 0;
+  // Kind 0: what the game library's animations do not carry. The bounding rectangle of the
+  // drawn frames relative to the drawing point (its left and top are taken off that point) and
+  // the offset added on request.
+  GUIRect bounds;
+  GUIPoint offset;
   int32_t frame = 0;
   bool loop = false;
   bool finished = false;
@@ -65,8 +77,11 @@ class GUIAnimation : public DObject {
 
  private:
   void drawBox(const DPtr<DGraphics>& g, int32_t x, int32_t y, int32_t w, int32_t h) const;
-  // Frame records carry no pixels here: the step draws nothing and ends the run.
-  int32_t drawFrame() const { return 0; }
+  // One tile of kinds 0 and 2 with its top-left corner at (x, y); the step's result for kind 0.
+  int32_t drawTile(const DPtr<DGraphics>& g, int32_t x, int32_t y) const;
+  // The frame step of kind 0 at a point: frame records carry no pixels here, so it draws
+  // nothing and ends the run.
+  int32_t drawFrame(const DPtr<DGraphics>& /*g*/, int32_t /*x*/, int32_t /*y*/) const { return 0; }
   void endStep(int32_t next);
 };
 

@@ -1,6 +1,8 @@
 // Actions, drawables and fonts.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "guilib/GUIAction.h"
 #include "guilib/GUIAnimation.h"
 #include "guilib/GUIFont.h"
@@ -117,11 +119,11 @@ TEST_F(Drawables, EmptyPartsDrawNothing) {
 }
 
 TEST_F(Drawables, FrameAnimationsFinishOrAskForSteps) {
-  DPtr<GUIAnimation> none = new GUIAnimation(DPtr<gamelib::Animation>());
+  DPtr<GUIAnimation> none = new GUIAnimation(DPtr<AnimationPack>(), 0);
   EXPECT_TRUE(none->isFinished());
   none->draw(graphics, 0, 0);
   EXPECT_FALSE(engine->stepRequested);
-  DPtr<GUIAnimation> once = new GUIAnimation(DPtr<gamelib::Animation>(new gamelib::Animation(nullptr)));
+  DPtr<GUIAnimation> once = frameAnimation();
   EXPECT_FALSE(once->isFinished());
   once->draw(graphics, 0, 0);
   EXPECT_TRUE(once->isFinished());
@@ -129,6 +131,50 @@ TEST_F(Drawables, FrameAnimationsFinishOrAskForSteps) {
   once->draw(graphics, 0, 0);
   EXPECT_FALSE(once->isFinished());
   EXPECT_TRUE(engine->stepRequested);
+}
+
+TEST_F(Drawables, PackAnimationsTakeSizeAndAreasFromTheirFrame) {
+  // The records of step 0: key 3 names the rectangle (2, 1, 6, 4).
+  DPtr<lang::DintArray> step = new lang::DintArray(5);
+  for (int32_t i = 0; i < 5; ++i) step[i] = std::array<int32_t, 5>{3, 2, 1, 6, 4}[i];
+  DPtr<lang::DObjectArrayOf<lang::DintArray>> records = new lang::DObjectArrayOf<lang::DintArray>(1);
+  records[0] = step;
+  DPtr<AnimationPack> pack = new AnimationPack(2);
+  pack[1] = new gamelib::Animation(records);
+  DPtr<GUIAnimation> face = new GUIAnimation(pack, 1);
+  face->bounds = {-4, -2, 16, 12};
+  EXPECT_EQ(face->getSize(), (GUIPoint{16, 12}));
+  EXPECT_EQ(face->getArea(3), (GUIRect{2, 1, 6, 4}));
+  EXPECT_EQ(face->getArea(4), GUIRect{});
+  EXPECT_EQ(face->getFrameImage(), DPtr<gamelib::Animation>(pack[1]));
+  // A widget sized by its face takes the pen over the frame's whole rectangle.
+  DPtr<GUIWidget> screen = new GUIWidget(1);
+  screen->setFullScreen();
+  DPtr<EventLog> button = new EventLog(2);
+  button->autoSize = true;
+  button->addAppearance(Part::Face, face, 0, 0);
+  button->setPosition(20, 30);
+  screen->addChild(button);
+  engine->pushScreen(screen);
+  tick();
+  EXPECT_EQ(button->getBounds(), (GUIRect{20, 30, 16, 12}));
+  ScreenCanvas::s_pointerX = ScreenCanvas::s_pointerPrevX = 35;
+  ScreenCanvas::s_pointerY = ScreenCanvas::s_pointerPrevY = 41;
+  ScreenCanvas::s_actionFlags.pointerPressed = true;
+  tick();
+  EXPECT_EQ(button->count(Event::PenHeld), 1);
+  // A looping frame tiled over a rectangle keeps asking for steps.
+  face->loop = true;
+  engine->stepRequested = false;
+  face->drawTiled(graphics, 0, 0, 40, 30, true);
+  EXPECT_TRUE(engine->stepRequested);
+  // An index with no animation in the pack: no size, no areas, nothing to wait for.
+  for (const int32_t index : {0, 2, -1}) {
+    face->frameIndex = index;
+    EXPECT_EQ(face->getSize(), GUIPoint{}) << index;
+    EXPECT_EQ(face->getArea(3), GUIRect{}) << index;
+    EXPECT_TRUE(face->isFinished()) << index;
+  }
 }
 
 using Fonts = ToolkitTest;

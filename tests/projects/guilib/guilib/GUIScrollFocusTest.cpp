@@ -211,9 +211,7 @@ TEST_F(Focus, PendingFocusBlocksMoves) {
   child(1);
   DPtr<GUIWidget> second = child(2);
   parent->focusFirst();
-  second->addAppearance(Part::Face, new GUIAnimation(DPtr<gamelib::Animation>(
-                                        new gamelib::Animation(nullptr))),
-                        Flag::Focused, Flag::Focused | static_cast<int32_t>(0x80000000u));
+  second->addAppearance(Part::Face, frameAnimation(), Flag::Focused, Flag::Focused | static_cast<int32_t>(0x80000000u));
   second->activate(true);
   EXPECT_TRUE(parent->focusPending);
   parent->focusFirst();

@@ -192,8 +192,7 @@ TEST_F(WidgetTree, AppearanceScoring) {
 
 TEST_F(WidgetTree, TransitionsHoldTheStateUntilTheyFinish) {
   DPtr<EventLog> w = new EventLog(1);
-  DPtr<GUIAnimation> frames = new GUIAnimation(DPtr<gamelib::Animation>(
-      new gamelib::Animation(new lang::DObjectArrayOf<lang::DintArray>(1))));
+  DPtr<GUIAnimation> frames = frameAnimation();
   // A transition entry that scores 0 is never used.
   w->addAppearance(Part::Face, new GUIAnimation(1, -1), 0, Flag::Pressed | GUIWidgetAnimation::kTransition);
   w->setFlag(Flag::Pressed, true);

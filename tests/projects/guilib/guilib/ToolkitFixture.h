@@ -11,6 +11,7 @@
 
 #include "gamelib/ImageFont.h"
 #include "gamelib/ScreenCanvas.h"
+#include "guilib/GUIAnimation.h"
 #include "guilib/GUIEngine.h"
 #include "guilib/GUIFont.h"
 #include "guilib/GUIWidget.h"
@@ -73,6 +74,13 @@ class ToolkitTest : public ::testing::Test {
   DPtr<GUIEngine> engine;
   DPtr<GUIFont> font;
 };
+
+// A kind-0 drawable over a pack of one animation without frame records.
+inline DPtr<GUIAnimation> frameAnimation() {
+  DPtr<AnimationPack> pack = new AnimationPack(1);
+  pack[0] = new gamelib::Animation(nullptr);
+  return new GUIAnimation(pack, 0);
+}
 
 // A widget that writes down the events it handles.
 class EventLog : public GUIWidget {
