@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -222,6 +223,24 @@ TEST_F(GameDataReadback, EveryTextTableParsesAsWritten) {
       EXPECT_TRUE(parsed->getString(wide(key))) << name << " " << key;
     EXPECT_EQ(tqm::util::DStringManager::split(parsed->getString(wide("WORLD_NAME")))->length,
               datagen::levels::kLevelsPerPack);
+  }
+}
+
+// A device without a touch screen shows the start message and one of these options lists.
+TEST_F(GameDataReadback, TextsForDevicesWithoutATouchScreenPromiseNoStylus) {
+  const struct {
+    const char* language;
+    std::string stylus;
+  } languages[] = {{"en", "stylus"}, {"de", "stift"}};
+  for (const auto& [language, stylus] : languages) {
+    const std::string name = std::string("dat/cfg_") + language + ".dat";
+    DPtr<tqm::util::DStringManager> parsed = new tqm::util::DStringManager();
+    parsed->parseText(wide(name), open(name), TextEncoding::StringRecords, true, false);
+    for (const char* key : {"START_MESSAGE", "MENU_OPTION", "MENU_OPTION_ACCELEROMETER"}) {
+      std::string text = utf8(parsed->getString(wide(key))->view());
+      std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+      EXPECT_EQ(text.find(stylus), std::string::npos) << name << " " << key << ": " << text;
+    }
   }
 }
 

@@ -38,10 +38,9 @@ constexpr int32_t kDefaultKeySet = 0;
 
 bool hasAccelerometer() { return DSystem::getIntProperty(u"sensor.accelerometer") != 0; }
 bool hasTouchScreen() { return DSystem::getIntProperty(u"input.touchscreen") == 1; }
-// The stored control byte only means something where the control option can be chosen freely.
-bool controlByteApplies() {
-  return hasAccelerometer() || DSystem::getIntProperty(u"sensor.touchscreen") == 0;
-}
+// The stored control byte only means something where the options list the control item: with
+// a tilt sensor or without a touch screen. Elsewhere it is read past, so the layout stays.
+bool controlByteApplies() { return hasAccelerometer() || !hasTouchScreen(); }
 
 // Option positions counted from the end of the options list.
 enum OptionFromEnd : int32_t { kControl = 4, kParticles = 3, kBgObjects = 2 };

@@ -6,6 +6,8 @@
 #include "common/microedition/rms/DRecordStore.h"
 #include "projects/gamelib/gamelib/GameCanvasScope.h"
 #include "projects/zelvar/src/soundmanager/gamelib/RecordingMedia.h"
+#include "support/DeviceScope.h"
+#include "win/lang/DSystem.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/application/Settings.h"
 #include "zelvar/menus/CustomControls.h"
@@ -87,9 +89,8 @@ class SettingsTest : public ::testing::Test {
   RecordingMedia media;
 };
 
-// Volumes 40 and 21; control (read only where the option can be chosen: not on this device, so
-// it stays as the page holds it), particles, background objects; A, B, the pack; set B; pack 0;
-// "ANNA".
+// Volumes 40 and 21; control off, particles off, background objects on; A, B, the pack; set B;
+// pack 0; "ANNA".
 const std::string kRecord = std::string("\x28\x15\x00\x00\x01", 5) + std::string("\x01\x01\x00\x00", 4) +
                             std::string("\x01\x00\x00\x00", 4) + std::string("\x01\x01\x01\x00", 4) +
                             std::string("\x00\x00\x00\x00\x00\x04", 6) + "ANNA";
@@ -163,6 +164,40 @@ TEST_F(SettingsTest, RecordsThatDoNotFitKeepWhatTheyCanAndNeverLockTheFirstLevel
     EXPECT_EQ(Game::s_firstLevelSet, test.firstSet);
     EXPECT_TRUE(Game::s_playerName->equals(test.name));
   }
+}
+
+// Where the options list the control item (no touch screen) it comes back as saved; on a touch
+// screen, whose list has no such item, the byte is passed over and the page keeps its value.
+TEST_F(SettingsTest, TheControlOptionComesBackAsSavedWhereItIsListed) {
+  struct Case {
+    const char* device;
+    bool pageValue;
+    char stored;
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"smartphone", true, 0, false}, {"smartphone", false, 1, true},
+      {"pocketpc", true, 0, true},    {"pocketpc", false, 1, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.device) + " storing " + std::to_string(test.stored));
+    DeviceScope device(*devicePreset(test.device));
+    tqm::lang::DSystem::resetTouchScreenAnswer();
+    std::filesystem::remove(scope.folder.path() / "rms" / "CFG");
+    std::string record = kRecord;
+    record[2] = test.stored;
+    storeRecord(record);
+    Game::s_optionsMenu->itemOn[4] = test.pageValue;
+    Game::loadSettings();
+    EXPECT_EQ(Game::s_optionsMenu->itemOn[4], test.loaded);
+    if (std::string(test.device) == "smartphone") {
+      EXPECT_EQ(Game::s_pointerFollow, test.loaded);
+    }
+    Game::saveSettings();
+    EXPECT_EQ(storedRecord()[2], test.loaded ? 1 : 0) << "the record keeps its layout";
+  }
+  tqm::lang::DSystem::resetTouchScreenAnswer();
+  Game::s_pointerFollow = false;
 }
 
 }  // namespace
