@@ -38,7 +38,6 @@ constexpr const ResolutionFamily* findResolutionFamily(int width, int height) {
 struct MenuClass {
   int menuTextOffset;
   int buttonHeight;  // 2 x menuTextOffset: every steel button piece is this high
-  int volumeBarLift;
   int ledInset;
   int ledInnerInset;
   int ledMiddleGap;
@@ -48,11 +47,11 @@ struct MenuClass {
 
 constexpr MenuClass menuClass(int logicalWidth) {
   switch (logicalWidth) {
-    case 176: return {11, 22, 2, 3, 14, 8, 86, 0};
+    case 176: return {11, 22, 3, 14, 8, 86, 0};
     case 352:
-    case 420: return {16, 32, 4, 4, 14, 8, 150, 5};
-    case 480: return {22, 44, 4, 4, 14, 8, 200, 5};
-    default: return {11, 22, 2, 3, 14, 8, 86, 1};
+    case 420: return {16, 32, 4, 14, 8, 150, 5};
+    case 480: return {22, 44, 4, 14, 8, 200, 5};
+    default: return {11, 22, 3, 14, 8, 86, 1};
   }
 }
 

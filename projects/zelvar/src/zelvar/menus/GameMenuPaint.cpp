@@ -137,10 +137,13 @@ void GameMenu::paintValueMarks(const DPtr<DGraphics>& g, int32_t index, int32_t 
   const int32_t touch = isTouchScreen() ? 1 : 0;
   const int32_t volume = index == 2 - touch ? Game::s_soundManager->getSoundVolume()
                                             : Game::s_soundManager->getMusicVolume();
+  // Under the label's line, inside the button: drawn over the label's top the bar would hide
+  // behind its letters.
+  const int32_t fontHeight = ImageFont::getHeight();
+  const int32_t barY = textY[index] + scrollY - (fontHeight >> 1) + fontHeight;
   const DPtr<GameImage>& step = S::s_progressStepImage;
   for (int32_t k = 0; kVolumeStep * k < volume; ++k)
-    step->draw(g, centreX[index] + 1 + (step->width + 2) * (k - 5),
-               top + step->height - S::s_volumeBarLift, true, 255);
+    step->draw(g, centreX[index] + 1 + (step->width + 2) * (k - 5), barY, true, 255);
 }
 
 void GameMenu::paintLabel(const DPtr<DGraphics>& g, int32_t index) {

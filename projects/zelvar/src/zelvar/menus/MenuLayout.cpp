@@ -152,7 +152,6 @@ void setMenuLayoutTables(int32_t layoutClass, int32_t screenWidth) {
   }
   const MenuClass values = menuClass(layoutClass);
   S::s_menuTextOffset = values.menuTextOffset;
-  S::s_volumeBarLift = values.volumeBarLift;
   S::s_ledInset = values.ledInset;
   S::s_ledInnerInset = values.ledInnerInset;
   S::s_ledMiddleGap = values.ledMiddleGap;

@@ -43,7 +43,6 @@ void releaseMenuScreenStatics() {
   S::s_frameTileCount = 1;
   S::s_ledLowerY = 15;
   S::s_menuTextOffset = 11;
-  S::s_volumeBarLift = 2;
   S::s_ledInset = 3;
   S::s_ledInnerInset = 14;
   S::s_ledMiddleGap = 8;

@@ -64,7 +64,6 @@ struct MenuStatics {
 
   // --- Per-class values the loading sequence sets ------------------------------------------
   static inline int32_t s_menuTextOffset = 11;
-  static inline int32_t s_volumeBarLift = 2;
   static inline int32_t s_ledInset = 3;
   static inline int32_t s_ledInnerInset = 14;
   static inline int32_t s_ledMiddleGap = 8;

@@ -9,6 +9,7 @@
 #include "projects/zelvar/src/zelvar/menus/PageFixture.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/menus/AboutPage.h"
+#include "zelvar/menus/CustomControls.h"
 #include "zelvar/menus/HelpPage.h"
 #include "zelvar/menus/LevelResultPage.h"
 #include "zelvar/menus/PageTexts.h"

@@ -1,0 +1,75 @@
+// Menu pages painted with the generated data set at each menu class: what one part of a page
+// draws must not be covered by another part.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "projects/zelvar/src/zelvar/menus/RealDataScope.h"
+#include "support/RecordingGraphics.h"
+#include "zelvar/menus/GameMenu.h"
+
+namespace zelvar {
+namespace menu_fit_test {
+
+using menus_test::RealDataScope;
+using tqm::gamelib::GameImage;
+using tqm::gamelib::ImageFont;
+
+struct ScreenSize {
+  int width, height;
+};
+// One size of each menu class.
+constexpr ScreenSize kSizes[] = {{176, 220}, {240, 320}, {640, 480}, {480, 640}};
+
+std::string nameOf(ScreenSize size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+void settle(GameMenu& page) {
+  for (int tick = 0; tick < 20 && page.selected < 0; ++tick) page.update();
+}
+
+// Pack frames drawn as `frame`, as (x, y) of their top-left corners: a frame of a pack is drawn
+// inside a clip of its own size.
+std::vector<std::pair<int32_t, int32_t>> drawsOf(const RecordingGraphics& g, const GameImage& frame) {
+  std::vector<std::pair<int32_t, int32_t>> at;
+  for (const DrawCall& call : g.calls)
+    if (call.image == frame.owner->packImage().get() && call.clipWidth == frame.width &&
+        call.clipHeight == frame.height && call.x == call.clipX - frame.x &&
+        call.y == call.clipY - frame.y)
+      at.emplace_back(call.clipX, call.clipY);
+  return at;
+}
+
+TEST(MenuFitTest, TheVolumeBarLiesInItsButtonBelowTheLabel) {
+  for (ScreenSize size : kSizes) {
+    SCOPED_TRACE(nameOf(size));
+    RealDataScope data(size.width, size.height);
+    if (!data.available) GTEST_SKIP() << "no data set at " << menus_test::gameDataPath();
+    const bool touch = isTouchScreen();
+    Game::s_optionsMenu = new GameMenu();
+    Game::s_optionsMenu->setItems(data.text(touch ? u"MENU_OPTION_TOUCH" : u"MENU_OPTION"));
+    const int32_t effects = touch ? 1 : 2;
+    Game::s_optionsMenu->select(effects);
+    settle(*Game::s_optionsMenu);
+    GameMenu& page = *Game::s_optionsMenu;
+    DPtr<RecordingGraphics> g = new RecordingGraphics(data.newScreen());
+    page.paint(g);
+
+    const GameImage& step = *MenuStatics::s_progressStepImage;
+    const auto bar = drawsOf(*g, step);
+    ASSERT_EQ(bar.size(), 5u) << "35 of 64 is five steps";
+    const int32_t buttonTop = page.scrollY + page.itemY[effects];
+    const int32_t buttonBottom = buttonTop + MenuStatics::s_itemImages[0]->height;
+    const int32_t labelBottom =
+        page.scrollY + page.textY[effects] - (ImageFont::getHeight() >> 1) + ImageFont::getHeight();
+    for (const auto& [x, y] : bar) {
+      EXPECT_GE(y, labelBottom) << "a step at " << x;
+      EXPECT_LE(y + step.height, buttonBottom) << "a step at " << x;
+    }
+  }
+}
+
+}  // namespace menu_fit_test
+}  // namespace zelvar
