@@ -122,7 +122,9 @@ TEST(GameMenuPaintTest, VolumeBarShowsOneStepPerStartedSeven) {
   page.select(effects);
   settle(page);
   DPtr<GameImage> step = Game::s_menuPack->getImage(u"progressStep");
-  const int32_t top = page.scrollY + page.itemY[effects];
+  // The bar lies under the label's line.
+  const int32_t fontHeight = tqm::gamelib::ImageFont::getHeight();
+  const int32_t barY = page.scrollY + page.textY[effects] - (fontHeight >> 1) + fontHeight;
   for (const Case& c :
        {Case{0, 0}, Case{1, 1}, Case{7, 1}, Case{8, 2}, Case{63, 9}, Case{64, 10}}) {
     SCOPED_TRACE(c.volume);
@@ -131,7 +133,7 @@ TEST(GameMenuPaintTest, VolumeBarShowsOneStepPerStartedSeven) {
     DPtr<RecordingGraphics> g = paintOf(page);
     int32_t drawn = 0;
     for (int32_t k = 0; k < 12; ++k)
-      drawn += countFrameAt(*g, *step, page.centreX[effects] + 1 + 7 * (k - 5), top + 5 - 2);
+      drawn += countFrameAt(*g, *step, page.centreX[effects] + 1 + 7 * (k - 5), barY);
     EXPECT_EQ(drawn, c.steps);
   }
 }
