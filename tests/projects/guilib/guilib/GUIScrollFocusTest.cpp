@@ -248,5 +248,72 @@ TEST_F(Focus, KeysWalkTheFocusedChainAtTheRepeatPeriod) {
   EXPECT_TRUE(button->events.empty());
 }
 
+TEST_F(Focus, EachActionFlagSendsItsEventInTheTablesOrder) {
+  DPtr<EventLog> widget = new EventLog(1);
+  widget->activate(true);
+  gamelib::ActionFlags& input = ScreenCanvas::s_actionFlags;
+  struct Case {
+    bool gamelib::ActionFlags::*flag;
+    int32_t event;
+  };
+  const Case cases[] = {
+      {&gamelib::ActionFlags::up, Event::Up},
+      {&gamelib::ActionFlags::down, Event::Down},
+      {&gamelib::ActionFlags::left, Event::Left},
+      {&gamelib::ActionFlags::right, Event::Right},
+      {&gamelib::ActionFlags::leftSoft, Event::LeftSoft},
+      {&gamelib::ActionFlags::rightSoft, Event::RightSoft},
+      {&gamelib::ActionFlags::fire, Event::Fire},
+      {&gamelib::ActionFlags::anyKey, Event::TypedKey},
+  };
+  std::vector<int32_t> all;
+  for (const Case& c : cases) {
+    input = {};
+    input.*c.flag = true;
+    widget->events.clear();
+    widget->processKeys();
+    EXPECT_EQ(widget->events, std::vector<int32_t>{c.event}) << c.event;
+    all.push_back(c.event);
+  }
+  // All at once: one event each, in the table's order, the typed key with its code.
+  for (const Case& c : cases) input.*c.flag = true;
+  ScreenCanvas::s_keyCode = 0x1234;
+  DPtr<GUIAction> typed = widget->bindAction(Event::TypedKey, 0, 0, nullptr, nullptr);
+  widget->events.clear();
+  widget->processKeys();
+  EXPECT_EQ(widget->events, all);
+  DPtr<GUIAction> queued = engine->nextAction();
+  ASSERT_TRUE(queued);
+  int32_t code = 0;
+  EXPECT_TRUE(queued->payloadInt(0, code));
+  EXPECT_EQ(code, 0x1234);
+}
+
+TEST_F(Focus, KeysBeforeChildrenLetsTheParentTakeAKeyFirst) {
+  auto consume = [](DPtr<GUIAction>) { return 1; };
+  for (const bool parentFirst : {false, true}) {
+    DPtr<EventLog> screen = new EventLog(1);
+    DPtr<EventLog> button = new EventLog(2);
+    screen->addChild(button);
+    screen->keysBeforeChildren = parentFirst;
+    screen->activate(true);
+    button->activate(true);
+    screen->bindAction(Event::Fire, 0, 0, nullptr, consume);
+    button->bindAction(Event::Fire, 0, 0, nullptr, consume);
+    ScreenCanvas::s_actionFlags = {};
+    ScreenCanvas::s_actionFlags.fire = true;
+    clock.advance(201);
+    EXPECT_TRUE(screen->tick());
+    EXPECT_EQ(screen->count(Event::Fire), parentFirst ? 1 : 0) << parentFirst;
+    EXPECT_EQ(button->count(Event::Fire), parentFirst ? 0 : 1) << parentFirst;
+    // A key the parent does not take still reaches the child after it.
+    screen->setAction(Event::Fire, nullptr);
+    clock.advance(201);
+    EXPECT_TRUE(screen->tick());
+    EXPECT_EQ(button->count(Event::Fire), parentFirst ? 1 : 2) << parentFirst;
+    screen->removeAndDispose();
+  }
+}
+
 }  // namespace
 }  // namespace tqm::guilib::testing
