@@ -59,20 +59,22 @@ void buildAboutPage() {
 
   const int32_t entries = PageStatics::s_aboutInfo ? PageStatics::s_aboutInfo->length : 0;
   const int32_t logoLines = logoHeight() / h + 1;
-  const int32_t n = logoLines + (entries + 1) * 2;
-  const int32_t length = n + 2 <= rows ? n + 3 : rows;
+  const SupportLines support = supportLines(width);
+  // The logo, the version, the support lines, a blank line and every entry with the blank
+  // line after it.
+  const int32_t contentLines = logoLines + 1 + (support.second ? 2 : 1) + 1 + 2 * entries;
   const bool tall = ScreenCanvas::s_screenHeight > kTallScreen;
   int32_t top = 0;
   if ((tall ? 4 : 2) + logoLines < rows)
     top = std::max(0, (rows - (tall ? 6 : 2) - logoLines) >> 1);
+  // Centring the logo must not push the last entry below the window: a page that fits its
+  // rows shows no scroll bar.
+  top = std::max(0, std::min(top, rows - contentLines));
 
   const int32_t versionLine = top + logoLines;
-  const SupportLines support = supportLines(width);
   const int32_t lastSupportLine = versionLine + (support.second ? 2 : 1);
   const int32_t firstEntryLine = lastSupportLine + 2;
-  // Room for every entry: the last one and the blank line after it stay on the page.
-  const int32_t lineCount =
-      std::max({length, top + logoLines + 3, firstEntryLine + 2 * entries + 1});
+  const int32_t lineCount = top + contentLines;
 
   startPage(lineCount, u" ", false);
   DPtr<DObjectArrayOf<DString>> lines = PageStatics::s_pageLines;

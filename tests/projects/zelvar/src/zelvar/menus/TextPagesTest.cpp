@@ -248,15 +248,17 @@ TEST_F(TextPagesTest, TheAboutPageHoldsEveryEntryBelowTheLogo) {
     int32_t top;  // the logo's line
   };
   // 20 rows: 19 for the page. A 130-pixel logo takes 14 lines, which on a tall screen would
-  // put the logo one line above the page.
+  // put the logo one line above the page. A 40-pixel logo centred at line 6 would push the
+  // last entry off the page: it moves up a line instead.
   // Without a logo picture the logo takes one line.
-  const Case cases[] = {{320, 20, 7}, {480, 20, 5}, {480, 130, 0}, {320, -1, 8}};
+  const Case cases[] = {{320, 20, 7}, {480, 20, 5}, {480, 130, 0}, {320, 40, 5}, {320, -1, 8}};
+  const int32_t rows = kTextHeight / kFontHeight - 1;
   for (const Case& c : cases) {
     ScreenCanvas::s_screenHeight = c.screenHeight;
     setHelpImages({c.logoHeight});
     buildAboutPage();
     const int32_t logoLines = c.logoHeight / kFontHeight + 1;
-    EXPECT_EQ(PageStatics::s_pageRows, kTextHeight / kFontHeight - 1);
+    EXPECT_EQ(PageStatics::s_pageRows, rows);
     const std::vector<std::u16string> lines = trimmed(PageStatics::s_pageLines);
     ASSERT_GE(lines.size(), static_cast<size_t>(c.top + logoLines + 8)) << c.screenHeight;
     EXPECT_EQ(lines[c.top], u"_img_c_0");
@@ -267,6 +269,10 @@ TEST_F(TextPagesTest, TheAboutPageHoldsEveryEntryBelowTheLogo) {
     EXPECT_EQ(lines[v + 3], u"AN OPEN DATA SET");
     EXPECT_EQ(lines[v + 5], u"MADE FOR FUN");
     EXPECT_EQ(lines[v + 7], u"THANKS");
+    // A page whose lines fit its rows cannot scroll.
+    if (logoLines + 10 <= rows) {
+      EXPECT_LE(lines.size(), static_cast<size_t>(rows)) << c.screenHeight << " " << c.logoHeight;
+    }
   }
 }
 
