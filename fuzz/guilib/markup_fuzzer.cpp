@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (height < 0) __builtin_trap();
     text->getEndPosition(0, 0, width, height);
     s_graphics->setClip(0, 0, 240, 320);
-    text->paint(s_graphics, 3, 2, width, height + 10);
+    text->paint(s_graphics, 3, 2, width, guilib::clampToInt(int64_t{height} + 10));
   } catch (const lang::DExceptionBase& e) {
     const int32_t code = e.getCode();
     if (code != lang::DExceptionCode::StringIndexOutOfBounds &&
