@@ -2,7 +2,11 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
+#include "fonts/FontInk.h"
 #include "fonts/FontMetrics.h"
+#include "fonts/FontRules.h"
 #include "fonts/FontStrip.h"
 
 namespace {
@@ -68,6 +72,60 @@ TEST(FontStrip, LowerCaseIsTheCapitalAndEverythingFits) {
     for (int x = 0; x < glyphs[0].width; ++x)
       for (auto p : column(x)) EXPECT_EQ(p >> 24, 0u);
   }
+}
+
+// The data set's repertoire at every line height it uses.
+constexpr std::u32string_view kRepertoire =
+    U"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,:;!?-+*/#@[]()'\"<>=_&%ÄÖÜß";
+constexpr int kLineHeights[] = {9, 10, 12, 18, 24};
+
+std::vector<std::string> problemsOf(const datagen::FontStrip& strip, std::u32string_view used) {
+  datagen::Report report;
+  datagen::checkFontRules(strip.metrics, strip.image.get(), used, "font_0.dat", report);
+  return report.problems();
+}
+
+// Letters sit at the typeface's advances, evenly spaced; the space is at least twice the widest
+// letter gap; marked capitals keep their marks.
+TEST(FontStrip, SpacesReadAndMarksStandClearAtEveryLineHeight) {
+  for (int height : kLineHeights) {
+    const auto strip = datagen::renderFontStrip(std::u32string(kRepertoire), height, {});
+    EXPECT_EQ(problemsOf(strip, kRepertoire), std::vector<std::string>{}) << height;
+    // Within a word the gaps after letters and digits differ by no more than the rim's width.
+    const auto gaps = datagen::glyphGaps(strip.metrics, strip.image.get());
+    int narrowest = height, widest = -height;
+    for (std::size_t i = 1; i <= 36; ++i) {
+      ASSERT_TRUE(gaps[i]);
+      narrowest = std::min(narrowest, gaps[i]->trailing);
+      widest = std::max(widest, gaps[i]->trailing);
+    }
+    EXPECT_LE(widest - narrowest, 2) << height;
+  }
+}
+
+// A space no wider than the letters' own gaps, and a capital drawn without its marks.
+TEST(FontRules, NameASpaceThatDoesNotReadAndLostMarks) {
+  auto strip = datagen::renderFontStrip(U"AÄOÖ", 12, {});
+  strip.metrics.glyphs[0].width = 1 - strip.metrics.spacing;
+  const auto problems = problemsOf(strip, U"AO");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_TRUE(problems[0].starts_with("font_0.dat: space: a word gap of ")) << problems[0];
+
+  // Ä shown with A's picture, Ö with O's: the strip's glyphs are swapped by their widths.
+  const auto plain = datagen::renderFontStrip(U"AAOO", 12, {});
+  auto unmarked = datagen::renderFontStrip(U"AÄOÖ", 12, {});
+  unmarked.image = datagen::art::newSurface(cairo_image_surface_get_width(plain.image.get()), 12);
+  unmarked.metrics.glyphs = plain.metrics.glyphs;
+  unmarked.metrics.glyphs[2].character = U'Ä';
+  unmarked.metrics.glyphs[4].character = U'Ö';
+  datagen::art::paintOn(unmarked.image.get(), [&](cairo_t* cr) {
+    cairo_set_source_surface(cr, plain.image.get(), 0, 0);
+    cairo_paint(cr);
+  });
+  EXPECT_EQ(problemsOf(unmarked, U"äÖ"),
+            (std::vector<std::string>{"font_0.dat: Ä: its marks do not stand clear above the letter",
+                                      "font_0.dat: Ö: its marks do not stand clear above the letter"}));
+  EXPECT_EQ(problemsOf(unmarked, U"AO"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Builders.h"
 #include "art/PackRules.h"
 #include "fonts/FontMetrics.h"
+#include "fonts/FontRules.h"
 #include "levels/LevelPacks.h"
 #include "texts/LanguageRules.h"
 #include "texts/TextCodec.h"
@@ -142,7 +143,8 @@ class Validator {
     }
   }
 
-  std::optional<FontMetrics> font(const std::string& folder, int height) {
+  // The metrics, with the strip's image in `image`.
+  std::optional<FontMetrics> font(const std::string& folder, int height, art::Surface& image) {
     const Bytes* metrics = data_.find(folder + "font_0.dat");
     const Bytes* strip = data_.find(folder + "font_0.png");
     if (!metrics || !strip) {
@@ -154,7 +156,7 @@ class Validator {
       report_.fail(folder + "font_0.dat", "metrics", "malformed");
       return std::nullopt;
     }
-    auto image = art::decodePng(folder + "font_0.png", text(*strip), report_);
+    image = art::decodePng(folder + "font_0.png", text(*strip), report_);
     if (!image) return std::nullopt;
     int total = 0;
     for (const auto& g : font->glyphs) total += g.width;
@@ -175,8 +177,12 @@ class Validator {
     return font;
   }
 
-  void checkCoverage(const FontMetrics& font, const std::string& folder) {
+  // Also collects the characters the texts use into `used`.
+  void checkCoverage(const FontMetrics& font, const std::string& folder, std::u32string& used) {
+    std::set<char32_t> seen;
     auto cover = [&](const std::string& entry, const std::string& key, std::u32string_view value) {
+      for (char32_t c : value)
+        if (c != U' ' && seen.insert(c).second) used.push_back(c);
       for (char32_t c : value)
         for (char32_t shown : {c, drawnCharacter(c)})
           if (shown != U' ' && !hasGlyph(font, shown) && reported_.insert(folder + entry + encodeUtf8({&shown, 1})).second)
@@ -273,9 +279,12 @@ class Validator {
     for (const auto& language : languages_)
       if (!data_.find(folder + "lang_" + language.id + ".png") && data_.find(folder + "img/menu.pack.png"))
         report_.fail(folder + "lang_" + language.id + ".png", "flag", "every language needs its flag");
-    const auto metrics = font(folder, f.fontHeight);
+    art::Surface strip;
+    const auto metrics = font(folder, f.fontHeight, strip);
     if (metrics) {
-      checkCoverage(*metrics, folder);
+      std::u32string used;
+      checkCoverage(*metrics, folder, used);
+      checkFontRules(*metrics, strip.get(), used, folder + "font_0.dat", report_);
       checkWidths(*metrics, f, folder);
     }
     checkThemesAndPictures(folder);

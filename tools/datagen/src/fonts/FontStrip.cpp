@@ -8,6 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "fonts/FontInk.h"
 #include "texts/TextCodec.h"
 
 namespace datagen {
@@ -38,12 +39,13 @@ class Typeface {
   ~Typeface() { cairo_font_face_destroy(cairoFace_); }
   Typeface(const Typeface&) = delete;
   Typeface& operator=(const Typeface&) = delete;
-  void use(cairo_t* cr, double size) const {
+  // Hinting snaps heights to whole pixels, which a squeezed outline must not undo.
+  void use(cairo_t* cr, double size, bool hinted = true) const {
     cairo_set_font_face(cr, cairoFace_);
     cairo_set_font_size(cr, size);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_style(options, hinted ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
@@ -103,22 +105,115 @@ char32_t diaeresisBase(char32_t c) {
   }
 }
 
-// Adds the path of a diaeresis capital whose letter starts at x: the letter squeezed below a row
-// of dots and a rim-wide gap, the dots at the letter's top row.
+// How far the outline of c rises above the baseline; the text extents are hinted and may differ.
+double outlineHeight(const Typeface& face, const Fit& fit, char32_t c) {
+  auto probe = art::newSurface(1, 1);
+  cairo_t* cr = cairo_create(probe.get());
+  face.use(cr, fit.size, false);
+  cairo_move_to(cr, 0, 0);
+  cairo_text_path(cr, encodeUtf8({&c, 1}).c_str());
+  double x1, y1, x2, y2;
+  cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+  cairo_destroy(cr);
+  return -y1;
+}
+
+// Adds the path of a diaeresis capital whose origin is at x: the letter squeezed below a row of
+// dots and a rim-wide gap, the dots at the top. Dots are at least two pixels wide so that their
+// fill shows inside the rim; below a line height of 12 they are one row high and give up the rim
+// above them, which leaves the letter room to stay legible.
 void diaeresisPath(cairo_t* cr, const Typeface& face, const Fit& fit, int height, char32_t base, double x) {
   face.use(cr, fit.size);
   const auto e = extentsOf(cr, base);
-  const int dot = std::max(1, static_cast<int>(std::lround(height / 10.0)));
-  const double top = kOutline + dot + kOutline;
+  const bool small = height < 12;
+  const int dot = small ? 1 : std::max(2, static_cast<int>(std::lround(height / 10.0)));
+  const int dotWidth = std::max(2, dot);
+  const double dotTop = small ? 0 : kOutline;
+  const double top = dotTop + dot + kOutline;
+  face.use(cr, fit.size, false);
   cairo_matrix_t squeeze;
-  cairo_matrix_init_scale(&squeeze, fit.size, fit.size * (fit.baseline - top) / -e.y_bearing);
+  cairo_matrix_init_scale(&squeeze, fit.size, fit.size * (fit.baseline - top) / outlineHeight(face, fit, base));
   cairo_set_font_matrix(cr, &squeeze);
-  cairo_move_to(cr, x + kOutline - e.x_bearing, fit.baseline);
+  cairo_move_to(cr, x, fit.baseline);
   cairo_text_path(cr, encodeUtf8({&base, 1}).c_str());
-  for (double at : {0.3, 0.7}) {
-    const double left = std::round(x + kOutline + e.width * at - dot / 2.0);
-    cairo_rectangle(cr, left, kOutline, dot, dot);
+  for (double at : {0.25, 0.75}) {
+    const double left = std::round(x + e.x_bearing + e.width * at - dotWidth / 2.0);
+    cairo_rectangle(cr, left, dotTop, dotWidth, dot);
   }
+}
+
+// Adds the path of the drawn character c with its origin at x on the baseline.
+void glyphPath(cairo_t* cr, const Typeface& face, const Fit& fit, int height, char32_t c, double x) {
+  if (const char32_t base = diaeresisBase(c)) {
+    diaeresisPath(cr, face, fit, height, base, x);
+    return;
+  }
+  face.use(cr, fit.size);
+  const double scale = glyphScale(extentsOf(cr, c), fit, height);
+  cairo_matrix_t squeeze;
+  cairo_matrix_init_scale(&squeeze, fit.size, fit.size * scale);
+  cairo_set_font_matrix(cr, &squeeze);
+  cairo_move_to(cr, x, fit.baseline);
+  cairo_text_path(cr, encodeUtf8({&c, 1}).c_str());
+}
+
+// Rim and gradient fill of the paths added so far.
+void inkPaths(cairo_t* cr, const FontStyle& style, int height) {
+  cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, height);
+  art::addStop(fill, 0.2, style.fillTop);
+  art::addStop(fill, 0.9, style.fillBottom);
+  art::setColour(cr, style.outline);
+  cairo_set_line_width(cr, 2 * kOutline);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  cairo_set_source(cr, fill);
+  cairo_fill(cr);
+  cairo_pattern_destroy(fill);
+}
+
+// A glyph's place in the strip: `width` columns from its left, its origin `origin` columns in.
+struct Cell {
+  int width;
+  int origin;
+};
+
+// The typeface's advance, rim included on both sides, widened where the ink reaches beyond it:
+// with the strip's spacing of minus two rims the pen then moves by the typeface's advance.
+Cell cellOf(const Typeface& face, const Fit& fit, int height, const FontStyle& style, char32_t c) {
+  const int margin = 2 * height;
+  auto scratch = art::newSurface(4 * height + margin, height);
+  double advance = 0;
+  art::paintOn(scratch.get(), [&](cairo_t* cr) {
+    face.use(cr, fit.size);
+    const char32_t base = diaeresisBase(c);
+    advance = extentsOf(cr, base ? base : c).x_advance;
+    glyphPath(cr, face, fit, height, c, margin);
+    inkPaths(cr, style, height);
+  });
+  const int rim = static_cast<int>(kOutline);
+  int left = -rim;
+  int right = static_cast<int>(std::lround(advance)) + rim;
+  if (const auto ink = inkColumns(scratch.get(), 0, cairo_image_surface_get_width(scratch.get()), 1)) {
+    left = std::min(left, ink->first - margin);
+    right = std::max(right, ink->last + 1 - margin);
+  }
+  return {right - left + style.tracking, -left};
+}
+
+// The space: the typeface's, widened until a word gap is at least twice the widest letter gap.
+int spaceAdvance(const Typeface& face, const Fit& fit, const FontMetrics& metrics, cairo_surface_t* strip,
+                 std::u32string_view characters) {
+  auto probe = art::newSurface(1, 1);
+  cairo_t* cr = cairo_create(probe.get());
+  face.use(cr, fit.size);
+  const int typefaceSpace = static_cast<int>(std::lround(extentsOf(cr, U' ').x_advance));
+  cairo_destroy(cr);
+  const auto gaps = glyphGaps(metrics, strip);
+  FontMetrics trial = metrics;
+  trial.glyphs[0].width = -trial.spacing;  // no advance: the word gap is then the letters' own
+  const auto spacing = spacingOf(trial, gaps, characters);
+  const int needed = spacing ? 2 * std::max(spacing->widestLetterGap, 1) - spacing->narrowestWordGap : 0;
+  return std::max(typefaceSpace, needed);
 }
 
 }  // namespace
@@ -131,52 +226,32 @@ FontStrip renderFontStrip(const std::u32string& characters, int height, const Fo
   auto probe = art::newSurface(1, 1);
   cairo_t* cr = cairo_create(probe.get());
   const Fit fit = fitHeight(cr, face, height);
-  face.use(cr, fit.size);
-  FontMetrics metrics{style.spacing, {{U' ', static_cast<int>(std::lround(fit.size * 0.32))}}};
-  std::vector<double> inkLeft{0};
-  std::vector<double> scales{1};
-  for (char32_t c : drawn) {
-    const auto e = extentsOf(cr, c);
-    const double scale = glyphScale(e, fit, height);
-    metrics.glyphs.push_back({0, static_cast<int>(std::ceil(e.width + 2 * kOutline))});
-    inkLeft.push_back(e.x_bearing);
-    scales.push_back(scale);
-  }
   cairo_destroy(cr);
-  for (std::size_t i = 0; i < characters.size(); ++i) metrics.glyphs[i + 1].character = characters[i];
 
-  int total = 0;
-  for (const auto& g : metrics.glyphs) total += g.width;
-  FontStrip strip{metrics, art::newSurface(total, height)};
-  art::paintOn(strip.image.get(), [&](cairo_t* c) {
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, height);
-    art::addStop(fill, 0.2, style.fillTop);
-    art::addStop(fill, 0.9, style.fillBottom);
-    double x = metrics.glyphs[0].width;
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-      const char32_t ch = drawn[i];
-      if (const char32_t base = diaeresisBase(ch)) {
-        diaeresisPath(c, face, fit, height, base, x);
+  FontMetrics metrics{-2 * static_cast<int>(kOutline), {{U' ', 0}}};
+  std::vector<int> origins{0};
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    const Cell cell = cellOf(face, fit, height, style, drawn[i]);
+    metrics.glyphs.push_back({characters[i], cell.width});
+    origins.push_back(cell.origin);
+  }
+  auto paint = [&] {
+    int total = 0;
+    for (const auto& g : metrics.glyphs) total += g.width;
+    auto image = art::newSurface(std::max(total, 1), height);
+    art::paintOn(image.get(), [&](cairo_t* c) {
+      int x = metrics.glyphs[0].width;
+      for (std::size_t i = 0; i < drawn.size(); ++i) {
+        glyphPath(c, face, fit, height, drawn[i], x + origins[i + 1]);
         x += metrics.glyphs[i + 1].width;
-        continue;
       }
-      face.use(c, fit.size);
-      cairo_matrix_t squeeze;
-      cairo_matrix_init_scale(&squeeze, fit.size, fit.size * scales[i + 1]);
-      cairo_set_font_matrix(c, &squeeze);
-      cairo_move_to(c, x + kOutline - inkLeft[i + 1], fit.baseline);
-      cairo_text_path(c, encodeUtf8({&ch, 1}).c_str());
-      x += metrics.glyphs[i + 1].width;
-    }
-    art::setColour(c, style.outline);
-    cairo_set_line_width(c, 2 * kOutline);
-    cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke_preserve(c);
-    cairo_set_source(c, fill);
-    cairo_fill(c);
-    cairo_pattern_destroy(fill);
-  });
-  return strip;
+      inkPaths(c, style, height);
+    });
+    return image;
+  };
+  const auto unspaced = paint();
+  metrics.glyphs[0].width = spaceAdvance(face, fit, metrics, unspaced.get(), drawn) - metrics.spacing;
+  return {metrics, paint()};
 }
 
 void drawWithStrip(cairo_t* cr, const FontStrip& font, std::u32string_view text, double x, double y) {

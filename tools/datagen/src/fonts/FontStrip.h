@@ -9,7 +9,7 @@
 namespace datagen {
 
 struct FontStyle {
-  int spacing = 0;
+  int tracking = 0;  // pixels added to the typeface's advance of every glyph but the space
   art::Rgb fillTop{1, 1, 1};
   art::Rgb fillBottom{1, 1, 1};
   art::Rgb outline{0, 0, 0};
@@ -22,7 +22,8 @@ struct FontStrip {
 
 // Glyph 0 is the space; then one glyph per character, each showing the character as the game
 // draws it (lower case as its capital, with the capital's width). The size is the largest at
-// which every glyph, outline included, fits the height. Throws std::runtime_error when the
+// which every glyph, outline included, fits the height. Text set with the strip advances by the
+// typeface's own widths; the space is widened where needed to read as a space. Throws std::runtime_error when the
 // typeface cannot be loaded.
 FontStrip renderFontStrip(const std::u32string& characters, int height, const FontStyle& style);
 

@@ -30,7 +30,7 @@ std::optional<std::pair<std::u32string, FontStyle>> readFontSource(const Paths& 
     if (!value) report.fail(kFontSource, key, "missing or not a number");
     return value.value_or(0);
   };
-  FontStyle style{static_cast<int>(number("SPACING")), art::rgb(number("FILL_TOP")),
+  FontStyle style{static_cast<int>(number("TRACKING")), art::rgb(number("FILL_TOP")),
                   art::rgb(number("FILL_BOTTOM")), art::rgb(number("OUTLINE"))};
   const auto characters = decodeUtf8(table.contains("GLYPHS") ? table.at("GLYPHS") : "");
   if (!characters || characters->empty()) {
