@@ -99,6 +99,17 @@ class RealDataScope {
                     std::vector<uint32_t>(argb->data, argb->data + argb->length));
   }
 
+  // The text table of a language, with the soft-key labels taken from it.
+  void useTexts(const char16_t* table) {
+    using tqm::gamelib::StringManager;
+    texts = StringManager::createAndLoad(table, StringManager::kModeUtfRecords, false);
+    zelvar::Game::s_strOk = text(u"STR_OK");
+    zelvar::Game::s_strExit = text(u"STR_EXIT");
+    zelvar::Game::s_strBack = text(u"STR_BACK");
+    zelvar::Game::s_strYes = text(u"STR_YES");
+    zelvar::Game::s_strNo = text(u"STR_NO");
+  }
+
   bool available = false;
   VolumeMedia media;
   tqm::lang::DPtr<tqm::gamelib::StringManager> texts;
@@ -116,12 +127,7 @@ class RealDataScope {
     Game::s_cornerImages[0] = Game::s_menuPack->getImage(u"border-lt");
     Game::s_cornerImages[1] = Game::s_menuPack->getImage(u"border-rt");
     makeBorderStrips();
-    texts = StringManager::createAndLoad(u"/dat/cfg_en.dat", StringManager::kModeUtfRecords, false);
-    Game::s_strOk = text(u"STR_OK");
-    Game::s_strExit = text(u"STR_EXIT");
-    Game::s_strBack = text(u"STR_BACK");
-    Game::s_strYes = text(u"STR_YES");
-    Game::s_strNo = text(u"STR_NO");
+    useTexts(u"/dat/cfg_en.dat");
     zelvar::setMenuLayoutTables(layoutClass, m_width);
     zelvar::layoutMenuScreens(false);
   }

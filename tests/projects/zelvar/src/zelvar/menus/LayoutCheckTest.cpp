@@ -1,0 +1,381 @@
+// Paints every screen with the generated data set at every screen size the data set has, in
+// every language, reads the drawing back and fails on text that does not read well: off the
+// screen or cut, outside the page's text area, over another text, under or across a picture,
+// or with word gaps that do not read as spaces. Faults known and waiting for their mend are
+// listed with a reason; a listed fault that no longer happens fails too, so the list shrinks.
+// One contact sheet per size, <build>/screens/layout_<size>.png with the faults outlined in
+// red, and its index layout_<size>.txt, are there for a person to look through.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "LangMenu/LangMenu.h"
+#include "StartMessageMenu/StartMessageMenu.h"
+#include "gamelib/GameLib.h"
+#include "gamelib/ImageManager.h"
+#include "gamelib/LangInfo.h"
+#include "projects/zelvar/src/zelvar/menus/LayoutCheck.h"
+#include "projects/zelvar/src/zelvar/menus/RealDataScope.h"
+#include "support/PngWriter.h"
+#include "zelvar/application/AppState.h"
+#include "zelvar/application/ResolutionClasses.h"
+#include "zelvar/application/ScreenLayout.h"
+#include "zelvar/gameplay/TimedBonuses.h"
+#include "zelvar/menus/AboutPage.h"
+#include "zelvar/menus/CustomControls.h"
+#include "zelvar/menus/GameMenu.h"
+#include "zelvar/menus/HelpPage.h"
+#include "zelvar/menus/HighScores.h"
+#include "zelvar/menus/HudPanel.h"
+#include "zelvar/menus/LevelResultPage.h"
+#include "zelvar/menus/PageStatics.h"
+#include "zelvar/menus/PageTexts.h"
+#include "zelvar/menus/Prompts.h"
+#include "zelvar/menus/TextPage.h"
+#include "zelvar/menus/WrapText.h"
+
+namespace zelvar {
+namespace layout_check_test {
+
+using layout_check::Box;
+using layout_check::Fault;
+using menus_test::RealDataScope;
+using tqm::gamelib::ScreenCanvas;
+
+// A fault seen and not yet mended: where it shows and why it may stay for now.
+struct KnownFault {
+  const char* size;      // "WxH", or "" for every size
+  const char* screen;    // part of the screen's name
+  const char* kind;
+  const char16_t* text;  // part of the text
+  enum Band { Anywhere, Top, Bottom } band;  // the screen's quarter the fault lies in
+  const char* reason;
+};
+
+const std::vector<KnownFault> kKnownFaults = {
+    {"", "main_menu", "under a picture", u"", KnownFault::Top,
+     "buttons scrolled off the top show through behind the title logo"},
+    {"", "options", "under a picture", u"", KnownFault::Top,
+     "buttons scrolled off the top show through behind the title logo"},
+    {"", "options", "across a picture's edge", u"", KnownFault::Anywhere,
+     "the volume bar is drawn across the top of its item's label"},
+    {"", "name_entry", "across a picture's edge", u"", KnownFault::Anywhere,
+     "the letter grid's last row runs under the frame's bottom decoration"},
+    {"", "name_entry", "outside the text area", u"", KnownFault::Bottom,
+     "the letter grid's last row runs under the frame's bottom decoration"},
+    {"480x800", "name_entry", "overlaps another text", u"", KnownFault::Anywhere,
+     "the letter grid's rows overlap at 480x800"},
+    {"x480", "name_entry", "overlaps another text", u"OK", KnownFault::Anywhere,
+     "the letter grid's last-row keys overlap at 640x480 and 800x480"},
+    {"480x640", "help", "across a picture's edge", u"", KnownFault::Bottom,
+     "at 480x640 the help page's last line runs under the frame's bottom decoration"},
+    {"480x640", "level_result", "across a picture's edge", u"", KnownFault::Bottom,
+     "at 480x640 the result page's last row runs under the frame's bottom decoration"},
+    {"x480", "", "across a picture's edge", u"", KnownFault::Top,
+     "at 640x480 and 800x480 the text area's first line reaches under the top-right frame decoration"},
+    {"320x240", "help", "across a picture's edge", u"", KnownFault::Anywhere,
+     "at 320x240 the text area's last line reaches into the frame's bottom decoration"},
+    {"240x320", "de_about", "outside the text area", u"MIT SORGFALT", KnownFault::Anywhere,
+     "the German About line is set past the right edge of the text area"},
+    {"176x220", "main_menu", "", u"", KnownFault::Bottom,
+     "at 176x220 the third main-menu button sits under the soft keys"},
+    {"176x220", "options", "", u"", KnownFault::Bottom,
+     "at 176x220 the third options button sits under the soft keys"},
+};
+
+struct Shot {
+  std::string name;
+  DPtr<DImage> image;
+  std::vector<Fault> faults;
+};
+
+std::string sizeName(const ResolutionFamily& f) {
+  return std::to_string(f.width) + "x" + std::to_string(f.height);
+}
+
+// One size, one language: the data set mounted, the layout of the size applied as the program
+// applies it, and every screen painted in turn.
+class ScreenTour {
+ public:
+  ScreenTour(const ResolutionFamily& family, int language)
+      : m_family(family), data(family.width, family.height) {
+    if (!data.available) return;
+    tqm::gamelib::GameLib::s_logicalWidth = family.logicalWidth;
+    tqm::gamelib::GameLib::s_logicalHeight = family.logicalHeight;
+    tqm::gamelib::LangInfo::getInstance()->setCurrentLanguage(language);
+    m_code = std::u16string(tqm::gamelib::LangInfo::getCurrentLanguage()->view());
+    data.useTexts((u"/dat/cfg_" + m_code + u".dat").c_str());
+    applyScreenLayout();
+    layoutMenuScreens(true);
+    readPageTexts(data.texts);
+    readPageSettings(data.texts);
+    Game::s_pageTitle = u"";
+  }
+  ~ScreenTour() {
+    releasePageStatics();
+    resetTimedBonuses();
+    Game::s_mainMenu = nullptr;
+    Game::s_optionsMenu = nullptr;
+    Game::s_customControls = nullptr;
+    Game::s_panelPack = nullptr;
+    Game::s_score = 0;
+    Game::s_levelStartScore = 0;
+    Game::s_gameState = 0;
+    Game::s_appState = 0;
+    Game::s_panelY = 0;
+    Game::s_panelX = 0;
+    Game::s_readyHint = false;
+    tqm::gamelib::GameLib::s_logicalWidth = 0;
+    tqm::gamelib::GameLib::s_logicalHeight = 0;
+  }
+
+  // Paints each screen over the menu background and hands it to `look` with its faults.
+  void visitAll(const std::function<void(const Shot&)>& look) {
+    const auto prefix = narrow(m_code) + "_";
+    const DPtr<DImage> background = data.newScreen();
+    const DPtr<DImage> screen = DImage::createImage(m_family.width, m_family.height);
+    const layout_check::StripInk font;
+    auto take = [&](const std::string& name, const std::function<void(DPtr<DGraphics>)>& paint,
+                    bool framed) {
+      screen->getGraphics()->drawImageOpaque(background, 0, 0, 20, 0);
+      DPtr<RecordingGraphics> g = new RecordingGraphics(screen);
+      paint(g);
+      std::optional<Box> area;
+      if (framed)
+        area = Box{Game::s_frameMetrics[0], Game::s_frameMetrics[1], Game::s_frameMetrics[2],
+                   Game::s_frameMetrics[3]};
+      look({prefix + name, screen,
+            layout_check::checkScreen(layout_check::readCalls(g->calls, font), m_family.width, m_family.height,
+                                      area)});
+    };
+    startUpScreens(take);
+    menus(take);
+    pages(take);
+    prompts(take);
+    play(take);
+  }
+
+ private:
+  using Take = std::function<void(const std::string&, const std::function<void(DPtr<DGraphics>)>&, bool)>;
+
+  static void settle(GameMenu& menu) {
+    for (int tick = 0; tick < 40 && menu.selected < 0; ++tick) menu.update();
+  }
+
+  void startUpScreens(const Take& take) {
+    DPtr<LangMenu> language = new LangMenu();
+    language->load();
+    take("language", [&](DPtr<DGraphics> g) { language->paint(g); }, false);
+    language->release();
+    DPtr<StartMessageMenu> message = new StartMessageMenu();
+    message->load();
+    take("start_message", [&](DPtr<DGraphics> g) { message->paint(g); }, false);
+    message->release();
+  }
+
+  void menus(const Take& take) {
+    Game::s_mainMenu = new GameMenu();
+    Game::s_mainMenu->setItems(data.text(u"MENU_MAIN"));
+    for (int32_t item = 0; item < Game::s_mainMenu->itemCount(); ++item) {
+      Game::s_mainMenu->select(item);
+      settle(*Game::s_mainMenu);
+      take("main_menu_" + std::to_string(item), [](DPtr<DGraphics> g) { Game::s_mainMenu->paint(g); }, false);
+    }
+    const bool touch = isTouchScreen();
+    Game::s_optionsMenu = new GameMenu();
+    Game::s_optionsMenu->setItems(data.text(touch ? u"MENU_OPTION_TOUCH" : u"MENU_OPTION"));
+    for (int32_t item = 0; item < Game::s_optionsMenu->itemCount(); ++item) {
+      Game::s_optionsMenu->select(item);
+      settle(*Game::s_optionsMenu);
+      take("options_" + std::to_string(item), [](DPtr<DGraphics> g) { Game::s_optionsMenu->paint(g); }, false);
+    }
+    Game::s_customControls = new CustomControls(31);
+    Game::s_customControls->init(u"ZelvarOndel");
+    Game::s_customControls->loadKeys();
+    take("key_assignment", [](DPtr<DGraphics> g) { paintKeyConfigScreen(g); }, true);
+  }
+
+  void pages(const Take& take) {
+    auto page = [&](const std::string& name) {
+      take(name, [](DPtr<DGraphics> g) {
+        PageStatics::s_pageDirty = true;
+        paintTextPage(g);
+      }, true);
+    };
+    // Fire closes the page in front, so that the next one opens.
+    auto close = [] {
+      ScreenCanvas::s_actionFlags = {};
+      ScreenCanvas::s_actionFlags.fire = true;
+      updateTextPage();
+      ScreenCanvas::s_actionFlags = {};
+    };
+    loadHelpPage(DPtr<DString>((u"/dat/hlp_" + m_code).c_str()));
+    const int32_t lines = PageStatics::s_pageLines->length;
+    const int32_t rows = std::max(PageStatics::s_pageRows, 1);
+    for (int32_t n = 0;; ++n) {
+      PageStatics::s_pageTop = std::min(n * rows, std::max(lines - rows, 0));
+      page("help_" + std::to_string(n));
+      if (PageStatics::s_pageTop + rows >= lines) break;
+    }
+    close();
+    buildAboutPage();
+    page("about");
+    close();
+    addHighScore(u"NEMO", 4200);
+    showHighScoresPage();
+    page("high_scores");
+    close();
+    Game::s_levelIndex = 2;
+    Game::s_levelStartScore = 1200;
+    Game::s_score = 3450;
+    Game::s_levelWon = true;
+    Game::s_highestGrid = 4;
+    Game::s_cellsDestroyed = 87;
+    buildLevelResultPage();
+    page("level_result");
+    close();
+    Game::s_pageTitle = data.text(u"STR_ENTER_NAME");
+    Game::s_virtualKeyboard->init();
+    take("name_entry", [](DPtr<DGraphics> g) { paintNameEntry(g); }, true);
+  }
+
+  void prompts(const Take& take) {
+    const std::pair<const char16_t*, const char16_t*> prompts[] = {
+        {u"STR_QUIT_APP", u"STR_EXIT"},       {u"STR_SOUND", u"STR_SOUND_T"},
+        {u"STR_QUIT_GAME", u"STR_NEWGAME_T"}, {u"STR_RESTART", u"STR_RESTART_T"},
+        {u"STR_WAP_OPEN", u"STR_WAP_T"}};
+    for (const auto& [message, title] : prompts)
+      take("prompt_" + narrow(title), [&](DPtr<DGraphics> g) {
+        paintDialog(g, wrapText(Game::s_frameMetrics[2], data.text(message)), data.text(title));
+      }, true);
+  }
+
+  void play(const Take& take) {
+    Game::s_panelPack = new tqm::gamelib::ImageManager(u"img/panel.pack");
+    ensureHudImages(false);
+    if (!Game::s_panelImage) return;
+    Game::s_panelX = (m_family.width - Game::s_panelImage->width) / 2;
+    Game::s_panelY = m_family.height - Game::s_panelImage->height;
+    Game::s_score = 1234567;
+    Game::s_speedLevel = 2;
+    Game::s_processTick = 42;
+    Game::s_gameState = 1;
+    startTimedBonus(kTimedAuto);
+    startTimedBonus(kTimedClock);
+    Game::s_readyHint = true;
+    take("play_panel", [](DPtr<DGraphics> g) {
+      paintHudPanel(g);
+      paintLevelInfo(g, Game::s_strTask0, 7);
+    }, false);
+    releaseHudImages();
+  }
+
+  const ResolutionFamily& m_family;
+  std::u16string m_code;
+
+ public:
+  RealDataScope data;
+};
+
+bool matches(const KnownFault& known, const std::string& size, int height, const Shot& shot, const Fault& fault) {
+  const int middle = fault.where.y + fault.where.h / 2;
+  const bool inBand = known.band == KnownFault::Anywhere ||
+                      (known.band == KnownFault::Top ? middle < height / 4 : middle >= height * 3 / 4);
+  return size.find(known.size) != std::string::npos && shot.name.find(known.screen) != std::string::npos &&
+         (!*known.kind || fault.kind == known.kind) && fault.text.find(known.text) != std::u16string::npos &&
+         inBand;
+}
+
+// The screens of one size side by side, large ones at half size, each fault outlined in red,
+// with an index naming each tile and its faults.
+class ContactSheet {
+ public:
+  ContactSheet(const std::string& size, int width, int height)
+      : m_size(size), m_width(width), m_height(height), m_scale(width >= 480 || height >= 480 ? 2 : 1),
+        m_tileW(width / m_scale + 4), m_tileH(height / m_scale + 4), m_columns(std::max(1, 2000 / m_tileW)),
+        m_sheetW(m_columns * m_tileW), m_pixels(new DintArray(width * height)),
+        m_index(menus_test::screensFolder() / ("layout_" + size + ".txt")) {}
+
+  void add(const Shot& shot) {
+    const int row = m_count / m_columns, column = m_count % m_columns;
+    ++m_count;
+    if (column == 0) m_bands.emplace_back(static_cast<size_t>(m_tileH) * m_sheetW, 0xFF303030);
+    std::vector<uint32_t>& band = m_bands.back();
+    const int left = column * m_tileW + 2, top = 2;
+    m_index << "row " << row + 1 << " column " << column + 1 << ": " << shot.name << "\n";
+    shot.image->getRGB(m_pixels, 0, m_width, 0, 0, m_width, m_height);
+    const int32_t* from = m_pixels->data;
+    for (int y = 0; y < m_height / m_scale; ++y) {
+      uint32_t* to = &band[static_cast<size_t>(top + y) * m_sheetW + left];
+      for (int x = 0; x < m_width / m_scale; ++x)
+        to[x] = static_cast<uint32_t>(from[y * m_scale * m_width + x * m_scale]);
+    }
+    for (const Fault& fault : shot.faults) {
+      m_index << "    " << fault.kind << ": \"" << narrow(fault.text) << "\" " << fault.detail << "\n";
+      const Box b = fault.where;
+      auto dot = [&](int x, int y) {
+        x = std::clamp(x / m_scale, 0, m_width / m_scale - 1);
+        y = std::clamp(y / m_scale, 0, m_height / m_scale - 1);
+        band[static_cast<size_t>(top + y) * m_sheetW + left + x] = 0xFFFF0000;
+      };
+      for (int x = b.x - 1; x <= b.right(); ++x) dot(x, b.y - 1), dot(x, b.bottom());
+      for (int y = b.y - 1; y <= b.bottom(); ++y) dot(b.x - 1, y), dot(b.right(), y);
+    }
+  }
+  bool write() const {
+    std::vector<uint32_t> sheet;
+    for (const auto& band : m_bands) sheet.insert(sheet.end(), band.begin(), band.end());
+    return writePng((menus_test::screensFolder() / ("layout_" + m_size + ".png")).string(), m_sheetW,
+                    static_cast<int>(m_bands.size()) * m_tileH, sheet);
+  }
+
+ private:
+  std::string m_size;
+  int m_width, m_height, m_scale, m_tileW, m_tileH, m_columns, m_sheetW;
+  int m_count = 0;
+  DPtr<DintArray> m_pixels;
+  std::vector<std::vector<uint32_t>> m_bands;  // one per row of tiles
+  std::ofstream m_index;
+};
+
+TEST(LayoutCheck, EveryScreenReadsWellAtEverySizeInEveryLanguage) {
+  if (!std::filesystem::exists(menus_test::gameDataPath())) GTEST_SKIP() << "no data set";
+  std::vector<int> used(kKnownFaults.size(), 0);
+  std::filesystem::create_directories(menus_test::screensFolder());
+  for (const ResolutionFamily& family : kResolutionFamilies) {
+    const std::string size = sizeName(family);
+    ContactSheet sheet(size, family.width, family.height);
+    auto look = [&](const Shot& shot) {
+      for (const Fault& fault : shot.faults) {
+        bool known = false;
+        for (size_t k = 0; k < kKnownFaults.size(); ++k)
+          if (matches(kKnownFaults[k], size, family.height, shot, fault)) {
+            known = true;
+            ++used[k];
+          }
+        EXPECT_TRUE(known) << size << " " << shot.name << ": " << fault.kind << ": \"" << narrow(fault.text)
+                           << "\" " << fault.detail << " at " << fault.where.x << "," << fault.where.y << " "
+                           << fault.where.w << "x" << fault.where.h;
+      }
+      sheet.add(shot);
+    };
+    for (int language = 0;; ++language) {
+      ScreenTour tour(family, language);
+      ASSERT_TRUE(tour.data.available);
+      tour.visitAll(look);
+      if (language + 1 >= tqm::gamelib::LangInfo::getLanguageCount()) break;
+    }
+    EXPECT_TRUE(sheet.write());
+  }
+  for (size_t k = 0; k < kKnownFaults.size(); ++k)
+    EXPECT_GT(used[k], 0) << "no longer happens, take it off the list: " << kKnownFaults[k].size << " "
+                          << kKnownFaults[k].screen << " " << kKnownFaults[k].kind << " ("
+                          << kKnownFaults[k].reason << ")";
+}
+
+}  // namespace layout_check_test
+}  // namespace zelvar
