@@ -64,7 +64,11 @@ void injectActivation(bool active) {
     if (HWND foreground = GetForegroundWindow()) input().programWindow = foreground;
     windows::activate(nullptr);
   } else {
-    windows::activate(programWindow());
+    HWND window = programWindow();
+    windows::activate(window);
+    // The window was covered while away: it repaints, which also ends a wait for messages
+    // that the loop began while it was inactive.
+    InvalidateRect(window, nullptr, FALSE);
   }
 }
 

@@ -6,10 +6,14 @@
 
 namespace {
 
+// Every message waiting; a paint is also handled, or it would keep coming.
 std::vector<MSG> drain() {
   std::vector<MSG> messages;
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) messages.push_back(message);
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    messages.push_back(message);
+    if (message.message == WM_PAINT) DispatchMessageW(&message);
+  }
   return messages;
 }
 
@@ -51,7 +55,7 @@ TEST_F(InjectionTest, StylusIsClampedToTheScreenAndDragsCarryTheButton) {
   EXPECT_EQ(messages[3].wParam, 0u);
 }
 
-TEST_F(InjectionTest, ActivationIsSentAtOnceAndCloseIsQueued) {
+TEST_F(InjectionTest, ActivationIsSentAtOnceAndRepaintsAndCloseIsQueued) {
   platform::injectActivation(false);
   EXPECT_EQ(GetForegroundWindow(), nullptr);
   platform::injectKey('A', true);  // no foreground window: nobody gets it
@@ -61,6 +65,9 @@ TEST_F(InjectionTest, ActivationIsSentAtOnceAndCloseIsQueued) {
   ASSERT_EQ(activations.size(), 2u);
   EXPECT_EQ(activations[0].wParam, WA_INACTIVE);
   EXPECT_EQ(activations[1].wParam, WA_ACTIVE);
+  auto repaint = drain();
+  ASSERT_EQ(repaint.size(), 1u) << "the window comes back and repaints";
+  EXPECT_EQ(repaint[0].message, WM_PAINT);
   platform::injectClose();
   auto messages = drain();
   ASSERT_EQ(messages.size(), 1u);
