@@ -13,6 +13,7 @@
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/AppSteps.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/MenuStatics.h"
 
 namespace game_test {
@@ -37,8 +38,8 @@ void clickMainMenuRow(int32_t row) {
   SDL_GetDesktopDisplayMode(0, &desktop);
   const int scale = std::max(1, std::min(desktop.w / ScreenCanvas::s_screenWidth,
                                          desktop.h / ScreenCanvas::s_screenHeight));
-  const int x = Game::s_mainMenu->centreX[row];
-  const int y = zelvar::GameMenu::s_firstRowY + Game::s_mainMenu->itemY[row] + M::s_itemImages[0]->height / 2;
+  const int x = zelvar::Game::s_mainMenu->centreX[row];
+  const int y = zelvar::GameMenu::s_firstRowY + zelvar::Game::s_mainMenu->itemY[row] + M::s_itemImages[0]->height / 2;
   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
     SDL_Event event{};
     event.type = type;
