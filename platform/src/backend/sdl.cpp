@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "backends.h"
@@ -13,6 +14,7 @@
 #include "platform/window.h"
 #include "sdl_keys.h"
 #include "sdl_stylus.h"
+#include "sdl_window_loss.h"
 
 namespace platform {
 
@@ -57,6 +59,7 @@ class SdlWindowBackend : public Backend {
     if (m_texture) SDL_DestroyTexture(m_texture);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
+    if (m_loss && m_loss->lost()) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -73,6 +76,7 @@ class SdlWindowBackend : public Backend {
     m_renderer = SDL_CreateRenderer(m_window, -1, 0);
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_renderer) return false;
+    m_loss = std::make_unique<WindowLossWatch>(m_window);
     m_textureFormat = textureFormatFor(m_window);
     presentFrame();
     return m_texture != nullptr;
@@ -89,6 +93,7 @@ class SdlWindowBackend : public Backend {
     }
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
+    m_loss->closeProgramOnce();
     if (!due) return;
     m_stylus.deliver(now);
     if (now - m_lastRefresh >= kRefreshMilliseconds) {
@@ -108,6 +113,7 @@ class SdlWindowBackend : public Backend {
   // whenever events are pumped and a refresh is due; the window is redrawn only when the
   // picture changed or the window system lost it.
   void presentFrame() override {
+    if (m_loss->lost()) return;
     captureScreen(m_frame);
     if (!m_texture || m_frame.width != m_width || m_frame.height != m_height) {
       if (m_texture) SDL_DestroyTexture(m_texture);
@@ -139,6 +145,7 @@ class SdlWindowBackend : public Backend {
   void handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT: injectClose(); break;
+      case SDL_SYSWMEVENT: m_loss->take(event); break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) injectActivation(true);
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) injectActivation(false);
@@ -171,6 +178,7 @@ class SdlWindowBackend : public Backend {
   }
 
   SDL_Window* m_window = nullptr;
+  std::unique_ptr<WindowLossWatch> m_loss;
   SDL_Renderer* m_renderer = nullptr;
   SDL_Texture* m_texture = nullptr;
   Uint32 m_textureFormat = SDL_PIXELFORMAT_RGB565;
