@@ -43,6 +43,17 @@ int32_t arrowOffset(int32_t glideSteps, int32_t arrowWidth) {
   }
 }
 
+// The title's top edge, a border and a half down.
+int32_t titleY() {
+  const int32_t border = S::s_borderStrips[0]->getHeight();
+  return 2 * border - border / 2;
+}
+
+// Where rows may show: below the title, whose picture is see-through between its letters.
+int32_t rowsTop() {
+  return Game::s_headerImage ? titleY() + Game::s_headerImage->getHeight() : 0;
+}
+
 void paintBorders(const DPtr<DGraphics>& g, int32_t width, int32_t height) {
   DPtr<DImage> horizontal = S::s_borderStrips[0];
   DPtr<DImage> vertical = S::s_borderStrips[1];
@@ -54,10 +65,7 @@ void paintBorders(const DPtr<DGraphics>& g, int32_t width, int32_t height) {
   DPtr<GameImage> rightCorner = Game::s_cornerImages[1];
   leftCorner->draw(g, 0, 0, true, 255);
   rightCorner->draw(g, width - rightCorner->width, 0, true, 255);
-  if (Game::s_headerImage) {
-    const int32_t border = horizontal->getHeight();
-    g->drawImage(Game::s_headerImage, width / 2, 2 * border - border / 2, TOP | HCENTER, 0);
-  }
+  if (Game::s_headerImage) g->drawImage(Game::s_headerImage, width / 2, titleY(), TOP | HCENTER, 0);
 }
 
 }  // namespace
@@ -65,10 +73,12 @@ void paintBorders(const DPtr<DGraphics>& g, int32_t width, int32_t height) {
 void GameMenu::paint(DPtr<DGraphics> g) {
   const int32_t width = ScreenCanvas::s_screenWidth;
   const int32_t height = ScreenCanvas::s_screenHeight;
-  g->setClip(0, 0, width, height);
   advanceAnimation();
+  const int32_t top = rowsTop();
+  g->setClip(0, top, width, height - top);
   paintArrows(g);
   paintRows(g);
+  g->setClip(0, 0, width, height);
   paintBorders(g, width, height);
   paintSoftKeys(g);
 }
@@ -156,10 +166,10 @@ void GameMenu::paintLabel(const DPtr<DGraphics>& g, int32_t index) {
       g->drawImage(flag, centreX[index] - ImageFont::stringWidth(label) / 2, y, VCENTER | RIGHT, 0);
       flagWidth = flag->getWidth();
     }
-    ImageFont::drawString(g, label, centreX[index] + flagWidth / 2, y, kAnchorCentred);
+    ImageFont::drawStringInClip(g, label, centreX[index] + flagWidth / 2, y, kAnchorCentred);
     return;
   }
-  ImageFont::drawString(g, label, centreX[index], y, kAnchorCentred);
+  ImageFont::drawStringInClip(g, label, centreX[index], y, kAnchorCentred);
 }
 
 void GameMenu::paintSoftKeys(const DPtr<DGraphics>& g) {

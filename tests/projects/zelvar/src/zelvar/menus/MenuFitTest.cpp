@@ -2,6 +2,7 @@
 // draws must not be covered by another part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,39 @@ TEST(MenuFitTest, TheVolumeBarLiesInItsButtonBelowTheLabel) {
     for (const auto& [x, y] : bar) {
       EXPECT_GE(y, labelBottom) << "a step at " << x;
       EXPECT_LE(y + step.height, buttonBottom) << "a step at " << x;
+    }
+  }
+}
+
+// Rows scrolled up toward the title are cut at the title's lower edge: the title picture is
+// see-through between its letters.
+TEST(MenuFitTest, RowsScrolledUpDoNotShowBehindTheTitle) {
+  for (ScreenSize size : kSizes) {
+    SCOPED_TRACE(nameOf(size));
+    RealDataScope data(size.width, size.height);
+    if (!data.available) GTEST_SKIP() << "no data set at " << menus_test::gameDataPath();
+    ASSERT_TRUE(Game::s_headerImage);
+    Game::s_mainMenu = new GameMenu();
+    GameMenu& page = *Game::s_mainMenu;
+    page.setItems(data.text(u"MENU_MAIN"));
+    page.select(page.itemCount() - 1);
+    settle(page);
+    ASSERT_LT(page.scrollY + page.itemY[0], 0) << "the first row has scrolled off";
+    DPtr<DImage> screen = data.newScreen();
+    DPtr<RecordingGraphics> g = new RecordingGraphics(screen);
+    page.paint(g);
+    EXPECT_TRUE(data.save("main_menu_last_item", screen));
+
+    const int32_t border = MenuStatics::s_borderStrips[0]->getHeight();
+    const int32_t titleBottom = 2 * border - border / 2 + Game::s_headerImage->getHeight();
+    // The rows' draws: everything before the borders.
+    for (const DrawCall& call : g->calls) {
+      if (call.image == MenuStatics::s_borderStrips[0].get()) break;
+      const int32_t visibleTop = std::max(call.y, call.clipY);
+      const int32_t visibleBottom =
+          std::min(call.y + call.height, call.clipY + call.clipHeight);
+      if (visibleBottom <= visibleTop) continue;
+      EXPECT_GE(visibleTop, titleBottom) << "a draw at " << call.x << ", " << call.y;
     }
   }
 }
