@@ -57,10 +57,6 @@ struct KnownFault {
 };
 
 const std::vector<KnownFault> kKnownFaults = {
-    {"", "main_menu", "under a picture", u"", KnownFault::Top,
-     "buttons scrolled off the top show through behind the title logo"},
-    {"", "options", "under a picture", u"", KnownFault::Top,
-     "buttons scrolled off the top show through behind the title logo"},
     {"", "name_entry", "across a picture's edge", u"", KnownFault::Anywhere,
      "the letter grid's last row runs under the frame's bottom decoration"},
     {"", "name_entry", "outside the text area", u"", KnownFault::Bottom,
