@@ -43,11 +43,14 @@ struct MenuClass {
   int ledMiddleGap;
   int levelInfoWidth;
   int lineGap;  // extra pixels between text-page lines
+  // How far the menus' focus line sits above its usual place: on a short screen three buttons
+  // then fit above the soft keys.
+  int focusLift = 0;
 };
 
 constexpr MenuClass menuClass(int logicalWidth) {
   switch (logicalWidth) {
-    case 176: return {11, 22, 3, 14, 8, 86, 0};
+    case 176: return {11, 22, 3, 14, 8, 86, 0, 22};
     case 352:
     case 420: return {16, 32, 4, 14, 8, 150, 5};
     case 480: return {22, 44, 4, 14, 8, 200, 5};

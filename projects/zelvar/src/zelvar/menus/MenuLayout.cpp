@@ -156,13 +156,14 @@ void setMenuLayoutTables(int32_t layoutClass, int32_t screenWidth) {
   S::s_ledInnerInset = values.ledInnerInset;
   S::s_ledMiddleGap = values.ledMiddleGap;
   S::s_lineGap = values.lineGap;
+  S::s_menuFocusLift = values.focusLift;
 }
 
 void layoutMenuScreens(bool imagesLoaded) {
   if (!imagesLoaded) loadMenuImages();
   const int32_t width = ScreenCanvas::s_screenWidth;
   const int32_t height = ScreenCanvas::s_screenHeight;
-  S::s_menuFocusY = S::s_itemImages[0]->height + (height >> 1);
+  S::s_menuFocusY = S::s_itemImages[0]->height + (height >> 1) - S::s_menuFocusLift;
   if (S::s_frameImages)
     layOutFramed(width, height);
   else

@@ -38,6 +38,7 @@ void releaseMenuScreenStatics() {
   S::s_progressStepImage = nullptr;
   S::s_borderStrips = nullptr;
   S::s_menuFocusY = 0;
+  S::s_menuFocusLift = 0;
   S::s_frameImageX = nullptr;
   S::s_frameImageY = nullptr;
   S::s_frameTileCount = 1;

@@ -56,6 +56,7 @@ struct MenuStatics {
 
   // --- Layout results ----------------------------------------------------------------------
   static inline int32_t s_menuFocusY = 0;
+  static inline int32_t s_menuFocusLift = 0;
   static inline DPtr<tqm::lang::DintArray> s_frameImageX;
   static inline DPtr<tqm::lang::DintArray> s_frameImageY;
   // Copies of frame image 1 side by side; only ever grows.

@@ -77,10 +77,6 @@ const std::vector<KnownFault> kKnownFaults = {
      "at 800x480 the frame's bottom-right decoration reaches into the text area's last line"},
     {"240x320", "de_about", "outside the text area", u"MIT SORGFALT", KnownFault::Anywhere,
      "the German About line is set past the right edge of the text area"},
-    {"176x220", "main_menu", "", u"", KnownFault::Bottom,
-     "at 176x220 the third main-menu button sits under the soft keys"},
-    {"176x220", "options", "", u"", KnownFault::Bottom,
-     "at 176x220 the third options button sits under the soft keys"},
 };
 
 struct Shot {
