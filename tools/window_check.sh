@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Plays a release build once in a real X window (Xvfb), as a user would: start, the menus, a
+# level, another window taking the focus and giving it back, a second start in the same folder,
+# the window destroyed from outside, and a damaged game.dat. Stops at the first step that
+# misbehaves. Usage: tools/window_check.sh [build folder, default build/release]
+set -euo pipefail
+build=$(realpath "${1:-build/release}")
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "window check: $*" >&2; exit 1; }
+step() { echo "window check: $*"; }
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work
+unset SDL_VIDEODRIVER
+
+screen() { import -window root rgb:- | md5sum; }
+# Runs the game in folder $1 in the background; its pid in $game, its output in $1/err.
+start() {
+  (cd "$1" && exec ./zelvar 2>err) &
+  game=$!
+  pids+=("$game")
+}
+# Presses each key given, a second apart, and expects the picture to change with each.
+keys() {
+  for key in "$@"; do
+    local before
+    before=$(screen)
+    xdotool key --window "$window" "$key"
+    sleep 1
+    [ "$(screen)" != "$before" ] || fail "the key $key changed nothing"
+  done
+}
+moving() { local before; before=$(screen); sleep 0.5; [ "$(screen)" != "$before" ]; }
+# Waits up to $2 seconds for process $1 to end; its exit code in $code.
+ends() {
+  for _ in $(seq $(($2 * 10))); do
+    kill -0 "$1" 2>/dev/null || { code=0; wait "$1" || code=$?; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+mkdir "$work/game"
+cp "$build/projects/zelvar/zelvar" "$build/projects/zelvar/game.dat" "$work/game/"
+start "$work/game"
+first=$game
+timeout 20 xdotool search --sync --onlyvisible --name 'Zelvar Ondel' >/dev/null || fail "no window"
+sleep 2  # the first window may make way for one that suits the renderer
+window=$(xdotool search --onlyvisible --name 'Zelvar Ondel' | tail -1)
+
+step "menus: language, start message, sound, main menu, new game, the first level"
+keys Return Return F1 Return Return
+keys Return
+moving || fail "the level does not run"
+
+step "focus: another window takes it and gives it back"
+xmessage -geometry 200x60+0+0 "another window" 2>/dev/null &
+message=$!
+pids+=("$message")
+other=$(timeout 10 xdotool search --sync --class xmessage | head -1) || fail "no other window"
+xdotool windowfocus "$other"
+sleep 1
+away=$(screen)
+xdotool windowfocus "$window"
+sleep 1
+[ "$(screen)" != "$away" ] || fail "the window did not repaint when the focus came back"
+keys Down
+kill "$message"
+
+step "a second start in the same folder ends and leaves the first running"
+start "$work/game"
+second=$game
+ends "$second" 10 || fail "the second start keeps running"
+xdotool search --name 'Zelvar Ondel' >/dev/null || fail "the first window is gone"
+
+step "the window destroyed from outside ends the game cleanly"
+touch "$work/closing"
+xdotool windowclose "$window"
+ends "$first" 10 || fail "the game keeps running without its window"
+[ "$code" -eq 0 ] || fail "the game ended with code $code: $(grep -av Exception "$work/game/err" | tail -3)"
+! grep -aq "X Error" "$work/game/err" || fail "an X error: $(grep -a -A2 "X Error" "$work/game/err")"
+[ "$work/game/rms/CFG" -nt "$work/closing" ] || fail "the settings were not saved on the way out"
+
+step "a damaged game.dat shows a message and ends with an error code"
+mkdir "$work/damaged"
+cp "$work/game/zelvar" "$work/damaged/"
+head -c 100000 "$work/game/game.dat" >"$work/damaged/game.dat"
+start "$work/damaged"
+box=
+for _ in $(seq 100); do
+  # A box made by SDL has no class, which xdotool's search passes over.
+  box=$(xwininfo -root -children | awk '/^ +0x/ && $2 ~ /^"/ && $2 != "\"Zelvar" {print $1; exit}')
+  [ -n "$box" ] && break
+  sleep 0.2
+done
+[ -n "$box" ] || fail "no message shown for damaged data"
+xdotool key --window "$box" Return
+ends "$game" 10 || fail "the program keeps running after the message"
+[ "$code" -ne 0 ] || fail "damaged data ended with code 0"
+step "passed"
