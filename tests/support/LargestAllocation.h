@@ -1,6 +1,6 @@
 #pragma once
-// The largest single heap allocation made while the object lives, seen through AddressSanitizer's
-// allocation hook; available() is false in builds without it.
+// The largest single heap allocation made while the object lives, and how many were made, seen
+// through AddressSanitizer's allocation hook; available() is false in builds without it.
 #include <atomic>
 #include <cstddef>
 
@@ -18,6 +18,7 @@ class LargestAllocation {
     (void)installed;
 #endif
     largest().store(0);
+    made().store(0);
     watching().store(true);
   }
   ~LargestAllocation() { watching().store(false); }
@@ -32,9 +33,14 @@ class LargestAllocation {
 #endif
   }
   size_t bytes() const { return largest().load(); }
+  size_t count() const { return made().load(); }
 
  private:
   static std::atomic<size_t>& largest() {
+    static std::atomic<size_t> value{0};
+    return value;
+  }
+  static std::atomic<size_t>& made() {
     static std::atomic<size_t> value{0};
     return value;
   }
@@ -44,6 +50,7 @@ class LargestAllocation {
   }
   static void onAllocation(const volatile void*, size_t size) {
     if (!watching().load()) return;
+    ++made();
     for (size_t seen = largest().load(); size > seen && !largest().compare_exchange_weak(seen, size);) {
     }
   }

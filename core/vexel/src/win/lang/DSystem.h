@@ -25,6 +25,9 @@ class DSystem {
   static DPtr<DString> getProperty(DPtr<DString> key);
   // The named integer property, or -1 for a key it does not answer.
   static int32_t getIntProperty(DPtr<DString> key);
+  // The same for a key written in the program, without making a string of it: play asks for
+  // some every frame.
+  static int32_t getIntProperty(const char16_t* key);
   // The program's folder, without a final "\", whatever its length.
   static DPtr<DString> getAppDirectory();
   // Forgets the touch-screen answer, which is otherwise worked out once per run.

@@ -145,24 +145,29 @@ const IntProperty kIntProperties[] = {
 };
 
 template <class Property, size_t N>
-const Property* findProperty(const Property (&table)[N], const DPtr<DString>& key) {
-  if (!key) return nullptr;
+const Property* findProperty(const Property (&table)[N], std::u16string_view key) {
   auto found = std::find_if(std::begin(table), std::end(table),
-                            [&](const Property& p) { return p.key == key->view(); });
+                            [&](const Property& p) { return p.key == key; });
   return found == std::end(table) ? nullptr : found;
+}
+
+int32_t intProperty(std::u16string_view key) {
+  const IntProperty* property = findProperty(kIntProperties, key);
+  return property ? property->answer() : -1;
 }
 
 }  // namespace
 
 DPtr<DString> DSystem::getProperty(DPtr<DString> key) {
-  const TextProperty* property = findProperty(kTextProperties, key);
+  const TextProperty* property = key ? findProperty(kTextProperties, key->view()) : nullptr;
   return property ? property->answer() : nullptr;
 }
 
 int32_t DSystem::getIntProperty(DPtr<DString> key) {
-  const IntProperty* property = findProperty(kIntProperties, key);
-  return property ? property->answer() : -1;
+  return key ? intProperty(key->view()) : -1;
 }
+
+int32_t DSystem::getIntProperty(const char16_t* key) { return key ? intProperty(key) : -1; }
 
 DPtr<DString> DSystem::getAppDirectory() {
   std::u16string path(260, u'\0');

@@ -29,17 +29,19 @@ void drawKeyed(const DPtr<GameImage>& image, const DPtr<DGraphics>& g, int32_t x
 }
 
 // From the last digit leftwards on the pitch of digit 0; a sign is not drawn.
+// The score's decimal digits from the last one leftwards; a sign has no picture. Every frame
+// paints it, so no text is made of it.
 void paintScore(const DPtr<DGraphics>& g, int32_t panelX, int32_t panelY) {
-  DPtr<DString> score = DPtr<DString>(u"") + Game::s_score;
   const int32_t pitch = PageStatics::s_digitImages[0]->width;
   int32_t x = panelX + Game::s_hudLayout3[0];
   const int32_t y = panelY + Game::s_hudLayout3[1];
-  for (int32_t i = score->length() - 1; i >= 0; --i) {
-    const char16_t unit = score->charAt(i);
-    if (unit < u'0' || unit > u'9') continue;
-    drawKeyed(PageStatics::s_digitImages[unit - u'0'], g, x, y);
+  int64_t rest = Game::s_score;
+  if (rest < 0) rest = -rest;
+  do {
+    drawKeyed(PageStatics::s_digitImages[static_cast<int32_t>(rest % 10)], g, x, y);
     x -= pitch;
-  }
+    rest /= 10;
+  } while (rest > 0);
 }
 
 void paintSpeedGauge(const DPtr<DGraphics>& g, int32_t panelX, int32_t panelY) {

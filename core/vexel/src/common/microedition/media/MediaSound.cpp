@@ -19,7 +19,7 @@ bool g_initialized = false;
 bool g_initFailed = false;
 
 int32_t intProperty(const char16_t* key) {
-  return lang::DSystem::getIntProperty(lang::DPtr<lang::DString>(key));
+  return lang::DSystem::getIntProperty(key);
 }
 
 struct OutputRequest {

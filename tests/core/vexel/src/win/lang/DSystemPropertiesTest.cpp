@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/DeviceScope.h"
+#include "support/LargestAllocation.h"
 #include "support/Narrow.h"
 #include "support/LocaleEnvironment.h"
 #include "support/TempProgramFolder.h"
@@ -94,6 +95,17 @@ TEST_F(DSystemProperties, IntegerKeys) {
       {u"no.such.key", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(DSystem::getIntProperty(c.key), c.answer) << narrow(c.key);
+}
+
+// Play asks for the touch screen every frame: a key written in the program makes no string
+// (the device is looked at once, for the first answer).
+TEST_F(DSystemProperties, AWrittenKeyIsLookedUpWithoutAllocating) {
+  if (!LargestAllocation::available()) GTEST_SKIP() << "needs AddressSanitizer's allocation hook";
+  DSystem::getIntProperty(u"input.touchscreen");
+  LargestAllocation allocations;
+  EXPECT_EQ(DSystem::getIntProperty(u"input.touchscreen"), 1);
+  EXPECT_EQ(DSystem::getIntProperty(u"no.such.key"), -1);
+  EXPECT_EQ(allocations.count(), 0u);
 }
 
 TEST_F(DSystemProperties, HostState) {

@@ -5,6 +5,7 @@
 
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
 #include "projects/zelvar/src/zelvar/menus/FrameDraws.h"
+#include "support/LargestAllocation.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/gameplay/GameState.h"
 #include "zelvar/gameplay/TimedBonuses.h"
@@ -97,6 +98,17 @@ TEST_F(HudPaintTest, ScoreDigitsStandRightAlignedOnThePitchOfDigitZero) {
           << c.score << " digit " << i;
     EXPECT_EQ(digitsAt(lastX - 8 * static_cast<int32_t>(c.digits.size()), digitY), 0) << c.score;
   }
+}
+
+// Play paints the panel every frame: the score's digits come without making a text of it.
+TEST_F(HudPaintTest, ThePanelIsPaintedWithoutAllocating) {
+  if (!LargestAllocation::available()) GTEST_SKIP() << "needs AddressSanitizer's allocation hook";
+  mount(false);
+  DPtr<DGraphics> plain = screen->getGraphics();
+  Game::s_score = 1234567;
+  LargestAllocation allocations;
+  paintHudPanel(plain);
+  EXPECT_EQ(allocations.count(), 0u);
 }
 
 TEST_F(HudPaintTest, TheGaugeShowsAQuarterPerSpeedLevel) {
