@@ -34,6 +34,7 @@ Xvfb "$display" -screen 0 1024x768x24 -fbdir "$work" -nolisten tcp -noreset >/de
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 50); do [ -e "$work/Xvfb_screen0" ] && break; sleep 0.1; done
+[ -e "$work/Xvfb_screen0" ] || { echo "Xvfb did not start on $display" >&2; exit 1; }
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 clockTick=$(getconf CLK_TCK)
 
