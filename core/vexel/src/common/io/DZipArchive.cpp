@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include <zlib.h>
+
 #include "common/io/ArchiveLimits.h"
 #include "common/io/ArchiveSource.h"
 #include "common/io/DByteArrayInputStream.h"
@@ -125,17 +127,22 @@ DPtr<DInputStream> DZipArchive::openEntry(DPtr<DString> name) {
   return new DByteArrayInputStream(readEntry(*header));
 }
 
-// Entries in the table have sizes that the load found backed and within the limits.
+// Entries in the table have sizes that the load found backed and within the limits. Bytes changed
+// inside the data can still give the right size: only the CRC-32 tells.
 DPtr<DbyteArray> DZipArchive::readEntry(const DZipFileHeader& header) {
   if (header.method != 0 && header.method != 8) fail(__LINE__);
   const auto size = static_cast<int32_t>(header.uncompressedSize);
   detail::seekTo(*m_source, static_cast<int64_t>(header.dataOffset));
+  DPtr<DbyteArray> bytes;
   if (header.method == 0) {
-    DPtr<DbyteArray> bytes = new DbyteArray(size);
+    bytes = new DbyteArray(size);
     detail::readExactly(*m_source, bytes->data, size);
-    return bytes;
+  } else {
+    bytes = detail::inflateRaw(*m_source, header.compressedSize, size);
   }
-  return detail::inflateRaw(*m_source, header.compressedSize, size);
+  const uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>(bytes->data), bytes->length);
+  if (crc != header.crc32) fail(__LINE__);
+  return bytes;
 }
 
 DPtr<util::DVector> DZipArchive::entryNames() {

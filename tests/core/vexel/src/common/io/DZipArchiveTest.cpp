@@ -255,6 +255,27 @@ TEST_F(DZipArchiveTest, EntryDataThatCannotBeRight) {
   EXPECT_EQ(thrownBy([&] { mount(zip)->openEntry(u"e"); }).code, Code::IO);
 }
 
+// A byte changed inside an entry's data, its sizes still right: only the CRC-32 tells.
+TEST_F(DZipArchiveTest, ChangedDataFailsItsChecksum) {
+  const std::string data = noise(500);
+  struct Case {
+    const char* what;
+    ZipEntry entry;
+  } cases[] = {
+      {"stored", {.name = "e", .data = data, .method = 0}},
+      {"deflated in stored blocks", {.name = "e", .data = data, .level = 0}},
+      {"checksum in the directory only",
+       {.name = "e", .data = data, .dataDescriptor = true, .level = 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string zip = ZipBuilder().add(c.entry).build();
+    EXPECT_EQ(entry(mount(zip), u"e"), data);
+    zip[30 + 1 + 200] ^= 0x10;  // past the local header, its name and a stored block's head
+    EXPECT_EQ(thrownBy([&] { mount(zip)->openEntry(u"e"); }).code, Code::IO);
+  }
+}
+
 // A zip written by another writer: libarchive streams its entries with signed data descriptors.
 TEST_F(DZipArchiveTest, ReadsLibarchiveZips) {
   const std::vector<std::pair<std::string, std::string>> files = {
