@@ -65,4 +65,12 @@ std::vector<std::u16string> folderFileNames(LPCWSTR folder);
 DWORD currentProcessId();
 bool processRunning(DWORD processId);
 
+// The calls that change storage: opening a file for writing, WriteFile, the renames (MoveFileW,
+// DeleteAndRenameFile), the syncs (FlushFileBuffers, FlushFolderBuffers) and CreateDirectoryW.
+enum class FileWork { Create, Write, Rename, Sync, MakeFolder };
+// For tests of what failing storage leaves: `fault` is asked before each such call and answers
+// the errno the call fails with, 0 to let it run. Null, the default, lets every call run.
+using FileFault = int (*)(FileWork work);
+void setFileFault(FileFault fault);
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -23,6 +24,16 @@ class OpenFile : public platform::KernelObject {
 };
 
 OpenFile* openFile(HANDLE handle) { return platform::kernelObjectAs<OpenFile>(handle); }
+
+std::atomic<platform::FileFault> g_fileFault{nullptr};
+
+// True when the test's fault makes this call fail; errno then tells why.
+bool faulted(platform::FileWork work) {
+  const platform::FileFault fault = g_fileFault.load();
+  const int error = fault ? fault(work) : 0;
+  if (error != 0) errno = error;
+  return error != 0;
+}
 
 int accessFlags(DWORD access) {
   bool read = access & GENERIC_READ;
@@ -53,6 +64,7 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWOR
                    HANDLE) {
   int creationMode = creationFlags(creation);
   if (!name || creationMode < 0) return INVALID_HANDLE_VALUE;
+  if ((access & GENERIC_WRITE) && faulted(platform::FileWork::Create)) return INVALID_HANDLE_VALUE;
   std::string path = platform::files::resolvePath(name);
   int descriptor = open(path.c_str(), accessFlags(access) | creationMode | O_CLOEXEC, 0644);
   if (descriptor < 0) return INVALID_HANDLE_VALUE;
@@ -80,6 +92,7 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, DWORD* written, OVERLAP
   if (written) *written = 0;
   OpenFile* open = openFile(file);
   if (!open || (!buffer && count)) return FALSE;
+  if (faulted(platform::FileWork::Write)) return FALSE;
   const auto* bytes = static_cast<const char*>(buffer);
   DWORD done = 0;
   while (done < count) {
@@ -110,7 +123,7 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
 
 BOOL FlushFileBuffers(HANDLE file) {
   OpenFile* open = openFile(file);
-  if (!open || !open->writable) return FALSE;
+  if (!open || !open->writable || faulted(platform::FileWork::Sync)) return FALSE;
   // Devices and pipes have nothing to flush to storage; that is not a failure.
   return fdatasync(open->descriptor) == 0 || errno == EINVAL ? TRUE : FALSE;
 }
@@ -123,12 +136,12 @@ DWORD GetFileAttributesW(LPCWSTR name) {
 }
 
 BOOL CreateDirectoryW(LPCWSTR name, SECURITY_ATTRIBUTES*) {
-  if (!name) return FALSE;
+  if (!name || faulted(platform::FileWork::MakeFolder)) return FALSE;
   return mkdir(platform::files::resolvePath(name).c_str(), 0755) == 0 ? TRUE : FALSE;
 }
 
 BOOL MoveFileW(LPCWSTR from, LPCWSTR to) {
-  if (!from || !to) return FALSE;
+  if (!from || !to || faulted(platform::FileWork::Rename)) return FALSE;
   return renameat2(AT_FDCWD, platform::files::resolvePath(from).c_str(), AT_FDCWD,
                    platform::files::resolvePath(to).c_str(), RENAME_NOREPLACE) == 0
              ? TRUE
@@ -136,7 +149,7 @@ BOOL MoveFileW(LPCWSTR from, LPCWSTR to) {
 }
 
 BOOL DeleteAndRenameFile(LPCWSTR destination, LPCWSTR source) {
-  if (!destination || !source) return FALSE;
+  if (!destination || !source || faulted(platform::FileWork::Rename)) return FALSE;
   std::string to = platform::files::resolvePath(destination);
   struct stat info;
   if (stat(to.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return FALSE;
@@ -149,7 +162,7 @@ BOOL DeleteFileW(LPCWSTR name) {
 }
 
 BOOL FlushFolderBuffers(LPCWSTR folder) {
-  if (!folder) return FALSE;
+  if (!folder || faulted(platform::FileWork::Sync)) return FALSE;
   const int descriptor =
       open(platform::files::resolvePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return FALSE;
@@ -177,6 +190,8 @@ std::vector<std::u16string> folderFileNames(LPCWSTR folder) {
   closedir(listing);
   return names;
 }
+
+void setFileFault(FileFault fault) { g_fileFault = fault; }
 
 DWORD currentProcessId() { return static_cast<DWORD>(getpid()); }
 

@@ -29,16 +29,6 @@ std::vector<DRecordStore*>& openStores() {
   return *stores;
 }
 
-// The next close overwrites the damaged file; what it still holds must not go with it. The store
-// opens empty either way; a copy that fails is reported by its exception's debug line.
-void keepDamaged(const detail::StoreFiles& files) {
-  try {
-    files.keepDamaged();
-  } catch (const DExceptionBase& e) {
-    if (!e.matches(Code::Any)) throw;
-  }
-}
-
 DPtr<DbyteArray> copyOf(DPtr<DbyteArray> data, int32_t offset, int32_t numBytes) {
   DPtr<DbyteArray> copy = new DbyteArray(numBytes);
   lang::DSystem::arraycopy(std::move(data), offset, copy, 0, numBytes);
@@ -96,13 +86,23 @@ DPtr<DRecordStore> DRecordStore::openRecordStore(DPtr<DString> name, bool create
   bool damaged = false;
   try {
     records = detail::readRecords(file);
+    damaged = file->available() > 0;  // bytes after the last record are not the store's own
   } catch (const DExceptionBase& e) {
     if (!e.matches(Code::Any)) throw;
     records = new DVector();  // a short or damaged file: the store starts empty
     damaged = holdsBytes;
   }
   file->close();
-  if (damaged) keepDamaged(files);
+  // The next close overwrites a file the store did not write; its bytes must not go with it, so a
+  // store whose copy cannot be made does not open.
+  if (damaged) {
+    try {
+      files.keepDamaged();
+    } catch (const DExceptionBase& e) {
+      if (!e.matches(Code::Any)) throw;
+      throwException(Code::RecordStore, kSource, __LINE__);
+    }
+  }
 
   DPtr<DRecordStore> store = new DRecordStore(std::move(name), std::move(records));
   openStores().push_back(store.get());

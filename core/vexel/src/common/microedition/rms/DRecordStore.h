@@ -20,8 +20,10 @@ class DRecordStore : public DObject {
  public:
   // A null or empty name throws DIllegalArgumentException; a missing file without
   // `createIfNecessary` throws DRecordStoreNotFoundException. A file too short for what it
-  // claims opens as an empty store, its bytes first kept as "NAME.damaged". Staging files left
-  // by saves of processes that have ended are removed.
+  // claims, or with a negative count, opens as an empty store; one with bytes after its last
+  // record opens with its records. Either way the file is first copied aside (see
+  // StoreFiles::keepDamaged), and when that fails the open throws DRecordStoreException. Staging
+  // files left by saves of processes that have ended are removed.
   static DPtr<DRecordStore> openRecordStore(DPtr<DString> name, bool createIfNecessary);
   // A store dropped while open is closed (and so written) first when no close was made yet;
   // it always leaves the list of open stores.

@@ -14,16 +14,24 @@ using lang::DbyteArray;
 using lang::DPtr;
 using util::DVector;
 
+namespace {
+
+[[noreturn]] void damaged(int32_t line) {
+  lang::throwException(lang::DExceptionCode::IO,
+                       u"..\\..\\src\\common\\microedition\\rms\\RecordImage", line);
+}
+
+}  // namespace
+
 DPtr<DVector> readRecords(const DPtr<DInputStream>& in) {
   DPtr<DDataInputStream> data = new DDataInputStream(in);
   DPtr<DVector> records = new DVector();
   const int32_t count = data->readInt();
+  if (count < 0) damaged(__LINE__);
   for (int32_t i = 0; i < count; ++i) {
     const int32_t length = data->readInt();
     // A damaged length must not decide how much memory is claimed.
-    if (length < 0 || length > data->available())
-      lang::throwException(lang::DExceptionCode::IO,
-                           u"..\\..\\src\\common\\microedition\\rms\\RecordImage", __LINE__);
+    if (length < 0 || length > data->available()) damaged(__LINE__);
     DPtr<DbyteArray> record = new DbyteArray(length);
     data->readFully(record, 0, length);
     records->addElement(record);

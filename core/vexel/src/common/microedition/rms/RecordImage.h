@@ -7,8 +7,8 @@
 
 namespace tqm::rms::detail {
 
-// The records (DbyteArray) of a store file. Data that ends early, or a record length that is
-// negative or longer than the bytes left, throws an exception of the runtime's family before any
+// The records (DbyteArray) of a store file. Data that ends early, a negative count, or a record
+// length that is negative or longer than the bytes left, throws an exception of the runtime's family before any
 // record of that length is allocated.
 lang::DPtr<util::DVector> readRecords(const lang::DPtr<io::DInputStream>& in);
 

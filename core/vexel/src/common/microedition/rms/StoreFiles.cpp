@@ -65,9 +65,12 @@ DWORD stagingOwner(std::u16string_view file, std::u16string_view base) {
 StoreFiles::StoreFiles(DPtr<DString> storeName)
     : m_name(std::move(storeName)), m_store(u"rms/" + m_name) {}
 
-void StoreFiles::writeStore(const DPtr<DbyteArray>& image) const { writeDurably(m_store, image); }
+void StoreFiles::writeStore(const DPtr<DbyteArray>& image) const {
+  writeDurably(m_store, image, true);
+}
 
-void StoreFiles::writeDurably(const DPtr<DString>& target, const DPtr<DbyteArray>& bytes) const {
+bool StoreFiles::writeDurably(const DPtr<DString>& target, const DPtr<DbyteArray>& bytes,
+                              bool replace) const {
   DPtr<DFile> targetFile = new DFile(target);
   DPtr<DFile> stagedFile = new DFile(stagingName(target));
   LPCWSTR targetPath = targetFile->getPath()->text();
@@ -77,15 +80,22 @@ void StoreFiles::writeDurably(const DPtr<DString>& target, const DPtr<DbyteArray
     out->write(bytes, 0, bytes->length);
     out->flush();  // the data reaches the disk before the name does
     out->close();
-    const bool moved = targetFile->exists() ? DeleteAndRenameFile(targetPath, stagedPath)
-                                            : MoveFileW(stagedPath, targetPath);
-    if (!moved) fail(__LINE__);
+    const bool moved = replace && targetFile->exists() ? DeleteAndRenameFile(targetPath, stagedPath)
+                                                       : MoveFileW(stagedPath, targetPath);
+    if (!moved) {
+      if (!replace && targetFile->exists()) {
+        DeleteFileW(stagedPath);
+        return false;
+      }
+      fail(__LINE__);
+    }
   } catch (const lang::DExceptionBase&) {
     DeleteFileW(stagedPath);
     throw;
   }
   const std::u16string folder = folderOf(targetFile->getPath());
   if (!FlushFolderBuffers(folder.c_str())) fail(__LINE__);
+  return true;
 }
 
 void StoreFiles::keepDamaged() const {
@@ -97,10 +107,16 @@ void StoreFiles::keepDamaged() const {
     done += got;
   }
   in->close();
-  writeDurably(m_store + u".damaged", bytes);
+  // Each damage keeps its own copy: NAME.damaged, then NAME.damaged.2, NAME.damaged.3, ...
+  std::u16string copy;
+  for (uint64_t number = 1;; ++number) {
+    copy = std::u16string(m_name->view()) + u".damaged" +
+           (number == 1 ? u"" : u"." + decimal(number));
+    const DPtr<DString> path = new DString((u"rms/" + copy).c_str());
+    if (!DPtr<DFile>(new DFile(path))->exists() && writeDurably(path, bytes, false)) break;
+  }
   lang::debugOutput(u"Record store \"" + std::u16string(m_name->view()) +
-                    u"\" is damaged and opens empty; its file is kept as \"" +
-                    std::u16string(m_name->view()) + u".damaged\"\r\n");
+                    u"\" is damaged; its file is kept as \"" + copy + u"\"\r\n");
 }
 
 void StoreFiles::removeStaleStaging() const {
@@ -121,7 +137,8 @@ void StoreFiles::removeStaleStaging() const {
 bool makeStoreFolder() {
   DPtr<DFile> folder = new DFile(u"rms");
   if (folder->exists()) return true;
-  if (!folder->mkdir()) return false;
+  // Another process may make it between the look and the mkdir: it is there either way.
+  if (!folder->mkdir()) return folder->exists();
   // A folder made and lost to a power cut would take the stores written into it along.
   const std::u16string programFolder = folderOf(folder->getPath());
   FlushFolderBuffers(programFolder.c_str());

@@ -16,14 +16,17 @@ class StoreFiles {
   lang::DPtr<lang::DString> storeFile() const { return m_store; }
   // Replaces the store's content; DIOException when it cannot, the old content then unchanged.
   void writeStore(const lang::DPtr<lang::DbyteArray>& image) const;
-  // Copies the store file as it stands to "rms/NAME.damaged", replacing an older copy.
+  // Copies the store file as it stands to "rms/NAME.damaged", or to "rms/NAME.damaged.N" with
+  // the first N from 2 not taken, so every earlier copy stays; DIOException when it cannot.
   void keepDamaged() const;
   // Removes the staging files left by processes that are no longer running.
   void removeStaleStaging() const;
 
  private:
-  void writeDurably(const lang::DPtr<lang::DString>& target,
-                    const lang::DPtr<lang::DbyteArray>& bytes) const;
+  // Puts `bytes` in place of `target` through a staging file; false, nothing changed, when
+  // `replace` is false and `target` exists. DIOException when it cannot.
+  bool writeDurably(const lang::DPtr<lang::DString>& target,
+                    const lang::DPtr<lang::DbyteArray>& bytes, bool replace) const;
 
   lang::DPtr<lang::DString> m_name;
   lang::DPtr<lang::DString> m_store;

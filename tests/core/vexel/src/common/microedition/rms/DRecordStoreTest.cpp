@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -13,6 +15,7 @@
 #include "common/microedition/rms/DRecordStore.h"
 #include "support/ByteArrays.h"
 #include "support/DebugCapture.h"
+#include "support/FailingStorage.h"
 #include "support/TempProgramFolder.h"
 #include "support/Thrown.h"
 
@@ -186,22 +189,29 @@ TEST_F(DRecordStoreTest, RecordIds) {
   EXPECT_EQ(folder.readFile("rms/ids"), be32(2) + be32(1) + "y" + be32(3) + "cde");
 }
 
-TEST_F(DRecordStoreTest, DamagedFilesOpenEmpty) {
+// A file the store would not have written is copied aside before anything can overwrite it, and
+// each damage keeps a copy of its own.
+TEST_F(DRecordStoreTest, FilesTheStoreDidNotWriteAreKeptAside) {
   const std::string good = be32(2) + be32(1) + "a" + be32(2) + "bc";
   struct Case {
     const char* what;
     std::string file;
     int32_t records;
-    bool kept;  // as "d.damaged"
+    bool kept;
   } cases[] = {
       {"empty", "", 0, false},
+      {"whole", good, 2, false},
       {"cut inside the count", good.substr(0, 3), 0, true},
       {"cut inside a record", good.substr(0, good.size() - 1), 0, true},
+      {"negative count", be32(0xFFFFFFFE), 0, true},
+      {"negative count and a record", be32(0xFFFFFFFE) + be32(4) + "NEMO", 0, true},
+      {"random bytes", std::string("\xd7\x1c\x9e\x02\x41\x00\x7f", 7), 0, true},
       {"negative length", be32(1) + be32(0xFFFFFFFF) + "abc", 0, true},
       {"length beyond the file", be32(1) + be32(0x7FFFFFFF) + "abc", 0, true},
-      {"trailing bytes", good + "junk", 2, false},
+      {"bytes after the last record", good + "junk", 2, true},
   };
   folder.writeFile("rms/d.damaged", "an older copy");
+  std::vector<std::string> copies = {"an older copy"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     folder.writeFile("rms/d", c.file);
@@ -210,13 +220,17 @@ TEST_F(DRecordStoreTest, DamagedFilesOpenEmpty) {
     EXPECT_EQ(store->getNumRecords(), c.records);
     EXPECT_EQ(folder.readFile("rms/d"), c.file);  // untouched until a close
     EXPECT_EQ(quiet.text().find(u"d.damaged") != std::u16string::npos, c.kept);
-    const std::string copy = folder.readFile("rms/d.damaged");
+    if (c.kept) copies.push_back(c.file);
     store->closeRecordStore();
-    if (c.kept) {
-      EXPECT_EQ(copy, c.file);
-      EXPECT_EQ(folder.readFile("rms/d.damaged"), c.file);  // the close leaves it alone
-    }
   }
+  std::vector<std::string> expected = {"d"};
+  for (size_t i = 0; i < copies.size(); ++i) {
+    const std::string name = i == 0 ? "d.damaged" : "d.damaged." + std::to_string(i + 1);
+    EXPECT_EQ(folder.readFile("rms/" + name), copies[i]) << name;
+    expected.push_back(name);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(filesIn(folder.path() / "rms"), expected);
   EXPECT_EQ(folder.readFile("rms/d"), good);  // rewritten without the trailing bytes
 }
 
@@ -240,6 +254,82 @@ TEST_F(DRecordStoreTest, FailedWriteKeepsTheOldFile) {
   store = DRecordStore::openRecordStore(u"CFG", false);
   EXPECT_EQ(store->getNumRecords(), 1);
   store->closeRecordStore();
+}
+
+// Storage that fails at any step of a save, once or from then on, with either error: the close
+// throws and the store file holds a complete save, the previous one unless the failure came
+// after the new one took its place.
+TEST_F(DRecordStoreTest, AFailureAtAnyStepOfASaveKeepsACompleteSave) {
+  using platform::FileWork;
+  const std::string old = be32(1) + be32(3) + "old";
+  const std::string saved = be32(1) + be32(3) + "new";
+  auto save = [&] {
+    DPtr<DRecordStore> store = DRecordStore::openRecordStore(u"CFG", false);
+    store->setRecord(1, bytesOf("new"), 0, 3);
+    store->closeRecordStore();
+  };
+  folder.writeFile("rms/CFG", old);
+  std::vector<FileWork> steps;
+  {
+    FailingStorage counting(0, 0);
+    save();
+    steps = counting.calls();
+  }
+  ASSERT_EQ(folder.readFile("rms/CFG"), saved);
+  std::vector<FileWork> failed;
+  for (int error : {EIO, ENOSPC})
+    for (bool persistent : {false, true})
+      for (size_t step = 1; step <= steps.size(); ++step) {
+        SCOPED_TRACE("error " + std::to_string(error) + (persistent ? " from" : " at") +
+                     " step " + std::to_string(step));
+        folder.writeFile("rms/CFG", old);
+        {
+          FailingStorage failing(static_cast<int>(step), error, persistent);
+          EXPECT_EQ(thrownBy(save).code, Code::RecordStore);
+        }
+        const bool replaced = std::find(steps.begin(), steps.begin() + step - 1, FileWork::Rename) !=
+                              steps.begin() + step - 1;
+        EXPECT_EQ(folder.readFile("rms/CFG"), replaced ? saved : old);
+        EXPECT_EQ(filesIn(folder.path() / "rms"), std::vector<std::string>{"CFG"});
+        failed.push_back(steps[step - 1]);
+      }
+  for (FileWork work : {FileWork::Create, FileWork::Write, FileWork::Rename, FileWork::Sync})
+    EXPECT_NE(std::find(failed.begin(), failed.end(), work), failed.end());
+}
+
+// A damaged file whose copy cannot be made is left as it is, and the store does not open, so no
+// close can overwrite it.
+TEST_F(DRecordStoreTest, ADamagedFileThatCannotBeCopiedStaysAndTheStoreDoesNotOpen) {
+  const std::string damaged = be32(0xFFFFFFFF) + "NEMO";
+  folder.writeFile("rms/d", damaged);
+  {
+    FailingStorage full(1, ENOSPC, true);
+    EXPECT_EQ(thrownBy([] { DRecordStore::openRecordStore(u"d", true); }).code, Code::RecordStore);
+  }
+  EXPECT_EQ(folder.readFile("rms/d"), damaged);
+  EXPECT_EQ(filesIn(folder.path() / "rms"), std::vector<std::string>{"d"});
+  // With room again, the copy is made and the store opens empty.
+  DRecordStore::openRecordStore(u"d", true)->closeRecordStore();
+  EXPECT_EQ(folder.readFile("rms/d.damaged"), damaged);
+}
+
+// Another process may make the folder "rms" between this one's look and its mkdir.
+TEST_F(DRecordStoreTest, AStoreFolderMadeMeanwhileIsUsed) {
+  static std::filesystem::path rms;
+  rms = folder.path() / "rms";
+  platform::setFileFault([](platform::FileWork work) {
+    if (work == platform::FileWork::MakeFolder) std::filesystem::create_directory(rms);
+    return 0;
+  });
+  DPtr<DRecordStore> store;
+  try {
+    store = DRecordStore::openRecordStore(u"s", true);
+  } catch (...) {
+  }
+  platform::setFileFault(nullptr);
+  ASSERT_TRUE(store);
+  store->closeRecordStore();
+  EXPECT_TRUE(exists("rms/s"));
 }
 
 TEST_F(DRecordStoreTest, DroppedStores) {
