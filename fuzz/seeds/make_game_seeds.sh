@@ -1,21 +1,20 @@
 #!/usr/bin/env bash
 # Makes the seed inputs of the game data fuzz targets from the entries of a generated "game.dat":
-# its level packs, its text tables (language, options, help and resolution tables, each in the
-# three line modes, and one table with an include) and the image-pack descriptors of two screen
-# families. Run after the data set is built:
+# its level packs, its bitmap-font metrics, its text tables (language, options, help and
+# resolution tables, each in the three line modes, and one table with an include) and the
+# image-pack descriptors of two screen families. Run after the data set is built:
 #   fuzz/seeds/make_game_seeds.sh build/<folder>/projects/zelvar/game.dat
 set -euo pipefail
 seeds="$(cd "$(dirname "$0")" && pwd)"
 archive="${1:?usage: $0 path/to/game.dat}"
 python3 - "$archive" "$seeds" <<'PY'
-import os, shutil, sys, zipfile
+import os, sys, zipfile
 archive, seeds = sys.argv[1], sys.argv[2]
 data = zipfile.ZipFile(archive)
 
 def folder(target):
     path = os.path.join(seeds, target)
-    shutil.rmtree(path, ignore_errors=True)
-    os.makedirs(path)
+    os.makedirs(path, exist_ok=True)
     return path
 
 def flat(name):
@@ -36,6 +35,11 @@ for name in texts:
             bytes([mode]) + data.read(name))
 open(os.path.join(tables, "include"), "wb").write(
     b"\x00K=1\n#INCLUDE inc.txt\nLANG=x\n@@\nLANG=English;Deutsch\nID=en;de\n")
+
+fonts = folder("game_font_metrics_fuzzer")
+for name in data.namelist():
+    if os.path.basename(name).startswith("font_") and name.endswith(".dat"):
+        open(os.path.join(fonts, flat(name)), "wb").write(data.read(name))
 
 packs = folder("game_image_pack_fuzzer")
 for name in data.namelist():

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Makes the seed inputs of the fuzz targets, one folder per target, from real formats: zips by
 # Info-ZIP's zip (stored, deflated, data descriptors, Zip64 local headers from a pipe), the 7z
-# and image fixtures of the tests, WAV files by sox (PCM and IMA ADPCM; apt-get install sox zip),
-# a small MOD, text tables with includes and HTTP replies. Run once; the seeds are committed and
-# tools/fuzz.sh starts every target from its folder.
+# and image fixtures of the tests, WAV files by sox (PCM, IMA and MS ADPCM; apt-get install sox
+# zip), a small MOD, text tables with includes, store files and HTTP replies. Run once; the seeds are committed and
+# tools/fuzz.sh starts every target from its folder. Seeds added by `tools/fuzz.sh merge` stay.
 set -euo pipefail
 seeds="$(cd "$(dirname "$0")" && pwd)"
 root="$seeds/../.."
@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 archive="$seeds/runtime_archive_fuzzer"
-rm -rf "$archive" && mkdir -p "$archive"
+mkdir -p "$archive"
 printf 'hello\n' > readme.txt
 for i in $(seq 0 99); do printf 'row %03d of the level\n' "$i"; done > level.txt
 zip -q -0 "$archive/stored.zip" readme.txt level.txt
@@ -24,21 +24,23 @@ cat level.txt | zip -q - - | cat > "$archive/zip64-descriptor.zip"
 cp "$root/tests/core/vexel/src/common/io/fixtures/entries.7z" "$archive/entries.7z"
 
 image="$seeds/graphics_image_fuzzer"
-rm -rf "$image" && mkdir -p "$image"
+mkdir -p "$image"
 for f in rgb.png palette4.png interlaced.png grey-trns.png grey.jpg photo.jpg animated.gif \
          interlaced-rows.gif dispose2.gif; do
   cp "$images/$f" "$image/$f"
 done
 
 wav="$seeds/sound_wav_fuzzer"
-rm -rf "$wav" && mkdir -p "$wav"
+mkdir -p "$wav"
 sox -n -r 8000 -b 8 -c 1 "$wav/pcm8-mono.wav" synth 0.02 sine 440
 sox -n -r 11025 -b 16 -c 2 "$wav/pcm16-stereo.wav" synth 0.02 sine 440
 sox -n -r 8000 -c 1 -e ima-adpcm "$wav/adpcm-mono.wav" synth 0.05 sine 440
+sox -n -r 8000 -c 1 -e ms-adpcm "$wav/msadpcm-mono.wav" synth 0.05 sine 440
+sox -n -r 11025 -c 2 -e ms-adpcm "$wav/msadpcm-stereo.wav" synth 0.05 sine 440 sine 660
 
 # A 4-channel ProTracker module: one sample, one pattern of a few notes and effects.
 mod="$seeds/sound_mod_fuzzer"
-rm -rf "$mod" && mkdir -p "$mod"
+mkdir -p "$mod"
 python3 - "$mod/four-channels.mod" <<'PY'
 import math, struct, sys
 sample = bytes((int(40 * math.sin(i / 4)) & 0xFF) for i in range(256))
@@ -55,14 +57,27 @@ open(sys.argv[1], "wb").write(head + bytes(pattern) + sample)
 PY
 
 text="$seeds/runtime_text_table_fuzzer"
-rm -rf "$text" && mkdir -p "$text"
+mkdir -p "$text"
 printf '// options\nNAME=Level one\nCOUNT=3\nLIST=a,b,c\n#INCLUDE more.txt\n' > "$text/entries.txt"
 printf 'TITLE=#INCLUDE_TXT title.txt\n#INCLUDE_JAVAUTF names.txt\nK=1\n' > "$text/includes.txt"
 printf '\xef\xbb\xbfK=caf\xc3\xa9\r\nK2=\xe2\x82\xac 5\r\n' > "$text/utf8.txt"
 printf '\0\0\0\2\0\0\0\3abc\0\0\0\0' > "$text/record-store"
 
+# Store files as the game writes them: a high-score table of two entries, and keys of two
+# columns for six actions.
+stores="$seeds/game_store_records_fuzzer"
+mkdir -p "$stores"
+python3 - "$stores" <<'PY'
+import struct, sys
+def store(records):
+    return struct.pack(">i", len(records)) + b"".join(struct.pack(">i", len(r)) + r for r in records)
+table = b"\x02" + b"\x00\x04ZEUS" + struct.pack(">i", 5000) + b"\x00\x02AB" + struct.pack(">i", 4000)
+open(sys.argv[1] + "/high-scores", "wb").write(store([table]))
+open(sys.argv[1] + "/keys", "wb").write(store([struct.pack(">ii", 48 + k, -k) for k in range(1, 7)]))
+PY
+
 http="$seeds/http_response_fuzzer"
-rm -rf "$http" && mkdir -p "$http"
+mkdir -p "$http"
 # The first byte chooses how the reply is cut into pieces (see the target).
 printf '\0HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Type: text/plain\r\n\r\nhello' \
   > "$http/length.txt"
@@ -71,5 +86,5 @@ printf '\2\7\41HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r
 printf '\0HTTP/1.0 404 Not Found\r\nConnection: close\r\n\r\nmissing' > "$http/close.txt"
 
 utf8="$seeds/runtime_utf8_fuzzer"
-rm -rf "$utf8" && mkdir -p "$utf8"
+mkdir -p "$utf8"
 printf 'plain caf\xc3\xa9 \xe2\x82\xac \xc0\x80 \xed\xa0\x80\xed\xb0\x80' > "$utf8/modified.txt"
