@@ -13,7 +13,7 @@
 #include "zelvar/application/Game.h"
 #include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/CustomControls.h"
-#include "zelvar/menus/QuietClose.h"
+#include "zelvar/menus/StoreClose.h"
 
 namespace zelvar {
 
@@ -202,7 +202,7 @@ void Game::loadSettings() {
   } catch (const DExceptionBase&) {
     applyDefaults(optionsRead);
   }
-  closeQuietly(store);
+  closeStore(store);
   // Continue starts before the first locked level, so the first must never be locked.
   unlockFirstLevels();
   ScreenCanvas::s_canvas->selectKeySet(kDefaultKeySet);
@@ -223,8 +223,9 @@ void Game::saveSettings() {
     else
       store->setRecord(kRecordId, record, 0, record->length);
   } catch (const DExceptionBase&) {
+    tellStoresUnsaved();
   }
-  closeQuietly(store);
+  closeStore(store);
 }
 
 }  // namespace zelvar

@@ -13,7 +13,7 @@
 #include "win/lang/DSystem.h"
 #include "win/microedition/lcdui/DCanvas.h"
 #include "zelvar/application/Game.h"
-#include "zelvar/menus/QuietClose.h"
+#include "zelvar/menus/StoreClose.h"
 #include "zelvar/menus/ScreenFrame.h"
 #include "zelvar/menus/TextPage.h"
 
@@ -111,8 +111,9 @@ void CustomControls::saveKeys() {
       ++record;
     }
   } catch (const DExceptionBase&) {
+    tellStoresUnsaved();
   }
-  closeQuietly(store);
+  closeStore(store);
 }
 
 void CustomControls::readStoredKeys() {
@@ -140,7 +141,7 @@ void CustomControls::readStoredKeys() {
   } catch (const DExceptionBase&) {
     resetToDefaults();
   }
-  closeQuietly(store);
+  closeStore(store);
 }
 
 DPtr<DintArray2d> CustomControls::loadKeys() {

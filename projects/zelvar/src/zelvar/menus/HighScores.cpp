@@ -9,7 +9,7 @@
 #include "win/lang/DSystem.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/menus/PageStatics.h"
-#include "zelvar/menus/QuietClose.h"
+#include "zelvar/menus/StoreClose.h"
 #include "zelvar/menus/ScreenFrame.h"
 #include "zelvar/menus/TextPage.h"
 
@@ -66,7 +66,7 @@ bool readHighScoreStore() {
     }
   } catch (const DExceptionBase&) {
   }
-  closeQuietly(store);
+  closeStore(store);
   return complete;
 }
 
@@ -95,8 +95,9 @@ void saveHighScores() {
       store->setRecord(kRecordId, record, 0, record->length);
     out->close();
   } catch (const DExceptionBase&) {
+    tellStoresUnsaved();
   }
-  closeQuietly(store);
+  closeStore(store);
 }
 
 bool isHighScore(int32_t score) {

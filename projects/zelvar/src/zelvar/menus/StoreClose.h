@@ -1,18 +1,20 @@
 #pragma once
-// The menu screens' stores are opened and closed around each read or write; a failure to close
-// is dropped like every other store failure, and the data in memory stays as it is.
-#include "common/lang/DExceptionBase.h"
+// The game's stores are opened and closed around each read or write, and every close writes its
+// store. A store that cannot be read leaves the data in memory as it is; one that cannot be
+// written is told to the user, once per run, and play goes on with what is in memory.
 #include "common/microedition/rms/DRecordStore.h"
 
 namespace zelvar {
 
-// Ends one use of `store`, if it was opened.
-inline void closeQuietly(const tqm::lang::DPtr<tqm::rms::DRecordStore>& store) {
-  if (!store) return;
-  try {
-    store->closeRecordStore();
-  } catch (const tqm::lang::DExceptionBase&) {
-  }
-}
+struct UnsavedStores {
+  // Whether the user was told that settings and scores cannot be saved.
+  static inline bool s_told = false;
+};
+
+// Tells the user, unless told already, that settings and scores cannot be saved.
+void tellStoresUnsaved();
+
+// Ends one use of `store`, if it was opened; a failed write is told as above.
+void closeStore(const tqm::lang::DPtr<tqm::rms::DRecordStore>& store);
 
 }  // namespace zelvar

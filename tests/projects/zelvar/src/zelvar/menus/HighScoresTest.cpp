@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/microedition/rms/DRecordStore.h"
+#include "platform/notices.h"
 #include "projects/zelvar/src/zelvar/menus/PageFixture.h"
+#include "support/FailingStorage.h"
 
 namespace zelvar::test {
 namespace {
@@ -118,6 +121,23 @@ TEST_F(HighScoresTest, DamagedRecordsGiveTheDefaultTable) {
     EXPECT_EQ(table(), kDefaults) << record.size();
     EXPECT_FALSE(isHighScore(499));
   }
+}
+
+// Storage that cannot be written: the user is told once that nothing is saved, play goes on with
+// the table in memory, and the stored file stays as it was.
+TEST_F(HighScoresTest, AStoreThatCannotBeWrittenIsToldOnceAndLeftAsItWas) {
+  storeRecord(threeEntries());
+  const std::string before = folder.readFile("rms/hs");
+  platform::clearNotices();
+  for (int error : {ENOSPC, EROFS}) {
+    FailingStorage failing(1, error, true);
+    addHighScore(u"NEW", 4500);
+    EXPECT_EQ(table(), (Table{{u"ZEUS", 5000}, {u"NEW", 4500}, {u"AB", 4000}}));
+    saveHighScores();
+  }
+  EXPECT_EQ(folder.readFile("rms/hs"), before);
+  ASSERT_EQ(platform::messageBoxes().size(), 1u);
+  EXPECT_NE(platform::messageBoxes()[0].text.find(u"cannot be saved"), std::u16string::npos);
 }
 
 TEST_F(HighScoresTest, ThePageListsRankPointNameWithTheScoresAsSecondColumn) {
