@@ -63,12 +63,13 @@ int32_t initSoundSystem() {
   const bool ready = request.openAt(frequency, stereo) || request.openAtFallbackRates(true) ||
                      request.openAtFallbackRates(false);
   shutdownAtExit();
+  // Also without a device: the volumes read back then are what the player's settings keep.
+  setMusicVolume(kStartVolume);
+  setSfxVolume(kStartVolume);
   if (!ready) {
     g_initFailed = true;
     return 0;
   }
-  setMusicVolume(kStartVolume);
-  setSfxVolume(kStartVolume);
   // The mixer's counts, not the properties: it clamps them, and every channel number it hands
   // out must have a slot.
   resetChannelTable(

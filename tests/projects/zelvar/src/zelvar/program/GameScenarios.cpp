@@ -295,4 +295,16 @@ void addSecondGame(Script& script, RunFacts& facts) {
   addExit(script);
 }
 
+void addSoundOnAndExit(Script& script, RunFacts& facts) {
+  using namespace zelvar;
+  script
+      .then(pressUntil("sound asked", kKeyFire, [] { return appState() == STATE_CONFIRM_SOUND; }))
+      .then(pressUntil("sound on", kKeyFire, [] { return appState() == STATE_MAIN_MENU; }))
+      .then(note("volumes", [&facts] {
+        facts.add("effectsVolume", std::to_string(Game::s_soundManager->getSoundVolume()));
+        facts.add("musicVolume", std::to_string(Game::s_soundManager->getMusicVolume()));
+      }));
+  addExit(script);
+}
+
 }  // namespace game_test

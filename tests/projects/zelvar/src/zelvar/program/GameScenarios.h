@@ -22,5 +22,8 @@ int32_t visibleMainMenuItem(int32_t command);
 // prefix is not empty.
 void addFirstGame(Script& script, RunFacts& facts, const std::string& framesPrefix);
 void addSecondGame(Script& script, RunFacts& facts);
+// A first or a later start through the sound prompt, answered "yes", to the main menu and the
+// exit; notes the effects and music volumes the game then holds.
+void addSoundOnAndExit(Script& script, RunFacts& facts);
 
 }  // namespace game_test
