@@ -11,7 +11,6 @@ class DisplayDeviceScope {
   explicit DisplayDeviceScope(const DeviceProfile& profile) : m_previous(currentDevice()) {
     setCurrentDevice(profile);
     platform::useHeadlessBackend();
-    platform::setDebugEcho(false);
   }
   ~DisplayDeviceScope() {
     setCurrentDevice(m_previous);

@@ -30,11 +30,11 @@ struct DeviceProfile {
 
 inline constexpr const char* kDeviceVariable = "VEXEL_DEVICE";
 
-// The named presets: "pocketpc" (the default), "pocketpc-vga" and "smartphone" (no touch
-// screen); nothing for another name.
+// The named presets, in any case: "pocketpc" (the default), "pocketpc-vga" and "smartphone"
+// (no touch screen); nothing for another name.
 std::optional<DeviceProfile> devicePreset(std::string_view name);
 
 // Chosen on first use from VEXEL_DEVICE; an unknown name falls back to the default with a
-// warning. Set profiles before other threads start reading them.
+// warning that lists the names. Set profiles before other threads start reading them.
 const DeviceProfile& currentDevice();
 void setCurrentDevice(const DeviceProfile& profile);

@@ -1,9 +1,11 @@
 #pragma once
 // What a program tells the user or the debugger, and how it ends itself. Message boxes and
-// debug lines are recorded, never shown in a way that blocks; ending the process goes through a
-// replaceable hook so that tests survive it.
+// debug lines are recorded; ending the process goes through a replaceable hook so that tests
+// survive it.
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/window.h"
@@ -12,7 +14,7 @@ inline constexpr UINT MB_OK = 0x0;
 inline constexpr UINT MB_ICONSTOP = 0x10;
 inline constexpr int IDOK = 1;
 
-// Answers IDOK at once.
+// Shown by the backend that has a screen, which waits for the user to close it; answers IDOK.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 void OutputDebugStringW(LPCWSTR text);
 HANDLE GetCurrentProcess();
@@ -27,10 +29,20 @@ struct MessageBoxRecord {
 };
 
 const std::vector<MessageBoxRecord>& messageBoxes();
-// Debug output since the last clear; also echoed to standard error unless silenced.
+// Debug output since the last clear.
 const std::u16string& debugOutput();
 void clearNotices();
-void setDebugEcho(bool on);
+
+// Names the variable that asks for debug output on standard error: any value but "" and "0".
+inline constexpr const char* kDebugLogVariable = "VEXEL_DEBUGLOG";
+// Debug output goes to a debugger on the device, which a desktop user does not have: it reaches
+// standard error only when asked, and the host's log when one is kept. Not recorded.
+void writeDebugText(std::u16string_view text);
+// Overrides the environment's answer for standard error; none: the environment's again.
+void setDebugEcho(std::optional<bool> on);
+// The host's log of debug output; an empty one ends it.
+using DebugLog = std::function<void(std::u16string_view text)>;
+void setDebugLog(DebugLog log);
 
 // Called by TerminateProcess of the current process; the default ends the process at once.
 using TerminateHook = std::function<void(UINT exitCode)>;

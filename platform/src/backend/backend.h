@@ -2,6 +2,9 @@
 // What the window system needs from whatever stands for the device's screen and buttons.
 #include <cstdint>
 #include <optional>
+#include <string_view>
+
+#include "platform/wintypes.h"
 
 namespace platform {
 
@@ -19,6 +22,9 @@ class Backend {
   virtual bool sharesDesktop() const { return false; }
   // Puts the program's window above the others on the desktop.
   virtual void raiseWindow() {}
+  // A message box for the user (MessageBoxW); nobody sees one without a screen.
+  virtual void showMessage(std::u16string_view /*text*/, std::u16string_view /*caption*/,
+                           UINT /*type*/) {}
 };
 
 // Named apart from the sound output's currentBackend, which shares this namespace.

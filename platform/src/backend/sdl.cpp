@@ -13,6 +13,7 @@
 #include "platform/time.h"
 #include "platform/window.h"
 #include "sdl_keys.h"
+#include "sdl_message.h"
 #include "sdl_stylus.h"
 #include "sdl_window_loss.h"
 
@@ -139,6 +140,10 @@ class SdlWindowBackend : public Backend {
   void raiseWindow() override {
     SDL_RestoreWindow(m_window);
     SDL_RaiseWindow(m_window);
+  }
+
+  void showMessage(std::u16string_view text, std::u16string_view caption, UINT type) override {
+    showSdlMessage(m_window, text, caption, type);
   }
 
  private:

@@ -1,5 +1,7 @@
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/device.h"
 
@@ -22,11 +24,14 @@ DeviceProfile pocketPcVga() {
   return device;
 }
 
+constexpr const char* kPresetNames = "pocketpc, pocketpc-vga, smartphone";
+
 DeviceProfile profileFromEnvironment() {
   const char* name = std::getenv(kDeviceVariable);
   if (!name || !*name) return DeviceProfile();
   if (std::optional<DeviceProfile> preset = devicePreset(name)) return *preset;
-  std::fprintf(stderr, "%s=%s names no device; using \"pocketpc\"\n", kDeviceVariable, name);
+  std::fprintf(stderr, "%s=%s names no device (the devices: %s); using \"pocketpc\"\n",
+               kDeviceVariable, name, kPresetNames);
   return DeviceProfile();
 }
 
@@ -37,7 +42,9 @@ DeviceProfile& installedDevice() {
 
 }  // namespace
 
-std::optional<DeviceProfile> devicePreset(std::string_view name) {
+std::optional<DeviceProfile> devicePreset(std::string_view given) {
+  std::string name(given);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (name == "pocketpc") return DeviceProfile();
   if (name == "pocketpc-vga") return pocketPcVga();
   if (name == "smartphone") return smartphone();

@@ -2,7 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
 
+#include "../backend/backend.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -12,7 +16,9 @@ namespace {
 struct Notices {
   std::vector<MessageBoxRecord> boxes;
   std::u16string debug;
-  bool echo = true;
+  std::optional<bool> echo;
+  std::mutex logMutex;
+  DebugLog log;
   TerminateHook terminate = [](UINT exitCode) { std::_Exit(static_cast<int>(exitCode)); };
 };
 
@@ -22,6 +28,25 @@ Notices& notices() {
 }
 
 const HANDLE kCurrentProcess = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+
+bool echoAsked() {
+  if (notices().echo) return *notices().echo;
+  const char* value = std::getenv(kDebugLogVariable);
+  return value && *value && std::strcmp(value, "0") != 0;
+}
+
+// Text written while the log writes (its own failures) is not logged again.
+void writeToLog(std::u16string_view text) {
+  thread_local bool writing = false;
+  if (writing) return;
+  std::lock_guard guard(notices().logMutex);
+  if (!notices().log) return;
+  struct Writing {
+    Writing() { writing = true; }
+    ~Writing() { writing = false; }
+  } scope;
+  notices().log(text);
+}
 
 }  // namespace
 
@@ -33,7 +58,17 @@ void clearNotices() {
   notices().debug.clear();
 }
 
-void setDebugEcho(bool on) { notices().echo = on; }
+void writeDebugText(std::u16string_view text) {
+  if (echoAsked()) std::fputs(text::toUtf8(text).c_str(), stderr);
+  writeToLog(text);
+}
+
+void setDebugEcho(std::optional<bool> on) { notices().echo = on; }
+
+void setDebugLog(DebugLog log) {
+  std::lock_guard guard(notices().logMutex);
+  notices().log = std::move(log);
+}
 
 TerminateHook setTerminateHook(TerminateHook hook) {
   TerminateHook previous = std::move(notices().terminate);
@@ -45,13 +80,15 @@ TerminateHook setTerminateHook(TerminateHook hook) {
 
 int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
   platform::notices().boxes.push_back({text ? text : u"", caption ? caption : u"", type});
+  const platform::MessageBoxRecord& box = platform::notices().boxes.back();
+  platform::currentScreenBackend().showMessage(box.text, box.caption, type);
   return IDOK;
 }
 
 void OutputDebugStringW(LPCWSTR text) {
   if (!text) return;
   platform::notices().debug += text;
-  if (platform::notices().echo) std::fputs(platform::text::toUtf8(text).c_str(), stderr);
+  platform::writeDebugText(text);
 }
 
 HANDLE GetCurrentProcess() { return platform::kCurrentProcess; }

@@ -40,6 +40,8 @@ void waitSince(int64_t start, int64_t milliseconds) {
 
 bool isRuntimeFailure(const DExceptionBase& e) { return e.matches(lang::DExceptionCode::Any); }
 
+void tellPlayerOfFailure(const char16_t* text) { MessageBoxW(nullptr, text, u"Error!", MB_ICONSTOP); }
+
 DPtr<DString> withoutLeadingSlash(DPtr<DString> name) {
   return name->startsWith(u"/") ? name->substring(1) : name;
 }
@@ -157,6 +159,7 @@ void GameLib::startApp() {
     D7zipInputStream::openArchive(u"game.dat", u"");
   } catch (const DExceptionBase& e) {
     if (!isRuntimeFailure(e)) throw;
+    tellPlayerOfFailure(u"The game data \"game.dat\" is missing or cannot be read.");
     notifyDestroyed();
     return;
   }
@@ -173,7 +176,7 @@ void GameLib::endOnDamagedData() {
   DPtr<DString> text = u"The game data \"game.dat\" is damaged";
   if (s_damagedEntry) text = text + u": \"" + s_damagedEntry + u"\" cannot be read";
   text = text + u".";
-  MessageBoxW(nullptr, text->text(), u"Error!", MB_ICONSTOP);
+  tellPlayerOfFailure(text->text());
   // Dropped without its release: a game that loaded only in part would store its defaults over
   // the player's settings.
   s_currentGame = nullptr;
@@ -269,11 +272,22 @@ void GameLib::step() {
   if (lag >= 0) {
     s_stepClock += s_stepInterval;
     ScreenCanvas::processNextKey();
+    runStep();
+  }
+  s_lastStepDuration = now() - start;
+}
+
+void GameLib::runStep() {
+  // Data that fails during play (a picture loaded for a level) ends the game as at start-up.
+  s_damagedEntry = nullptr;
+  try {
     // A screen may replace itself during its tick; it lives until the tick returns.
     if (DPtr<GameScreen> current = s_currentGame) current->tick();
     if (s_lastStepDuration < s_stepInterval + (s_stepInterval >> 2)) repaintNow();
+  } catch (const DExceptionBase& e) {
+    if (!isRuntimeFailure(e)) throw;
+    endOnDamagedData();
   }
-  s_lastStepDuration = now() - start;
 }
 
 void GameLib::stepUnsupported() {

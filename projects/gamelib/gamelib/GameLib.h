@@ -55,7 +55,8 @@ class GameLib : public microedition::midlet::DMIDlet {
   // Interrupts the current screen and queues a press and release of the back key (-4).
   void pauseApp() override;
   void startApp() override;
-  // At most one fixed step per call, painted unless the previous call was slow.
+  // At most one fixed step per call, painted unless the previous call was slow. A step that
+  // fails ends the application as a failed start-up does.
   void step() override;
   DPtr<DString> getAppProperty(DPtr<DString> key) override;
 
@@ -116,6 +117,8 @@ class GameLib : public microedition::midlet::DMIDlet {
   // Tells the player which entry of "game.dat" the game cannot use (MessageBoxW) and ends the
   // application; the current screen is dropped unreleased.
   static void endOnDamagedData();
+  // The due step's tick and paint.
+  void runStep();
   void stepUnsupported();
   static void readOptions();
   // A resolution file without a search path is damaged.

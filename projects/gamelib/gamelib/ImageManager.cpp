@@ -25,18 +25,18 @@ bool liesInside(const GameImage& frame, DImage& image) {
 
 }  // namespace
 
-ImageManager::ImageManager(DPtr<DString> packName) : m_frames(new util::DHashtable(11, 75)) {
-  DPtr<DString> descriptor = packName + u".txt";
-  DPtr<io::DInputStream> stream = GameLib::loadResource(descriptor);
+ImageManager::ImageManager(DPtr<DString> packName)
+    : m_descriptor(packName + u".txt"), m_frames(new util::DHashtable(11, 75)) {
+  DPtr<io::DInputStream> stream = GameLib::loadResource(m_descriptor);
   if (!stream) {
-    GameLib::noteDamagedEntry(GameLib::resourceEntry(descriptor));
+    GameLib::noteDamagedEntry(GameLib::resourceEntry(m_descriptor));
     lang::throwNullPointer(nullptr, u"DInputStream", kSource, __LINE__);
   }
   try {
     readFrames(new io::DDataInputStream(std::move(stream)));
   } catch (const lang::DExceptionBase& e) {
     if (e.matches(lang::DExceptionCode::Any))
-      GameLib::noteDamagedEntry(GameLib::resourceEntry(descriptor));
+      GameLib::noteDamagedEntry(GameLib::resourceEntry(m_descriptor));
     throw;
   }
   m_image = GameLib::loadImage(packName);

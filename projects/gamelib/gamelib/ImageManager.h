@@ -38,10 +38,13 @@ class ImageManager : public lang::DObject {
 
   // What the frames draw from.
   const DPtr<DImage>& packImage() const { return m_image; }
+  // The descriptor's name, to name it when a frame the game needs is not in it.
+  const DPtr<DString>& descriptor() const { return m_descriptor; }
 
  private:
   void readFrames(DPtr<io::DDataInputStream> in);
 
+  DPtr<DString> m_descriptor;
   DPtr<util::DHashtable> m_frames;  // name -> DintArray {x, y, w, h}
   DPtr<DImage> m_image;
 };

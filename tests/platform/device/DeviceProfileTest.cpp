@@ -17,7 +17,12 @@ TEST(DeviceProfile, Presets) {
   EXPECT_TRUE(smartphone->registry.empty());
   EXPECT_EQ(smartphone->libraries.count(u"touch.dll"), 0u);
 
-  EXPECT_FALSE(devicePreset("PocketPC"));
+  // Names in any case; nothing else.
+  ASSERT_TRUE(devicePreset("PocketPC-VGA"));
+  EXPECT_EQ(devicePreset("PocketPC-VGA")->screenWidth, 480);
+  ASSERT_TRUE(devicePreset("SMARTPHONE"));
+  EXPECT_EQ(devicePreset("SMARTPHONE")->platformType, u"SmartPhone");
+  EXPECT_FALSE(devicePreset("pocket"));
   EXPECT_FALSE(devicePreset(""));
 }
 

@@ -1,9 +1,15 @@
 #include "win/HostLog.h"
 
+#include <algorithm>
+#include <string>
+
 #include "common/io/DFilterOutputStream.h"
+#include "common/lang/DExceptionBase.h"
 #include "common/lang/DGlobals.h"
 #include "common/lang/DString.h"
 #include "platform/files.h"
+#include "platform/notices.h"
+#include "platform/text.h"
 #include "win/io/DFileOutputStream.h"
 #include "win/lang/DSystem.h"
 
@@ -36,6 +42,18 @@ DPtr<DOutputStream> logFile(const char16_t* name) {
   return file;
 }
 
+// The device's debugger is not at hand: its output goes to the output log. A line the log
+// cannot take is dropped.
+void logDebugText(std::u16string_view text) {
+  const std::string utf8 = platform::text::toUtf8(text);
+  DPtr<lang::DbyteArray> bytes = new lang::DbyteArray(static_cast<int32_t>(utf8.size()));
+  std::copy(utf8.begin(), utf8.end(), bytes->data);
+  try {
+    if (DPtr<DOutputStream> out = s_output.ptr()) out->write(bytes);
+  } catch (const lang::DExceptionBase&) {
+  }
+}
+
 }  // namespace
 
 int32_t& hostLogLevel() {
@@ -47,9 +65,11 @@ void openLogStreams() {
   const bool on = loggingSwitchedOn();
   s_output = new DFilterOutputStream(on ? logFile(u"/doutput.txt") : nullptr);
   s_error = new DFilterOutputStream(on ? logFile(u"/derror.txt") : nullptr);
+  if (on) platform::setDebugLog(logDebugText);
 }
 
 void releaseLogStreams() {
+  platform::setDebugLog(nullptr);
   s_output.release();
   s_error.release();
 }

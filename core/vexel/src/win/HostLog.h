@@ -1,7 +1,7 @@
 #pragma once
 // The host's logging: the log level from "engine.ini", and the output and error streams, which
 // write to "/doutput.txt" and "/derror.txt" when the file "\uselog.txt" is in the program's
-// folder and swallow everything otherwise.
+// folder and swallow everything otherwise. The debug output joins the output log then.
 #include <cstdint>
 
 #include "common/io/DOutputStream.h"

@@ -1,22 +1,13 @@
 #include "common/lang/DDebug.h"
 
-#include <cstdio>
-#include <string>
-
-#include "common/lang/PlatformText.h"
+#include "platform/notices.h"
 
 namespace tqm::lang {
 
 namespace {
 
-void writeToStandardError(std::u16string_view text) {
-  const std::string utf8 =
-      detail::toMultibyte(text).value_or("(debug text with a broken surrogate)\n");
-  std::fwrite(utf8.data(), 1, utf8.size(), stderr);
-}
-
 DebugSink& currentSink() {
-  static DebugSink sink = writeToStandardError;
+  static DebugSink sink = platform::writeDebugText;
   return sink;
 }
 
@@ -26,7 +17,7 @@ void debugOutput(std::u16string_view text) { currentSink()(text); }
 
 DebugSink setDebugSink(DebugSink sink) {
   DebugSink previous = std::move(currentSink());
-  currentSink() = sink ? std::move(sink) : DebugSink(writeToStandardError);
+  currentSink() = sink ? std::move(sink) : DebugSink(platform::writeDebugText);
   return previous;
 }
 

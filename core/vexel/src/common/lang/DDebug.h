@@ -1,6 +1,7 @@
 #pragma once
 // The debug output: every exception writes one line here. The sink is replaceable so that tests
-// can capture or silence it; by default it writes UTF-8 to standard error.
+// can capture or silence it; by default it is the platform's debug output, which reaches
+// standard error only when asked.
 #include <functional>
 #include <string_view>
 

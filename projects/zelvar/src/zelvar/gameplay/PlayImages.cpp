@@ -34,19 +34,21 @@ constexpr const char16_t* kBonusIcons[kBonusIconCount] = {
 constexpr const char16_t* kTouchImages[kTouchButtonCount] = {u"but_launch", u"but_pause",
                                                              u"but_radio_l", u"but_radio_r"};
 
-[[noreturn]] void missing(const char16_t* name, int32_t minimum) {
+// The pack's descriptor is what lacks the frames.
+[[noreturn]] void missing(const ImageManager& pack, const char16_t* name, int32_t minimum) {
+  GameLib::noteDamagedEntry(GameLib::resourceEntry(pack.descriptor()));
   throw DExceptionBase(IllegalState, u"game pack: \"%s\" needs %d frame(s)", name, minimum);
 }
 
 DPtr<GameImage> fetchFrame(const char16_t* name) {
   DPtr<GameImage> frame = Game::s_gamePack->getImage(name);
-  if (!frame) missing(name, 1);
+  if (!frame) missing(*Game::s_gamePack, name, 1);
   return frame;
 }
 
 DPtr<FrameSet> fetchSet(SetName set) {
   DPtr<FrameSet> frames = Game::s_gamePack->getImages(set.name);
-  if (!frames || frames->length < set.minimum) missing(set.name, set.minimum);
+  if (!frames || frames->length < set.minimum) missing(*Game::s_gamePack, set.name, set.minimum);
   return frames;
 }
 
@@ -125,7 +127,7 @@ int32_t capsuleClassOf(std::u16string_view iconName) {
 
 void loadBonusImage(DPtr<ImageManager> pack, int32_t kind, const char16_t* name) {
   DPtr<GameImage> icon = pack->getImage(name);
-  if (!icon) missing(name, 1);
+  if (!icon) missing(*pack, name, 1);
   Game::s_bonusImages[kind] = icon;
   Game::s_bonusClasses[kind] = capsuleClassOf(name);
 }

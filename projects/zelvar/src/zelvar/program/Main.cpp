@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/notices.h"
 #include "win/WinMain.h"
 #include "zelvar/program/ProgramResources.h"
 
@@ -28,5 +29,6 @@ int main(int argc, char** argv) {
   zelvar::installProgramResources();
   std::u16string line = commandLineOf(argc, argv);
   WinMain(nullptr, nullptr, line.data(), 1);
-  return 0;
+  // Every message box of this program reports the failure that ended it.
+  return platform::messageBoxes().empty() ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "raster/RasterLibrary.h"
 #include "support/Thrown.h"
 #include "win/AllocError.h"
+#include "win/DebugPrintf.h"
 #include "win/GameEngine.h"
 
 namespace {
@@ -105,6 +106,7 @@ TEST(GameEngineFailureTest, ExceptionsLeavingTheLoopEndTheRunWithTheEngineDestro
   }
 }
 
+// The output log also takes the debug output: an exception's line, the host's print routine.
 TEST(GameEngineFailureTest, LogFilesAreMadeOnlyWhenAskedFor) {
   for (bool asked : {false, true}) {
     SCOPED_TRACE(asked ? "asked" : "not asked");
@@ -112,12 +114,23 @@ TEST(GameEngineFailureTest, LogFilesAreMadeOnlyWhenAskedFor) {
     if (asked) host.folder.writeFile("uselog.txt", "");
     host.folder.writeFile("doutput.txt", "old log");
     testApplication().onStart = [](RecordingApp& app) {
+      // The runtime's debug output as the program has it, not the scope's capture.
+      tqm::lang::DebugSink captured = tqm::lang::setDebugSink(nullptr);
+      try {
+        tqm::lang::throwException(IllegalState, u"src", 7);
+      } catch (const tqm::lang::DExceptionBase&) {
+      }
+      tqm::lang::setDebugSink(std::move(captured));
+      tqm::host::debugPrintf(u"%s\r\n", u"printed");
       tqm::host::hostOutputStream()->write(new tqm::lang::DbyteArray(2, 0, 'h', 'i'));
       tqm::host::hostErrorStream()->write('!');
       app.notifyDestroyed();
     };
     host.run();
-    EXPECT_EQ(host.folder.readFile("doutput.txt"), asked ? "\xEF\xBB\xBFhi" : "old log");
+    EXPECT_EQ(host.folder.readFile("doutput.txt"),
+              asked ? "\xEF\xBB\xBFsrc(7) : Exception DIllegalStateException(0x5000100)\r\n"
+                      "printed\r\nhi"
+                    : "old log");
     EXPECT_EQ(std::filesystem::exists(host.folder.path() / "derror.txt"), asked);
     EXPECT_EQ(host.folder.readFile("derror.txt"), asked ? "\xEF\xBB\xBF!" : "");
     EXPECT_EQ(tqm::host::hostOutputStream(), nullptr);

@@ -1,9 +1,12 @@
 #include "projects/zelvar/src/zelvar/program/ChildRun.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "display/ProcessState.h"
@@ -62,6 +65,25 @@ std::filesystem::path reportOf(const std::filesystem::path& folder) {
   return folder / "run-report.txt";
 }
 
+std::filesystem::path standardErrorOf(const std::filesystem::path& folder) {
+  return folder / "run-stderr.txt";
+}
+
+void captureStandardError(const std::filesystem::path& folder) {
+  const int file = open(standardErrorOf(folder).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (file < 0) return;
+  dup2(file, STDERR_FILENO);
+  close(file);
+}
+
+std::string takeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  in.close();
+  std::filesystem::remove(path);
+  return text;
+}
+
 // What every run starts from, whichever backend shows it.
 void prepareProcess(const std::filesystem::path& folder) {
   platform::setProgramFolder(folder.string());
@@ -86,7 +108,11 @@ void prepareProcess(const std::filesystem::path& folder) {
 PendingRun forkRun(const std::filesystem::path& folder, const std::function<void()>& child) {
   std::filesystem::remove(reportOf(folder));
   const pid_t pid = fork();
-  if (pid == 0) child();
+  if (pid == 0) {
+    unsetenv(platform::kDebugLogVariable);
+    captureStandardError(folder);
+    child();
+  }
   return {pid, folder};
 }
 
@@ -131,6 +157,7 @@ RunResult finish(const PendingRun& run) {
   waitpid(run.pid, &status, 0);
   RunResult result = readReport(reportOf(run.folder));
   result.childExited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  result.standardError = takeFile(standardErrorOf(run.folder));
   std::filesystem::remove(reportOf(run.folder));
   return result;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Runs a scripted game in a child process, so that every run starts from a process that has
 // never run the game: the game's statics, the host's and the platform's start as at a launch.
-// The child runs on the headless backend with a fake clock in the caller's program folder.
+// The child runs on the headless backend with a fake clock in the caller's program folder, its
+// standard error captured and no debug output asked for.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +19,8 @@ struct RunResult {
   std::vector<StepRecord> trace;
   std::vector<std::pair<std::string, int32_t>> reached;
   std::vector<std::string> facts;
+  // What the child wrote on standard error.
+  std::string standardError;
 
   // The value of a fact, "" when the run did not record it.
   std::string fact(const std::string& key) const;

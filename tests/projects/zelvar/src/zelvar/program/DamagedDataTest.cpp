@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,31 +89,42 @@ const Entries& builtEntries() {
   return entries;
 }
 
+// What an entry holds in a damaged archive; nothing: left out.
+using Change = std::function<std::optional<std::string>(const std::string& name, const std::string& bytes)>;
+
+// The built archive with each entry as `change` leaves it; stored, as the reader takes either
+// method alike.
+std::string archiveOf(const Change& change) {
+  ZipBuilder zip;
+  for (const auto& [name, bytes] : builtEntries())
+    if (std::optional<std::string> data = change(name, bytes))
+      zip.add({.name = name, .data = *data, .method = 0});
+  return zip.build();
+}
+
 enum class Damage { Removed, Halved };
 
-// The built archive with `damaged` removed or cut to its first half; stored, as the reader
-// takes either method alike.
+// The built archive with `damaged` removed or cut to its first half.
 std::string archiveWith(const std::string& damaged, Damage damage) {
-  ZipBuilder zip;
-  for (const auto& [name, bytes] : builtEntries()) {
-    if (name != damaged)
-      zip.add({.name = name, .data = bytes, .method = 0});
-    else if (damage == Damage::Halved)
-      zip.add({.name = name, .data = bytes.substr(0, bytes.size() / 2), .method = 0});
-  }
-  return zip.build();
+  return archiveOf([&](const std::string& name, const std::string& bytes) -> std::optional<std::string> {
+    if (name != damaged) return bytes;
+    if (damage == Damage::Halved) return bytes.substr(0, bytes.size() / 2);
+    return std::nullopt;
+  });
 }
 
 struct Outcome {
   bool mainMenu = false;     // the main menu painted its frames
+  bool played = false;       // a level was started
   bool refused = false;      // the page refusing a screen without data
   bool ended = false;        // the application ended itself
   std::string escaped;       // what escaped to the host, if anything
   std::vector<std::string> messages;
 };
 
-// Starts the game over `archive` and answers every screen before the main menu with fire.
-Outcome startOver(const std::string& archive) {
+// Starts the game over `archive` and answers every screen before the main menu with fire; `play`:
+// and every screen after it, into the first level.
+Outcome startOver(const std::string& archive, bool play = false) {
   Outcome outcome;
   GameCanvasScope scope(kScreenWidth, kScreenHeight);
   platform::clearNotices();
@@ -120,10 +133,11 @@ Outcome startOver(const std::string& archive) {
   int menuFrames = 0;
   try {
     scope.application->startApp();
-    for (int step = 0; step < kStepLimit && scope.application->isRunning(); ++step) {
+    for (int step = 0; step < (play ? 3 : 1) * kStepLimit && scope.application->isRunning(); ++step) {
       if (Game::s_appState == zelvar::STATE_MAIN_MENU && GameLib::s_currentGame &&
-          ++menuFrames > kMenuFrames)
+          ++menuFrames > kMenuFrames && !play)
         break;
+      outcome.played = outcome.played || Game::s_appState == zelvar::STATE_PLAYING;
       ScreenCanvas::s_actionFlags.anyKey = true;
       ScreenCanvas::s_actionFlags.fire = true;
       scope.clock.advance(GameLib::s_stepInterval);
@@ -178,6 +192,26 @@ TEST(DamagedDataTest, EveryEntryMissingOrHalvedStartsOrIsNamed) {
       }
     }
   }
+}
+
+// A frame that only play needs: the failure comes in a tick of the running game, not at start-up.
+TEST(DamagedDataTest, AFrameMissingFromThePlayPackEndsTheGameNamingThePack) {
+  std::string pack;
+  for (const auto& entry : builtEntries())
+    if (entry.first.ends_with("img/game.pack.txt")) pack = entry.first;
+  ASSERT_NE(pack, "");
+  const Outcome outcome = startOver(
+      archiveOf([&](const std::string& name, const std::string& bytes) -> std::optional<std::string> {
+        if (name != pack) return bytes;
+        const size_t line = bytes.find("fx_tel0;");
+        return bytes.substr(0, line) + bytes.substr(bytes.find('\n', line) + 1);
+      }),
+      true);
+  EXPECT_EQ(outcome.escaped, "");
+  EXPECT_TRUE(outcome.played);
+  EXPECT_TRUE(outcome.ended);
+  EXPECT_EQ(outcome.messages, std::vector<std::string>{"The game data \"game.dat\" is damaged: \"" +
+                                                       pack + "\" cannot be read."});
 }
 
 }  // namespace damaged_data_test

@@ -45,7 +45,9 @@ void copyData(const TempProgramFolder& folder) {
 // Every stage of the whole game was reached, and the game itself ended the run from the exiting
 // state before the script ran out.
 void expectWholeGame(const RunResult& run) {
-  ASSERT_TRUE(run.childExited);
+  ASSERT_TRUE(run.childExited) << run.standardError;
+  // The exceptions the game expects and handles write to the debug output, not to the user.
+  EXPECT_EQ(run.standardError, "");
   const char* const stages[] = {
       "language screen", "language chosen", "start message read", "sound on", "main menu settled",
       "new game",        "level set A",     "first level",   "ball on the paddle",
