@@ -15,4 +15,10 @@ void injectStylus(StylusAction action, int x, int y);
 void injectActivation(bool active);
 void injectClose();
 
+// While the program takes typed text (a name), the desktop keyboard's Backspace, space and '-'
+// type, instead of standing for the device's back, action and volume keys. Only a window with a
+// real keyboard reads it.
+void setTextEntry(bool on);
+bool textEntry();
+
 }  // namespace platform

@@ -163,7 +163,7 @@ class SdlWindowBackend : public Backend {
       case SDL_RENDER_DEVICE_RESET: m_mustShow = true; break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (UINT key = virtualKeyOf(event.key.keysym.sym, m_smartphone))
+        if (UINT key = virtualKeyOf(event.key.keysym.sym, m_smartphone, textEntry()))
           injectKey(key, event.type == SDL_KEYDOWN);
         break;
       case SDL_MOUSEBUTTONDOWN:

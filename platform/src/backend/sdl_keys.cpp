@@ -1,5 +1,7 @@
 #include "sdl_keys.h"
 
+#include <optional>
+
 #include "platform/window.h"
 
 namespace platform {
@@ -17,10 +19,24 @@ constexpr UINT VK_APP3 = 0xC3;
 constexpr UINT kBackKey = static_cast<UINT>(-4);
 constexpr UINT kVolumeUpKey = static_cast<UINT>(-2);
 constexpr UINT kVolumeDownKey = static_cast<UINT>(-3);
+constexpr UINT VK_BACK = 0x08;
+
+// While text is typed the keys of characters a name may hold, and the key that deletes one.
+std::optional<UINT> typedKeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_SPACE: return ' ';
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return '-';
+    default: return std::nullopt;
+  }
+}
 
 }  // namespace
 
-UINT virtualKeyOf(SDL_Keycode key, bool smartphone) {
+UINT virtualKeyOf(SDL_Keycode key, bool smartphone, bool typing) {
+  if (typing)
+    if (std::optional<UINT> typed = typedKeyOf(key)) return *typed;
   if (key >= SDLK_0 && key <= SDLK_9) return static_cast<UINT>('0' + (key - SDLK_0));
   if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<UINT>('1' + (key - SDLK_KP_1));
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<UINT>('A' + (key - SDLK_a));

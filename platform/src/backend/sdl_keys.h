@@ -8,6 +8,7 @@ namespace platform {
 
 // The virtual-key code the device would send; zero for keys the device does not have.
 // `smartphone`: the device's '*' and '#' are function keys there, application keys otherwise.
-UINT virtualKeyOf(SDL_Keycode key, bool smartphone);
+// `typing`: Backspace, space and '-' send their characters' codes.
+UINT virtualKeyOf(SDL_Keycode key, bool smartphone, bool typing);
 
 }  // namespace platform

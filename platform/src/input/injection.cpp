@@ -14,6 +14,7 @@ struct InputState {
   std::set<UINT> keysDown;
   bool stylusDown = false;
   HWND programWindow = nullptr;  // the window that last lost the foreground
+  bool textEntry = false;
 };
 
 InputState& input() {
@@ -75,6 +76,10 @@ void injectActivation(bool active) {
 void injectClose() {
   if (HWND target = programWindow()) windows::postInput(target, WM_CLOSE, 0, 0);
 }
+
+void setTextEntry(bool on) { input().textEntry = on; }
+
+bool textEntry() { return input().textEntry; }
 
 void resetInput() { input() = {}; }
 

@@ -6,6 +6,7 @@
 #include "gamelib/LangInfo.h"
 #include "gamelib/ScreenCanvas.h"
 #include "gamelib/StringManager.h"
+#include "platform/input.h"
 #include "platform/notices.h"
 #include "win/io/DFileInputStream.h"
 #include "win/lang/DSystem.h"
@@ -280,6 +281,8 @@ void GameLib::step() {
 void GameLib::runStep() {
   // Data that fails during play (a picture loaded for a level) ends the game as at start-up.
   s_damagedEntry = nullptr;
+  // The letter keyboard asks for typed text in each tick that it has focus.
+  platform::setTextEntry(false);
   try {
     // A screen may replace itself during its tick; it lives until the tick returns.
     if (DPtr<GameScreen> current = s_currentGame) current->tick();

@@ -5,6 +5,7 @@
 #include "gamelib/GameScreen.h"
 #include "gamelib/ImageFont.h"
 #include "gamelib/ScreenCanvas.h"
+#include "platform/input.h"
 #include "win/lang/DSystem.h"
 
 namespace tqm::gamelib {
@@ -50,6 +51,8 @@ void VirtualKeyboard::init() {
 }
 
 void VirtualKeyboard::handleInput() {
+  // A desktop keyboard types into the grid while it has focus.
+  platform::setTextEntry(true);
   ActionFlags& flags = ScreenCanvas::s_actionFlags;
   if (flags.pointerPressed) {
     hitTest();

@@ -28,7 +28,8 @@ class VirtualKeyboard : public lang::DObject {
 
   // Lays the grid out for the screen and starts with the name "NEMO".
   void init();
-  // One tick of input; reads and clears the action flags it uses.
+  // One tick of input; reads and clears the action flags it uses. Asks the platform for typed
+  // text (platform::setTextEntry) for the tick.
   void handleInput();
   // Selects and fires the cell under the pointer, or presses a soft key. Nothing matches
   // before the first paint has sized the grid.

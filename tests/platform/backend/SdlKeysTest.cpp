@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/device.h"
+#include "platform/input.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -78,6 +79,33 @@ TEST_P(SdlKeysTest, DesktopKeysReachTheWindowAsTheDevicesKeys) {
     EXPECT_EQ(keyDownFor(test.key), GetParam() ? test.smartphone : test.pocketPc);
   }
   EXPECT_EQ(keyDownFor(SDLK_TAB), 0u) << "a key the device lacks sends nothing";
+}
+
+// While a name is typed Backspace deletes and space and '-' are typed; every other key keeps
+// its device key, and they all come back when typing ends.
+TEST_P(SdlKeysTest, TypingTurnsBackspaceSpaceAndMinusIntoCharacters) {
+  ASSERT_TRUE(platform::useSdlBackend());
+  TestWindow window;
+  SetForegroundWindow(window.handle());
+  const KeyCase typed[] = {{SDLK_BACKSPACE, 0x08, 0x08}, {SDLK_SPACE, ' ', ' '},
+                           {SDLK_MINUS, '-', '-'},       {SDLK_KP_MINUS, '-', '-'}};
+  platform::setTextEntry(true);
+  for (const KeyCase& test : typed) {
+    SCOPED_TRACE(SDL_GetKeyName(test.key));
+    EXPECT_EQ(keyDownFor(test.key), test.pocketPc);
+  }
+  for (SDL_Keycode kept : {SDLK_a, SDLK_RETURN, SDLK_F1, SDLK_F2, SDLK_PLUS, SDLK_PAGEDOWN}) {
+    SCOPED_TRACE(SDL_GetKeyName(kept));
+    EXPECT_EQ(keyDownFor(kept), [&] {
+      for (const KeyCase& test : kKeys)
+        if (test.key == kept) return GetParam() ? test.smartphone : test.pocketPc;
+      return 0u;
+    }());
+  }
+  platform::setTextEntry(false);
+  EXPECT_EQ(keyDownFor(SDLK_BACKSPACE), kBack);
+  EXPECT_EQ(keyDownFor(SDLK_SPACE), 0x0Du);
+  EXPECT_EQ(keyDownFor(SDLK_MINUS), kVolumeDown);
 }
 
 INSTANTIATE_TEST_SUITE_P(PocketPcAndSmartphone, SdlKeysTest, ::testing::Bool());

@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "gamelib/GameLib.h"
 #include "projects/zelvar/src/zelvar/program/ChildRun.h"
+#include "support/Narrow.h"
 #include "support/TempProgramFolder.h"
 #include "gamelib/ScreenCanvas.h"
 #include "zelvar/application/AppState.h"
@@ -96,6 +100,71 @@ TEST(SdlProgramTest, StartsReachesTheMainMenuTakesKeysAndClicksAndEndsCleanly) {
   EXPECT_TRUE(run.reachedStage("exit confirmed"));
   ASSERT_FALSE(run.trace.empty());
   EXPECT_EQ(run.trace.back().appState, zelvar::STATE_EXITING) << "the game ended the run itself";
+}
+
+std::string typedName() { return narrow(zelvar::Game::s_virtualKeyboard->name->view()); }
+
+// Each key is pushed once the one before has changed the name, so that none is left queued;
+// the action ends when `nextKey` has none left.
+Action typeKeys(std::string name, std::function<std::optional<SDL_Keycode>()> nextKey) {
+  auto before = std::make_shared<std::optional<std::string>>();
+  auto finished = std::make_shared<bool>(false);
+  return {std::move(name), [finished] { return *finished; }, [=] {
+            if (*before && typedName() == **before) return;
+            const std::optional<SDL_Keycode> key = nextKey();
+            if (!key) {
+              *finished = true;
+              return;
+            }
+            *before = typedName();
+            pushKey(*key);
+          }};
+}
+
+// Name entry opened over the main menu as play opens it at a game's end. The desktop keyboard
+// types into the letter grid: Backspace deletes, space and '-' are typed, F1 confirms; back on
+// the main menu '-' lowers the volume again.
+TEST(SdlProgramTest, TheDesktopKeyboardTypesANameWithSpaceAndHyphenAndDeletesWithBackspace) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  TempProgramFolder folder;
+  std::filesystem::copy_file(GAME_DATA, folder.path() / "game.dat");
+  PendingRun pending = startInChildUnderSdl(DeviceProfile{}, folder.path(), 1000, [](Script& script, RunFacts& facts) {
+    using zelvar::Game;
+    auto volume = std::make_shared<int32_t>(0);
+    script
+        .then(pressUntil("main menu", SDLK_RETURN, [] { return appState() == zelvar::STATE_MAIN_MENU; }))
+        .then({"name entry", [] { return appState() == zelvar::STATE_NAME_ENTRY; }, [] {
+                 Game::s_returnState = zelvar::STATE_MAIN_MENU;
+                 Game::s_appState = zelvar::STATE_NAME_ENTRY;
+                 Game::s_pageTitle = Game::s_strEnterName;
+               }})
+        .then(typeKeys("name deleted", []() -> std::optional<SDL_Keycode> {
+          if (typedName().empty()) return std::nullopt;
+          return SDLK_BACKSPACE;
+        }))
+        .then(typeKeys("name typed", [typed = std::make_shared<size_t>(0)]() -> std::optional<SDL_Keycode> {
+          static const SDL_Keycode kKeys[] = {SDLK_a, SDLK_SPACE, SDLK_MINUS, SDLK_b, SDLK_BACKSPACE, SDLK_c};
+          if (*typed == std::size(kKeys)) return std::nullopt;
+          return kKeys[(*typed)++];
+        }))
+        .then(note("still typing", [&facts, volume] {
+          facts.add("typed", typedName());
+          facts.add("state", std::to_string(appState()));
+          *volume = Game::s_soundManager->getSoundVolume();
+        }))
+        .then(pressUntil("name confirmed", SDLK_F1, [] { return appState() != zelvar::STATE_NAME_ENTRY; }))
+        .then(note("player", [&facts] { facts.add("player", narrow(Game::s_playerName->view())); }))
+        .then(pressUntil("table closed", SDLK_RETURN, [] { return appState() == zelvar::STATE_MAIN_MENU; }))
+        .then(pressUntil("volume lowered", SDLK_MINUS,
+                         [volume] { return Game::s_soundManager->getSoundVolume() < *volume; }));
+  });
+  RunResult run = finish(pending);
+  ASSERT_TRUE(run.childExited) << run.standardError;
+  EXPECT_EQ(run.fact("typed"), "A -C");
+  EXPECT_EQ(run.fact("state"), std::to_string(zelvar::STATE_NAME_ENTRY)) << "space did not confirm";
+  EXPECT_EQ(run.fact("player"), "A -C");
+  EXPECT_TRUE(run.reachedStage("volume lowered")) << "'-' is the volume key again";
 }
 
 }  // namespace sdl_program_test
