@@ -243,10 +243,12 @@ class Validator {
       if (t.contains("START_MESSAGE") &&
           wrappedLines(font, t.at("START_MESSAGE"), 4 * f.width / 5) * (f.fontHeight + 5) > f.height - 40)
         report_.fail(language.entry, "START_MESSAGE", "the wrapped message is taller than the screen in " + folder);
+      // The About page centres its lines with at least one space on either side.
       if (t.contains("STR_ABOUT_INFO"))
-        for (const auto& entry : splitList(t.at("STR_ABOUT_INFO"))) fits("STR_ABOUT_INFO", entry, area->width, "text area");
+        for (const auto& entry : splitList(t.at("STR_ABOUT_INFO")))
+          fits("STR_ABOUT_INFO", " " + entry + " ", area->width, "text area");
       if (t.contains("STR_SUPPORT") && t.at("STR_SUPPORT").find('@') == std::string::npos)
-        fits("STR_SUPPORT", t.at("STR_SUPPORT"), area->width, "text area");
+        fits("STR_SUPPORT", " " + t.at("STR_SUPPORT") + " ", area->width, "text area");
     }
     if (9 * (f.fontHeight + 4) > (area ? area->height : 1 << 20))
       report_.fail(folder + "font_0.png", "height", "the key screen's nine rows do not fit the text area");

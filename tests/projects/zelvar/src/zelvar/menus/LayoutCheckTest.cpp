@@ -75,8 +75,6 @@ const std::vector<KnownFault> kKnownFaults = {
      "at 320x240 the frame's bottom decoration reaches into the text area's last line"},
     {"800x480", "help", "across a picture's edge", u"", KnownFault::Bottom,
      "at 800x480 the frame's bottom-right decoration reaches into the text area's last line"},
-    {"240x320", "de_about", "outside the text area", u"MIT SORGFALT", KnownFault::Anywhere,
-     "the German About line is set past the right edge of the text area"},
 };
 
 struct Shot {
