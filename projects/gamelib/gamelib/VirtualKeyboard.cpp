@@ -162,7 +162,17 @@ DPtr<DString> VirtualKeyboard::labelOf(int32_t cell) const {
 void VirtualKeyboard::drawCentred(const DPtr<DGraphics>& g, const DPtr<DString>& label,
                                   int32_t cellX, int32_t cellY) {
   ImageFont::drawString(g, label, cellX + ((cellWidth - ImageFont::stringWidth(label)) >> 1) + 2,
-                        cellY + ((cellHeight - ImageFont::getHeight()) >> 1) + 4, 0);
+                        cellY + ((cellHeight - ImageFont::getHeight()) >> 1) + kCellDrop, 0);
+}
+
+int32_t VirtualKeyboard::gridDrop() { return ScreenCanvas::s_screenWidth == 480 ? 25 : 0; }
+
+int32_t VirtualKeyboard::nameRise() {
+  return ImageFont::getHeight() + 3 + (ScreenCanvas::s_screenWidth == 480 ? 10 : 0);
+}
+
+int32_t VirtualKeyboard::gridRows() const {
+  return columns > 0 ? (charset->length() + columns - 1) / columns : 0;
 }
 
 void VirtualKeyboard::paint(DPtr<DGraphics> g, DPtr<DImage> background) {
@@ -171,9 +181,9 @@ void VirtualKeyboard::paint(DPtr<DGraphics> g, DPtr<DImage> background) {
   if (!m_painted) {
     // The loading's grid top gives way to the one that fits the font.
     m_painted = true;
-    gridY = centreY + (screenWidth == 480 ? 25 : 0);
+    gridY = centreY + gridDrop();
     // The name sits one line above the grid; the wide layout adds a gap.
-    nameY = centreY - ImageFont::getHeight() - 3 - (screenWidth == 480 ? 10 : 0);
+    nameY = centreY - nameRise();
   }
   if (title) ImageFont::drawString(g, title, screenWidth >> 1, 15, kTopHCenter);
 
@@ -203,7 +213,7 @@ void VirtualKeyboard::paint(DPtr<DGraphics> g, DPtr<DImage> background) {
   g->setColor(cursorColor);
   const int32_t cursorX = gridX + cellWidth * cursorColumn;
   const int32_t cursorY = gridY + cellHeight * cursorRow;
-  g->drawRect(cursorX + 2, cursorY + 4, cellWidth, cellHeight);
+  g->drawRect(cursorX + 2, cursorY + kCellDrop, cellWidth, cellHeight);
   drawCentred(g, labelOf(cursorIndex), cursorX, cursorY);
 
   const int64_t time = now();

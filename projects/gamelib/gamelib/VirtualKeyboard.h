@@ -23,6 +23,8 @@ class VirtualKeyboard : public lang::DObject {
 
   static constexpr int32_t kColumns = 6;
   static constexpr int32_t kMaxNameLength = 9;
+  // Labels and the cursor box sit this far below their cell's row line.
+  static constexpr int32_t kCellDrop = 4;
 
   VirtualKeyboard() = default;
 
@@ -36,6 +38,12 @@ class VirtualKeyboard : public lang::DObject {
   void hitTest();
   // `background` may be null.
   void paint(DPtr<DGraphics> g, DPtr<DImage> background);
+  // How far below the centre line the first paint puts the grid's top, and how far above it
+  // the name's line.
+  static int32_t gridDrop();
+  static int32_t nameRise();
+  // Rows the grid takes: the command cells follow the last character in its row.
+  int32_t gridRows() const;
 
   // The layout and state the name-entry screen and the loading read and set.
   int32_t gridX = 0;

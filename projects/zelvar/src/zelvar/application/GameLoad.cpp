@@ -17,6 +17,7 @@
 #include "zelvar/gameplay/PlayImages.h"
 #include "zelvar/menus/CustomControls.h"
 #include "zelvar/menus/GameMenu.h"
+#include "zelvar/menus/HighScores.h"
 #include "zelvar/menus/MenuLayout.h"
 #include "zelvar/menus/MenuStatics.h"
 #include "zelvar/menus/PageTexts.h"
@@ -169,18 +170,6 @@ void buildLevelLists(const DPtr<StringManager>& table) {
   Game::s_worldMenu = newMenu(table->getString(u"MENU_LTYPE"));
 }
 
-// The name-entry grid fills the menu frame's width, six cells across.
-void layOutLetterKeyboard() {
-  const DPtr<VirtualKeyboard>& keyboard = Game::s_virtualKeyboard;
-  keyboard->init();
-  keyboard->gridX = Game::s_menuFrameInts[0];
-  keyboard->gridY = Game::s_frameMetrics[1];
-  keyboard->name = u"";
-  keyboard->cellWidth = Game::s_menuFrameInts[2] / VirtualKeyboard::kColumns;
-  keyboard->cellHeight = keyboard->cellWidth * 2 / 3;
-  keyboard->nameX = keyboard->gridX + 5;
-}
-
 }  // namespace
 
 void Game::load() {
@@ -232,7 +221,7 @@ void Game::load() {
   showLoadStep(6);
   buildOptionsMenu(table);
   buildLevelLists(table);
-  layOutLetterKeyboard();
+  layOutNameEntryKeyboard();
   table = nullptr;
 
   Game::s_customControls = new CustomControls(kKeyConfigActions);

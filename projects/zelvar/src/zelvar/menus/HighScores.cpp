@@ -1,10 +1,13 @@
 #include "zelvar/menus/HighScores.h"
 
+#include <algorithm>
+
 #include "common/io/DByteArrayInputStream.h"
 #include "common/io/DByteArrayOutputStream.h"
 #include "common/io/DDataInputStream.h"
 #include "common/io/DDataOutputStream.h"
 #include "common/microedition/rms/DRecordStore.h"
+#include "gamelib/VirtualKeyboard.h"
 #include "gamelib/StringManager.h"
 #include "win/lang/DSystem.h"
 #include "zelvar/application/Game.h"
@@ -154,6 +157,29 @@ void paintNameEntry(DPtr<DGraphics> g) {
   Game::s_virtualKeyboard->paint(g, nullptr);
   paintLeftSoftKey(g, Game::s_strOk);
   paintRightSoftKey(g, Game::s_strDelete);
+}
+
+void layOutNameEntryKeyboard() {
+  using tqm::gamelib::VirtualKeyboard;
+  const DPtr<VirtualKeyboard>& keyboard = Game::s_virtualKeyboard;
+  keyboard->init();
+  // The frame draws the page's title.
+  keyboard->title = nullptr;
+  keyboard->gridX = Game::s_menuFrameInts[0];
+  keyboard->gridY = Game::s_frameMetrics[1];
+  keyboard->name = u"";
+  keyboard->cellWidth = Game::s_menuFrameInts[2] / VirtualKeyboard::kColumns;
+  keyboard->cellHeight = keyboard->cellWidth * 2 / 3;
+  keyboard->nameX = keyboard->gridX + 5;
+  // The centre line rises as far as the grid, with the cursor box under its last row, needs
+  // to end inside the frame's text area, but not so far that the name above it leaves it.
+  const int32_t textTop = Game::s_frameMetrics[1];
+  const int32_t textBottom = textTop + Game::s_frameMetrics[3];
+  const int32_t lowestGridTop =
+      textBottom - keyboard->gridRows() * keyboard->cellHeight - VirtualKeyboard::kCellDrop;
+  const int32_t highestCentre = textTop + VirtualKeyboard::kCellDrop + VirtualKeyboard::nameRise();
+  keyboard->centreY = std::min(
+      keyboard->centreY, std::max(highestCentre, lowestGridTop - VirtualKeyboard::gridDrop()));
 }
 
 }  // namespace zelvar

@@ -4,7 +4,9 @@
 #include "projects/zelvar/src/zelvar/application/LoadedGame.h"
 #include "projects/zelvar/src/zelvar/application/ShownTexts.h"
 #include "zelvar/application/LanguageTexts.h"
+#include "gamelib/VirtualKeyboard.h"
 #include "zelvar/gameplay/GameState.h"
+#include "zelvar/menus/HighScores.h"
 
 #ifdef GAME_DATA
 namespace app_test {
@@ -74,6 +76,19 @@ TEST_F(LoadingTest, PaintsEveryStepInOrderAndEndsAtTheSoundPromptWithTheRecordWr
 
 // With no table for any language every text reads as its key and both ticks as 30 ms; the game
 // still loads, writes its record and shows its one-item main menu.
+// The name entry is a framed page: the frame draws its title, so the keyboard draws none of
+// its own, and the grid with its cursor box ends inside the frame's text area.
+TEST_F(LoadingTest, TheLetterKeyboardFitsTheNameEntryFrame) {
+  start();
+  const DPtr<tqm::gamelib::VirtualKeyboard>& keyboard = Game::s_virtualKeyboard;
+  EXPECT_FALSE(keyboard->title);
+  zelvar::paintNameEntry(ScreenCanvas::s_canvas->getBackBufferImage()->getGraphics());
+  const int32_t textTop = Game::s_frameMetrics[1];
+  const int32_t textBottom = textTop + Game::s_frameMetrics[3];
+  EXPECT_LE(keyboard->gridY + keyboard->rows * keyboard->cellHeight + 4, textBottom);
+  EXPECT_GE(keyboard->nameY - 4, textTop);
+}
+
 TEST_F(LoadingTest, WithoutTheLanguageTablesEveryTextShowsItsKey) {
   start({{"dat/cfg_", "dat/cfX_"}});
   ASSERT_EQ(Game::s_appState, zelvar::STATE_CONFIRM_SOUND);
