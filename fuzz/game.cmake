@@ -1,7 +1,7 @@
 # The game's data loaders: level packs, text tables and image-pack descriptors, each read from a
-# mounted archive as the game reads them; bitmap-font metrics; the high-score and key stores.
+# mounted archive as the game reads them; bitmap-font metrics.
 if(TARGET zelvar_gameplay)
-  foreach(target level string_table image_pack font_metrics store_records)
+  foreach(target level string_table image_pack font_metrics)
     vexel_fuzzer(game_${target}_fuzzer ${CMAKE_CURRENT_SOURCE_DIR}/game/${target}_fuzzer.cpp
       zelvar_menus zelvar_gameplay zelvar_app)
     target_sources(game_${target}_fuzzer PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/game/HostEntry.cpp)

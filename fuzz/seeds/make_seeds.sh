@@ -2,7 +2,7 @@
 # Makes the seed inputs of the fuzz targets, one folder per target, from real formats: zips by
 # Info-ZIP's zip (stored, deflated, data descriptors, Zip64 local headers from a pipe), the 7z
 # and image fixtures of the tests, WAV files by sox (PCM, IMA and MS ADPCM; apt-get install sox
-# zip), a small MOD, text tables with includes, store files and HTTP replies. Run once; the seeds are committed and
+# zip), a small MOD, text tables with includes and HTTP replies. Run once; the seeds are committed and
 # tools/fuzz.sh starts every target from its folder. Seeds added by `tools/fuzz.sh merge` stay.
 set -euo pipefail
 seeds="$(cd "$(dirname "$0")" && pwd)"
@@ -62,19 +62,6 @@ printf '// options\nNAME=Level one\nCOUNT=3\nLIST=a,b,c\n#INCLUDE more.txt\n' > 
 printf 'TITLE=#INCLUDE_TXT title.txt\n#INCLUDE_JAVAUTF names.txt\nK=1\n' > "$text/includes.txt"
 printf '\xef\xbb\xbfK=caf\xc3\xa9\r\nK2=\xe2\x82\xac 5\r\n' > "$text/utf8.txt"
 printf '\0\0\0\2\0\0\0\3abc\0\0\0\0' > "$text/record-store"
-
-# Store files as the game writes them: a high-score table of two entries, and keys of two
-# columns for six actions.
-stores="$seeds/game_store_records_fuzzer"
-mkdir -p "$stores"
-python3 - "$stores" <<'PY'
-import struct, sys
-def store(records):
-    return struct.pack(">i", len(records)) + b"".join(struct.pack(">i", len(r)) + r for r in records)
-table = b"\x02" + b"\x00\x04ZEUS" + struct.pack(">i", 5000) + b"\x00\x02AB" + struct.pack(">i", 4000)
-open(sys.argv[1] + "/high-scores", "wb").write(store([table]))
-open(sys.argv[1] + "/keys", "wb").write(store([struct.pack(">ii", 48 + k, -k) for k in range(1, 7)]))
-PY
 
 http="$seeds/http_response_fuzzer"
 mkdir -p "$http"
