@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UBSan, runs every test
-# and a short pass of every fuzz target.
+# and a short pass of every fuzz target, builds the release the README documents and plays it
+# once in a real window.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup.sh
@@ -23,3 +24,9 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 for suite in gamelib zelvar_app zelvar_gameplay zelvar_menus; do
   "$build/tests/${suite}_tests" --gtest_repeat=2 --gtest_shuffle --gtest_brief=1
 done
+
+# The release the README's commands use, with its tests and benchmarks, and the game in it.
+release=build/release
+cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXEL_TESTS=ON -DVEXEL_BENCH=ON
+cmake --build "$release"
+./tools/window_check.sh "$release"
