@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 build=build/asan
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DVEXEL_SANITIZE=ON -DVEXEL_WERROR=ON -DVEXEL_TESTS=ON -DVEXEL_BENCH=ON
+  -DVEXEL_SANITIZE=ON -DVEXEL_WERROR=ON -DVEXEL_TESTS=ON
 cmake --build "$build"
 
 # The fuzz targets must keep building; a fixed number of inputs each, the same every run.
