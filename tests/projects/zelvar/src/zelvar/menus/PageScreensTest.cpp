@@ -10,6 +10,8 @@
 #include "support/RecordingGraphics.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/application/ResolutionClasses.h"
+#include "zelvar/application/ScreenLayout.h"
 #include "zelvar/gameplay/TimedBonuses.h"
 #include "zelvar/menus/AboutPage.h"
 #include "zelvar/menus/CustomControls.h"
@@ -161,6 +163,11 @@ TEST(PageScreensTest, InGamePanelAndLevelBox) {
     if (!screens.data.available) GTEST_SKIP() << "no data set";
     RealDataScope& data = screens.data;
 
+    // The panel's slots of the size's class, as the loading sets them.
+    const ResolutionFamily* family = findResolutionFamily(size.width, size.height);
+    tqm::gamelib::GameLib::s_logicalWidth = family->logicalWidth;
+    tqm::gamelib::GameLib::s_logicalHeight = family->logicalHeight;
+    applyScreenLayout();
     Game::s_panelPack = new tqm::gamelib::ImageManager(u"img/panel.pack");
     ensureHudImages(false);
     ASSERT_TRUE(Game::s_panelImage);
@@ -182,6 +189,8 @@ TEST(PageScreensTest, InGamePanelAndLevelBox) {
     EXPECT_TRUE(data.save("in_game_panel", screen));
     releaseHudImages();
     EXPECT_FALSE(Game::s_panelImage);
+    tqm::gamelib::GameLib::s_logicalWidth = 0;
+    tqm::gamelib::GameLib::s_logicalHeight = 0;
   }
 }
 
