@@ -38,7 +38,9 @@ void tickReady() {
     Game::s_readyHint = false;
     Game::s_gameState = GS_PLAYING;
   }
-  const bool exitKey = Game::s_appExitButton && ScreenCanvas::s_keyCode == kLeftSoftKeyCode;
+  // The canvas keeps the code of a release too; only a press of the key asks to exit.
+  const bool exitKey =
+      Game::s_appExitButton && flags.anyKey && ScreenCanvas::s_keyCode == kLeftSoftKeyCode;
   if (flags.leftSoft || flags.rightSoft || flags.back || exitKey) pauseToMenu();
   if (exitKey) {
     Game::s_appState = STATE_CONFIRM_EXIT;

@@ -224,5 +224,39 @@ TEST_F(GamePlayFlowTest, ATapOnThePanelsPauseButtonBothLaunchesAndPauses) {
   EXPECT_EQ(Game::s_appState, STATE_MAIN_MENU);
 }
 
+TEST_F(GamePlayFlowTest, OnlyAPressOfTheLeftSoftKeyAsksToExitWhereTheDataAllowsIt) {
+  // The flags and key code as the canvas leaves them after one key event.
+  struct Case {
+    const char* what;
+    bool exitButton;
+    bool pressed;
+    int32_t appState;
+    int32_t gameState;
+  };
+  const Case cases[] = {
+      {"press, exit allowed", true, true, STATE_CONFIRM_EXIT, GS_READY},
+      {"press, no exit button", false, true, STATE_MAIN_MENU, GS_READY},
+      {"release, exit allowed", true, false, STATE_PLAYING, GS_READY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    playOn({kOneBlock}, 0);
+    Game::s_gameState = GS_READY;
+    Game::s_panelImage = new GameImage(Game::s_backPack, 0, 0, 240, 40);
+    connectGameParts();
+    new Game();
+    Game::s_appState = STATE_PLAYING;
+    Game::s_appExitButton = c.exitButton;
+    Game::clearInput();
+    ScreenCanvas::s_keyCode = kLeftSoftKeyCode;
+    ScreenCanvas::s_actionFlags.leftSoft = c.pressed;
+    ScreenCanvas::s_actionFlags.anyKey = c.pressed;
+    tick();
+    EXPECT_EQ(Game::s_appState, c.appState);
+    EXPECT_EQ(Game::s_gameState, c.gameState);
+  }
+  Game::s_appExitButton = false;
+}
+
 }  // namespace
 }  // namespace zelvar::test
