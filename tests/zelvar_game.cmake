@@ -14,7 +14,8 @@ if(TARGET game_data AND TARGET zelvar_program_resources)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
   target_link_libraries(zelvar_game_tests PRIVATE PkgConfig::GAME_TEST_PNG PkgConfig::SDL2)
   target_compile_definitions(zelvar_game_tests PRIVATE GAME_DATA="${GAME_DATA}"
-    GAME_FRAMES_DIR="${PROJECT_BINARY_DIR}/game-frames" ZELVAR_PROGRAM="$<TARGET_FILE:zelvar>")
+    GAME_FRAMES_DIR="${PROJECT_BINARY_DIR}/game-frames" ZELVAR_PROGRAM="$<TARGET_FILE:zelvar>"
+    VEXEL_PINS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/pins")
   add_dependencies(zelvar_game_tests game_data zelvar)
 endif()
 vexel_game_statics(zelvar_game_tests projects/gamelib projects/zelvar/src)

@@ -8,7 +8,8 @@ vexel_test(zelvar_menus_tests LIBS zelvar_menus zelvar_app PkgConfig::MENUS_TEST
 if(TARGET zelvar_menus_tests)
   target_compile_definitions(zelvar_menus_tests PRIVATE
     MENUS_GAME_DATA="${CMAKE_BINARY_DIR}/projects/zelvar/game.dat"
-    MENUS_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
+    MENUS_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens"
+    VEXEL_PINS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/pins")
   if(TARGET game_data)
     add_dependencies(zelvar_menus_tests game_data)
   endif()

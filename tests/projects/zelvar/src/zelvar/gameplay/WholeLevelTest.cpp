@@ -1,6 +1,7 @@
 // Whole levels played without a window on the generated data set: a small bot steers the
 // paddle under the lowest falling ball through the pointer, every step is painted, and two runs
-// with the same seeds must agree to the last pixel. Chosen frames are written as PNG files.
+// with the same seeds must agree to the last pixel with each other and with the pinned pictures.
+// Chosen frames are written as PNG files.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <random>
 
 #include "PlayScreenHarness.h"
+#include "support/PicturePins.h"
 #include "support/PngWriter.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/gameplay/BonusKind.h"
@@ -43,6 +45,7 @@ constexpr int32_t kChainBlocks = 6;
 struct RunResult {
   int32_t ticks = 0;
   int32_t score = 0;
+  // Of every painted frame.
   uint64_t hash = 0;
   bool climbed = false;
   bool capsuleSeen = false;
@@ -109,12 +112,14 @@ class WholeLevelTest : public ::testing::Test {
     bool started = false;
     bool cleared = false;
     DPtr<DImage> frame;
+    PictureHash frames;
     for (; result.ticks < kTickBudget && Game::s_appState == STATE_PLAYING; ++result.ticks) {
       screen.clock().advance(kStepMs);
       steer(offsets);
       GamePlay::tick();
       GameBGBuble::updateAll();
       frame = screen.paint();
+      frames.add(screen.frameHash());
       if (!framesRun) continue;
       if (!started && Game::s_gameState == GS_PLAYING) {
         started = true;
@@ -137,7 +142,7 @@ class WholeLevelTest : public ::testing::Test {
       }
     }
     result.score = Game::s_score;
-    result.hash = screen.frameHash();
+    result.hash = frames.value();
     EXPECT_EQ(Game::s_appState, STATE_LEVEL_RESULT) << "the level ends within the budget";
     EXPECT_TRUE(Game::s_levelWon);
     EXPECT_EQ(Game::s_highestGrid, 1) << "the first grid was left over its top";
@@ -156,6 +161,7 @@ TEST_F(WholeLevelTest, TheBotClimbsAndClearsTheLevelTheSameWayTwice) {
   EXPECT_EQ(second.ticks, first.ticks);
   EXPECT_EQ(second.score, first.score);
   EXPECT_EQ(second.hash, first.hash);
+  expectPinned("whole-level-climb", first.hash);
   std::printf("climb level: %d steps, score %d\n", first.ticks, first.score);
 }
 
@@ -166,6 +172,7 @@ TEST_F(WholeLevelTest, BombFrozenGroupSensorAndTeleportsChainToAClearedLevel) {
   const RunResult second = play(kChainLevel, kChainBlocks, nullptr);
   EXPECT_EQ(second.ticks, first.ticks);
   EXPECT_EQ(second.hash, first.hash);
+  expectPinned("whole-level-chains", first.hash);
   std::printf("chain level: %d steps, score %d\n", first.ticks, first.score);
 }
 

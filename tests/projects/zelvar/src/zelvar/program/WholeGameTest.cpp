@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "projects/zelvar/src/zelvar/program/ChildRun.h"
+#include "support/PicturePins.h"
 #include "support/TempProgramFolder.h"
 #include "zelvar/application/AppState.h"
 
@@ -36,6 +37,13 @@ std::string firstRecord(const std::filesystem::path& store) {
   if (bytes.size() < 8 || bigEndianInt(bytes, 0) < 1) return "";
   const int32_t length = bigEndianInt(bytes, 4);
   return bytes.substr(8, static_cast<size_t>(length));
+}
+
+// Every frame of the run, in order.
+uint64_t framesHash(const RunResult& run) {
+  PictureHash hash;
+  for (const StepRecord& step : run.trace) hash.add(step.frameHash);
+  return hash.value();
 }
 
 void copyData(const TempProgramFolder& folder) {
@@ -109,6 +117,7 @@ TEST_F(WholeGameTest, TwoRunsOfTheSameScriptMatchStepForStep) {
                 a.gameState == b.gameState && a.frameHash == b.frameHash)
         << "step " << i;
   }
+  expectPinned("whole-game-240x320", framesHash(*s_first));
 }
 
 TEST_F(WholeGameTest, TheGameLeavesTheLanguageTheSettingsAndTheScoresBehind) {
@@ -154,23 +163,28 @@ class OtherScreenTest : public ::testing::Test {
     const char* device;
     RunResult result;
   };
+  struct Device {
+    const char* device;
+    const char* pin;
+  };
+  static constexpr Device kDevices[] = {{"pocketpc-vga", "whole-game-480x640"},
+                                        {"smartphone", "whole-game-176x220"}};
 
   static void SetUpTestSuite() {
-    const char* const devices[] = {"pocketpc-vga", "smartphone"};
     std::vector<std::unique_ptr<TempProgramFolder>> folders;
     std::vector<PendingRun> pending;
     std::filesystem::create_directories(GAME_FRAMES_DIR);
-    for (const char* device : devices) {
+    for (const Device& d : kDevices) {
       folders.push_back(std::make_unique<TempProgramFolder>());
       copyData(*folders.back());
       // Pictures of each screen size too, named after the device.
-      const std::string frames = std::string(GAME_FRAMES_DIR) + "/" + device + "-";
-      pending.push_back(startInChild(*devicePreset(device), folders.back()->path(), kStepLimit,
+      const std::string frames = std::string(GAME_FRAMES_DIR) + "/" + d.device + "-";
+      pending.push_back(startInChild(*devicePreset(d.device), folders.back()->path(), kStepLimit,
                                      [frames](Script& s, RunFacts& f) { addFirstGame(s, f, frames); }));
     }
     for (size_t i = 0; i < pending.size(); ++i) {
-      s_runs.push_back({devices[i], finish(pending[i])});
-      std::printf("The whole game at %s took %zu steps.\n", devices[i],
+      s_runs.push_back({kDevices[i].device, finish(pending[i])});
+      std::printf("The whole game at %s took %zu steps.\n", kDevices[i].device,
                   s_runs.back().result.trace.size());
     }
   }
@@ -181,9 +195,10 @@ class OtherScreenTest : public ::testing::Test {
 
 TEST_F(OtherScreenTest, AFreshStartGoesThroughAWholeGameToTheExit) {
   ASSERT_EQ(s_runs.size(), 2u);
-  for (const DeviceRun& run : s_runs) {
-    SCOPED_TRACE(run.device);
-    expectWholeGame(run.result);
+  for (size_t i = 0; i < s_runs.size(); ++i) {
+    SCOPED_TRACE(s_runs[i].device);
+    expectWholeGame(s_runs[i].result);
+    expectPinned(kDevices[i].pin, framesHash(s_runs[i].result));
   }
 }
 
