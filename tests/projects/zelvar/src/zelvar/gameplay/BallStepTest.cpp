@@ -353,5 +353,50 @@ TEST_F(BallStepTest, TheSameSeedsGiveTheSameGame) {
   EXPECT_GT(first.back(), 0);
 }
 
+TEST_F(BallStepTest, AStepCoversAQuarterOfTheSpeedPerSubStepAndSubStepZeroMovesTwice) {
+  // A quarter of each level's speed: 7/32, 11/50, 14/60, 16/62, 1/150 and 15/32 of a cell.
+  const int32_t quarters[] = {3584, 3604, 3822, 4228, 109, 7680};
+  for (int32_t subSteps : {1, 4}) {
+    Game::s_subSteps = subSteps;
+    for (int32_t level = 0; level < 6; ++level) {
+      for (int32_t angle : {0, 90}) {
+        SCOPED_TRACE(testing::Message() << subSteps << " sub-steps, level " << level << ", "
+                                        << angle << " degrees");
+        Game::s_speedLevel = level;
+        DPtr<ItemBall> b = startBall(0, 2 * kOne, 2 * kOne, angle);
+        stepBall(0, false);
+        const int32_t distance = (subSteps + 1) * quarters[level];
+        EXPECT_EQ(b->x, 2 * kOne + (angle == 0 ? distance : 0));
+        EXPECT_EQ(b->y, 2 * kOne + (angle == 90 ? distance : 0));
+      }
+    }
+  }
+}
+
+TEST_F(BallStepTest, ProjectilesMakeTheirFirstSubStepsMoveAtTheirOwnSpeed) {
+  Game::s_subSteps = 4;
+  Game::s_speedLevel = 1;
+  const int32_t quarter = 3604;
+  struct Case {
+    const char* what;
+    bool fire;
+    int32_t ownDistance;
+    int32_t firstMove;
+  };
+  // A mine's own move is a quarter of the next-to-last speed, 1/150 of a cell; a shot's, a
+  // quarter of the distance its painter has given it.
+  const Case cases[] = {{"mine", true, 0x7800, 109}, {"shot", false, 0x7800, 7680},
+                        {"shot at rest", false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DPtr<ItemBall> p = startBall(15, 2 * kOne, 2 * kOne, 0);
+    p->projectile = true;
+    p->fire = c.fire;
+    p->ownMoveDistance = c.ownDistance;
+    stepBall(15, false);
+    EXPECT_EQ(p->x, 2 * kOne + c.firstMove + 4 * quarter);
+  }
+}
+
 }  // namespace
 }  // namespace zelvar::test

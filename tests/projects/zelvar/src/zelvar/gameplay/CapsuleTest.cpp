@@ -188,7 +188,9 @@ TEST_F(CapsuleTest, ThreeBallsSplitsEveryBallActiveBeforeTheCatch) {
 }
 
 TEST_F(CapsuleTest, AMineLeavesFromThePaddleCentreWhileAProjectileEntryIsFree) {
-  Paddle::s_x = 4 * kOne + 0x8000;
+  // The centre is 6.6875 cells; the mine leaves from its whole part.
+  Paddle::s_x = 5 * kOne + 0x3000;
+  ASSERT_EQ(Paddle::s_width, 3 * kOne);
   applyCaughtBonus(kBonusMine);
   DPtr<ItemBall> mine = ball(15);
   EXPECT_TRUE(mine->isMine());

@@ -310,5 +310,50 @@ TEST_F(CellsTest, EffectsTakeAFreeEntryOrRestartTheFirst) {
   EXPECT_EQ(first->column, 9);
 }
 
+TEST_F(CellsTest, EachEffectKindTakesItsFrameCountAndTicksFromItsRowOfTheTables) {
+  Game::s_effectFrameCounts = ints({10, 11, 12, 13, 14, 15});
+  Game::s_effectFrameTicks = ints({20, 21, 22, 23, 24, 25});
+  // Blast, break, frozen break, growth, glue, teleport in and out.
+  const int32_t rows[] = {0, 1, 2, 1, 3, 4, 5};
+  for (int32_t kind = kEffectBlast; kind <= kEffectTeleportOut; ++kind) {
+    SCOPED_TRACE(kind);
+    Game::s_effects = newEffectPool(1);
+    spawnEffect(kind, 1, 1);
+    DPtr<ItemEffect> effect = Game::s_effects[0];
+    EXPECT_EQ(effect->frameCount, 10 + rows[kind]);
+    EXPECT_EQ(effect->ticksPerFrame, 20 + rows[kind]);
+  }
+}
+
+TEST_F(CellsTest, ACapsuleFliesOffAlongTheAngleOfTheBallThatFreedIt) {
+  struct Case {
+    const char* what;
+    Rows grid;
+    int32_t col, row;
+    Mode mode;
+    int32_t bonusCol, bonusRow;
+  };
+  const Case cases[] = {
+      {"a block", {"..a......."}, 2, 0, Mode::kNormal, 2, 0},
+      {"a block a bomb blasts", {".Ba......."}, 1, 0, Mode::kNormal, 2, 0},
+      {"a frozen group", {"..ff......"}, 2, 0, Mode::kNormal, 3, 0},
+      {"a block a mine blasts", {"..a......."}, 1, 0, Mode::kMine, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game::s_bonuses = newCapsulePool();
+    loadGrids({c.grid});
+    cellAt(c.bonusCol, c.bonusRow) |= 5 << kBonusShift;
+    const int32_t index = ballOn(c.mode, c.col, c.row);
+    ball(index)->angle = 180;
+    hitCell(c.col, c.row, index);
+    DPtr<ItemBonus> capsule = Game::s_bonuses[0];
+    ASSERT_EQ(capsule->kind, 4);
+    // Half the speed of level 0, 7/32 of a cell, straight left.
+    EXPECT_EQ(capsule->vx, -0x1C00);
+    EXPECT_EQ(capsule->vy, 0);
+  }
+}
+
 }  // namespace
 }  // namespace zelvar::test
