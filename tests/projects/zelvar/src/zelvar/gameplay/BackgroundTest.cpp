@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "PlayFixture.h"
@@ -141,6 +142,25 @@ TEST_F(BackgroundTest, AMissingBackgroundIsAFlatColourAndTheBubblesStillRun) {
   EXPECT_FALSE(Game::s_bubbles);
 }
 
+TEST_F(BackgroundTest, ASeededBurstGivesTheSameBubblesEveryRun) {
+  GameBGBuble::spawnAt(100, 200);
+  GameBGBuble::spawnAt(30, 60);
+  struct Bubble {
+    int32_t image, x, y, phaseStep, wobble, riseSpeed, phase;
+    bool operator==(const Bubble&) const = default;
+  };
+  std::vector<Bubble> seen;
+  for (const auto& b : live())
+    seen.push_back({b->m_image, b->m_x, b->m_y, b->m_phaseStep, b->m_wobble, b->m_riseSpeed,
+                    b->m_phase});
+  // Two from the first burst, two from the second, each centred by its own picture's size.
+  const std::vector<Bubble> expected = {{0, 98, 198, 31, 9 * kOne, 5, 292},
+                                        {0, 98, 198, 8, 8 * kOne, 10, 285},
+                                        {1, 27, 57, 39, 7 * kOne, 11, 64},
+                                        {1, 27, 57, 14, 7 * kOne, 7, 232}};
+  EXPECT_EQ(seen, expected);
+}
+
 class ParticleTest : public BackgroundTest {
  protected:
   static DPtr<DintArray> record(int32_t i) { return Game::s_particles[i]; }
@@ -161,6 +181,17 @@ TEST_F(ParticleTest, ABurstTakesFreeRecordsInOrderAndAFullPoolDropsTheRest) {
   }
   spawnParticles(200, 0, 0);
   EXPECT_EQ(liveParticles(), kParticleCount);
+}
+
+TEST_F(ParticleTest, ASeededBurstGivesTheSameSpeedsEveryRun) {
+  spawnParticles(6, 30, 40);
+  // In quarter pixels per step; a positive vertical speed rises.
+  const std::vector<std::pair<int32_t, int32_t>> expected = {{-2, 0}, {3, -2}, {5, 0},
+                                                             {1, 3},  {-4, 0}, {3, -2}};
+  std::vector<std::pair<int32_t, int32_t>> seen;
+  for (int32_t i = 0; i < 6; ++i)
+    seen.emplace_back(record(i)[kParticleVx] / 0x4000, record(i)[kParticleVy] / 0x4000);
+  EXPECT_EQ(seen, expected);
 }
 
 TEST_F(ParticleTest, AFastDownwardParticleTurnsAroundAndDiesByAge) {
