@@ -258,5 +258,37 @@ TEST_F(GamePlayFlowTest, OnlyAPressOfTheLeftSoftKeyAsksToExitWhereTheDataAllowsI
   Game::s_appExitButton = false;
 }
 
+TEST_F(GamePlayFlowTest, EffectsPlayOnceAndAPauseHoldsThePlaySoundsButNotTheMenus) {
+  // Sound 3 is of the menus, the others of play.
+  DPtr<DObjectArrayOf<DString>> names = new DObjectArrayOf<DString>(kSoundCount);
+  DPtr<DintArray> types = new DintArray(kSoundCount);
+  for (int32_t i = 0; i < kSoundCount; ++i) {
+    names[i] = DPtr<DString>(u"/snd/s") + i;
+    types[i] = i == 3 ? kMenuSoundType : kPlaySoundType;
+  }
+  Game::s_soundManager = new SoundManager(m_media);
+  Game::s_soundManager->init(names, types, new DintArray(kSoundCount), 1, false);
+  playOn({kOneBlock}, 0);
+  Game::playSound(3, 0);
+  // A ball breaking the block plays its effect through play's own path.
+  startBall(0, 4 * kOne + kOne / 2, kOne + kOne / 4, 270);
+  tick();
+  ASSERT_EQ(kinds()[0], "..........");
+  for (const char* sound : {"s3", "s4"}) {
+    SCOPED_TRACE(sound);
+    FakePlayer* player = m_media.player(sound);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->loopCount, 1) << "played once, not looped";
+  }
+  connectGameParts();
+  DPtr<Game> game = new Game();
+  Game::s_appState = STATE_PLAYING;
+  m_media.takeLog();
+  game->interrupt();
+  const std::vector<std::string> log = m_media.takeLog();
+  EXPECT_NE(std::find(log.begin(), log.end(), "pause s4"), log.end());
+  EXPECT_EQ(std::find(log.begin(), log.end(), "pause s3"), log.end());
+}
+
 }  // namespace
 }  // namespace zelvar::test
