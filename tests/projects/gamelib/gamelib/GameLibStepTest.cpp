@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "gamelib/GameLib.h"
 #include "projects/gamelib/gamelib/GameCanvasScope.h"
+#include "support/RecordingGraphics.h"
+#include "win/microedition/lcdui/DFont.h"
 #include "win/lang/DSystem.h"
 
 namespace tqm::gamelib {
@@ -28,6 +31,24 @@ class GameLibStepTest : public ::testing::Test {
     const int paints = screen->paints;
     scope.application->step();
     return {screen->ticks > ticks, screen->paints > paints};
+  }
+
+  // The screen's drawing goes to a context that writes it down.
+  static DPtr<RecordingGraphics> recordDraws() {
+    DPtr<RecordingGraphics> g = new RecordingGraphics(DImage::createImage(240, 320));
+    ScreenCanvas::s_graphics = g;
+    return g;
+  }
+  struct Text {
+    std::u16string text;
+    int32_t x, y, anchor, colour;
+    bool operator==(const Text&) const = default;
+  };
+  static std::vector<Text> textsOf(const RecordingGraphics& g) {
+    std::vector<Text> texts;
+    for (const DrawCall& call : g.of(DrawCall::Text))
+      texts.push_back({call.text, call.x, call.y, call.anchor, call.colour});
+    return texts;
   }
 
   GameCanvasScope scope;
@@ -97,6 +118,46 @@ TEST_F(GameLibStepTest, TheRefusalPageEndsOnTheLeftSoftKey) {
   EXPECT_EQ(screen->releases, 1);
   EXPECT_FALSE(GameLib::s_currentGame);
   EXPECT_EQ(scope.application->isRunning(), 0);
+}
+
+TEST_F(GameLibStepTest, TheRefusalPageSaysWhyInBlackWithExitAndEndsOnAPointerPress) {
+  GameLib::s_resolutionSupported = false;
+  DPtr<RecordingGraphics> g = recordDraws();
+  call(42);
+  const int32_t line = microedition::lcdui::DFont::getDefaultFont()->getHeight() + 5;
+  const int32_t centred = 1 | 16;
+  const std::vector<Text> expected = {{u"This screen", 120, 160 - line, centred, 0},
+                                      {u"resolution is", 120, 160, centred, 0},
+                                      {u"not supported!", 120, 160 + line, centred, 0},
+                                      {u"Exit", 1, 319, 4 | 32, 0}};
+  EXPECT_EQ(textsOf(*g), expected);
+  EXPECT_EQ(scope.application->isRunning(), 1);
+  scope.canvas->pointerPressed(200, 10);
+  call();
+  EXPECT_EQ(screen->releases, 1);
+  EXPECT_EQ(scope.application->isRunning(), 0);
+}
+
+TEST_F(GameLibStepTest, TheSplashWritesTheVersionInBlackAtTheTopLeftCorner) {
+  GameLib::s_gameHooks.newGame = [] { return DPtr<GameScreen>(new RecordingScreen()); };
+  GameLib::s_versionText = u"v1.4.3";
+  DPtr<RecordingGraphics> g = recordDraws();
+  GameLib::showLogo();
+  EXPECT_EQ(textsOf(*g), (std::vector<Text>{{u"v1.4.3", 0, 0, 0, 0}}));
+  GameLib::s_versionText = nullptr;
+}
+
+TEST_F(GameLibStepTest, ARepaintLeavesTheFullClipAndWhite) {
+  DPtr<RecordingGraphics> g = recordDraws();
+  g->setColor(0x123456);
+  g->setClip(5, 6, 7, 8);
+  GameLib::repaintNow();
+  EXPECT_EQ(screen->paints, 1);
+  EXPECT_EQ(g->getColor(), 0xFFFFFF);
+  EXPECT_EQ(g->getClipX(), 0);
+  EXPECT_EQ(g->getClipY(), 0);
+  EXPECT_EQ(g->getClipWidth(), 240);
+  EXPECT_EQ(g->getClipHeight(), 320);
 }
 
 TEST_F(GameLibStepTest, StartingAGameMakesTheStaticsOnceAndRestartsTheClock) {
