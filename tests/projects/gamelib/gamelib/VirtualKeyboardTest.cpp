@@ -12,6 +12,7 @@
 #include "projects/gamelib/gamelib/AssetArchive.h"
 #include "support/FakeClockScope.h"
 #include "support/Narrow.h"
+#include "support/RecordingGraphics.h"
 
 namespace tqm::gamelib {
 namespace {
@@ -265,6 +266,25 @@ TEST_F(VirtualKeyboardTest, TheCaretBlinksEveryHalfSecond) {
     m_clock.advance(advance);
     paint();
     EXPECT_EQ(m_keyboard->caretVisible, visible) << "after " << advance;
+  }
+}
+
+TEST_F(VirtualKeyboardTest, TheCaretIsALineOfEightPixelsJustAfterTheName) {
+  m_clock.advance(501);
+  for (const char16_t* typed : {u"NEMO", u"NEMOWW", u""}) {
+    SCOPED_TRACE(narrow(typed));
+    m_keyboard->name = typed;
+    DPtr<RecordingGraphics> g = new RecordingGraphics(m_screen);
+    m_keyboard->paint(g, nullptr);
+    ASSERT_TRUE(m_keyboard->caretVisible);
+    const int32_t x = m_keyboard->nameX + ImageFont::stringWidth(m_keyboard->name) + 1;
+    const int32_t y = m_keyboard->nameY + ImageFont::getHeight() - 4;
+    const std::vector<DrawCall> lines = g->of(DrawCall::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].x, x);
+    EXPECT_EQ(lines[0].y, y);
+    EXPECT_EQ(lines[0].width, x + 8) << "the line's end";
+    EXPECT_EQ(lines[0].height, y);
   }
 }
 
