@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,33 @@ TEST(MenuImagesTest, HelpPicturesWithAndWithoutTheInfoPicture) {
     }
     for (int32_t i = 0; i < kPackHelpImages; ++i) EXPECT_NE(S::s_helpImages[i], nullptr) << i;
     EXPECT_EQ(DPtr<DImage>(S::s_helpImages[0])->getWidth(), 120);
+  }
+}
+
+TEST(MenuImagesTest, HelpPicturesComeInTheOrderTheHelpTextNumbersThem) {
+  // Pictures 1 to 13 are frames of the game pack, 14 to 28 bonus icons on their capsules.
+  const std::vector<std::string> order = {
+      "bl0",     "bl1",   "bl20",         "bl30",      "bl40",     "bl50",     "bl60",
+      "bomb0",   "rbomb0", "teleport1",   "s0-0",      "s1-0",     "s2-0",     "net_g",
+      "ice_g",   "fire_g", "speed-up_n",  "speed-down_n", "enlarge_g", "shrink_b", "ghost_b",
+      "radio_n", "3balls_g", "glue_n",    "clock_n",   "auto_n",   "gun_g",    "mine_g"};
+  // Each its own colour, in 16-bit steps.
+  auto colourOf = [&](const std::string& name) {
+    const auto at = std::find(order.begin(), order.end(), name);
+    return at == order.end() ? 0u : 0xFF004080u | static_cast<uint32_t>(8 * (at - order.begin() + 1)) << 16;
+  };
+  std::vector<Frame> frames = menus_test::gamePackFrames();
+  for (Frame& f : frames)
+    if (const uint32_t colour = colourOf(f.name)) f.colour = colour;
+  MenuScope scope;
+  scope.mountWith(menus_test::menuPackFrames(), frames);
+  loadMenuImages();
+  for (size_t i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE(order[i]);
+    DPtr<DImage> picture = S::s_helpImages[static_cast<int32_t>(i + 1)];
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(pixelAt(picture, picture->getWidth() / 2, picture->getHeight() / 2),
+              colourOf(order[i]) & 0xF8F8F8);
   }
 }
 
