@@ -8,6 +8,8 @@
 #include "gamelib/ScreenCanvas.h"
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
 #include "projects/zelvar/src/zelvar/menus/FrameDraws.h"
+#include "support/DeviceScope.h"
+#include "win/lang/DSystem.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/menus/GameMenu.h"
@@ -163,6 +165,48 @@ TEST(GameMenuPaintTest, TapOnAVolumeBarSetsItsStep) {
     scope.media.sfx = 0;
     tapAt(page, c.x, GameMenu::s_firstRowY + page.itemY[1] + 5);
     EXPECT_EQ(scope.media.sfx, std::min(c.volume, 64));
+  }
+}
+
+// Without a touch screen the options have one item more above the volumes, and the music bar
+// is measured from the effects item's centre line.
+TEST(GameMenuPaintTest, WithoutATouchScreenATapOnTheMusicBarSetsItsStep) {
+  struct Case {
+    int32_t x;
+    int32_t volume;
+  };
+  // A phone without a touch screen; the answer to the touch question is asked afresh.
+  struct KeysOnly {
+    static DeviceProfile profile() {
+      DeviceProfile phone;
+      phone.platformType = u"SmartPhone";
+      phone.libraries = {u"aygshell.dll"};
+      phone.registry.clear();
+      return phone;
+    }
+    KeysOnly() { tqm::lang::DSystem::resetTouchScreenAnswer(); }
+    ~KeysOnly() { tqm::lang::DSystem::resetTouchScreenAnswer(); }
+    DeviceScope device{profile()};
+  } keysOnly;
+  MenuScope scope;
+  scope.mount();
+  layoutMenuScreens(false);
+  MenuScope::makeBorders();
+  ASSERT_FALSE(isTouchScreen());
+  Game::s_optionsMenu = new GameMenu();
+  GameMenu& page = *Game::s_optionsMenu;
+  page.setItems(u"SOUND;CONTROLS;EFFECTS/-;MUSIC/-;FISH;BACK");
+  Game::s_appState = STATE_OPTIONS;
+  // Centre lines 128, 135 and 111 of items 0, 2 and 3, 5-pixel steps: step (x - 70) / 7.
+  for (const Case& c : {Case{100, 28}, Case{110, 35}, Case{138, 63}, Case{173, 64}}) {
+    SCOPED_TRACE(c.x);
+    page.select(3);
+    settle(page);
+    paintOf(page);
+    scope.media.music = scope.media.sfx = 0;
+    tapAt(page, c.x, GameMenu::s_firstRowY + page.itemY[3] + 5);
+    EXPECT_EQ(scope.media.music, c.volume);
+    EXPECT_EQ(scope.media.sfx, 0);
   }
 }
 
