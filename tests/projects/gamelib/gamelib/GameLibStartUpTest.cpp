@@ -7,6 +7,7 @@
 #include "common/io/D7zipInputStream.h"
 #include "gamelib/GameLib.h"
 #include "gamelib/LangInfo.h"
+#include "platform/notices.h"
 #include "projects/gamelib/gamelib/AssetArchive.h"
 #include "projects/gamelib/gamelib/GameCanvasScope.h"
 #include "projects/gamelib/gamelib/ShownText.h"
@@ -82,6 +83,21 @@ class GameLibStartUpTest : public ::testing::Test {
     return lang::DSystem::currentTimeMillis(0) - before;
   }
 
+  // Start-up ends the application with one message box naming `entry`, and nothing escapes.
+  void expectEndNaming(const std::string& entry) {
+    platform::clearNotices();
+    start();
+    expectEndedNaming(entry);
+  }
+  void expectEndedNaming(const std::string& entry) {
+    EXPECT_EQ(scope.application->isRunning(), 0);
+    EXPECT_FALSE(GameLib::s_currentGame);
+    ASSERT_EQ(platform::messageBoxes().size(), 1u);
+    EXPECT_EQ(narrow(platform::messageBoxes()[0].text),
+              "The game data \"game.dat\" is damaged: \"" + entry + "\" cannot be read.");
+    EXPECT_EQ(narrow(platform::messageBoxes()[0].caption), "Error!");
+  }
+
   RecordingScreen* current() { return static_cast<RecordingScreen*>(GameLib::s_currentGame.get()); }
 
   GameCanvasScope scope;
@@ -149,6 +165,32 @@ TEST_F(GameLibStartUpTest, AnUnsupportedScreenShowsTheRefusalForTwoSecondsAndEnd
   EXPECT_EQ(scope.application->isRunning(), 0);
   EXPECT_FALSE(GameLib::s_currentGame);
   EXPECT_TRUE(made().byKind.empty());
+}
+
+TEST_F(GameLibStartUpTest, AResolutionFileWithoutASearchPathEndsTheStartUpNamingIt) {
+  entries["240x320.dat"] = "SIZE=1\n";
+  expectEndNaming("240x320.dat");
+}
+
+TEST_F(GameLibStartUpTest, AMissingPictureFontEndsTheStartUpNamingIt) {
+  entries.erase("img/font_0.png");
+  expectEndNaming("img/font_0.png");
+}
+
+// As when the language screen hands over to the game after start-up.
+TEST_F(GameLibStartUpTest, AGameThatFailsToLoadLaterEndsTheApplicationNamingWhatItCouldNotUse) {
+  struct FailingGame : RecordingScreen {
+    void load() override {
+      GameLib::noteDamagedEntry(u"img/game.pack.png");
+      lang::throwException(lang::DExceptionCode::IO, u"test", 1);
+    }
+  };
+  start();
+  ASSERT_EQ(current(), made().byKind[kLanguage].get());
+  platform::clearNotices();
+  GameLib::s_gameHooks.newGame = [] { return DPtr<GameScreen>(new FailingGame()); };
+  GameLib::startGame();
+  expectEndedNaming("img/game.pack.png");
 }
 
 TEST_F(GameLibStartUpTest, WithoutTheArchiveTheApplicationEndsAtOnce) {

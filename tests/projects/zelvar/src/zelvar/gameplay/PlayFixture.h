@@ -75,8 +75,6 @@ class PlayFixture : public ::testing::Test {
     Paddle::s_bounceTicks = 0;
     Paddle::s_rightMoves = Paddle::s_leftMoves = Paddle::s_idleCounter = 0;
     Paddle::s_dipCountdown = Paddle::s_inertiaCountdown = 0;
-    Paddle::s_bodyFrame = 0;
-    Paddle::s_leftFrame = Paddle::s_rightFrame = -1;
     Game::s_speedLevel = 0;
     Game::s_particlesOff = false;
     Game::s_worldIndex = -1;

@@ -17,6 +17,7 @@
 #include "platform/notices.h"
 #include "support/DisplayDeviceScope.h"
 #include "win/DeviceKeyTables.h"
+#include "win/lang/DSystem.h"
 #include "zelvar/program/ProgramResources.h"
 
 namespace game_test {
@@ -92,6 +93,8 @@ void prepareProcess(const std::filesystem::path& folder) {
   display::resetProcessState();
   platform::clearNotices();
   tqm::host::clearDeviceKeyTables();
+  // The parent may have asked under another device.
+  tqm::lang::DSystem::resetTouchScreenAnswer();
   zelvar::installProgramResources();
 }
 
