@@ -25,6 +25,7 @@ inline void expectPinned(const std::string& name, uint64_t value) {
   const std::filesystem::path file = std::filesystem::path(VEXEL_PINS_DIR) / (name + ".pin");
   const char* renew = std::getenv("VEXEL_RENEW_PINS");
   if (renew && std::string(renew) == "1") {
+    std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << std::hex << value << '\n';
     return;
   }

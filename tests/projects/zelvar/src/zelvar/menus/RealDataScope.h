@@ -17,6 +17,7 @@
 #include "gamelib/StringManager.h"
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
 #include "support/GraphicsScope.h"
+#include "support/PicturePins.h"
 #include "support/PngWriter.h"
 #include "support/TempProgramFolder.h"
 #include "zelvar/application/Game.h"
@@ -87,14 +88,18 @@ class RealDataScope {
       g->drawImage(back, m_width / 2, m_height / 2, Anchor::HCENTER | Anchor::VCENTER, 0);
     return screen;
   }
-  // "<build>/screens/<width>x<height>/<name>.png".
+  // "<build>/screens/<width>x<height>/<name>.png", and the picture pinned as
+  // "screens/<width>x<height>-<name>".
   bool save(const std::string& name, tqm::lang::DPtr<tqm::microedition::lcdui::DImage> screen) {
-    const std::filesystem::path folder =
-        screensFolder() / (std::to_string(m_width) + "x" + std::to_string(m_height));
+    const std::string size = std::to_string(m_width) + "x" + std::to_string(m_height);
+    const std::filesystem::path folder = screensFolder() / size;
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     tqm::lang::DPtr<tqm::lang::DintArray> argb = new tqm::lang::DintArray(m_width * m_height);
     screen->getRGB(argb, 0, m_width, 0, 0, m_width, m_height);
+    PictureHash hash;
+    for (int32_t i = 0; i < argb->length; ++i) hash.add(static_cast<uint32_t>(argb[i]));
+    expectPinned("screens/" + size + "-" + name, hash.value());
     return writePng((folder / (name + ".png")).string(), m_width, m_height,
                     std::vector<uint32_t>(argb->data, argb->data + argb->length));
   }
