@@ -78,11 +78,25 @@ DPtr<DPlayer> DMixerPlayer::start() {
 }
 
 DPtr<DPlayer> DMixerPlayer::startCopy() {
-  DPtr<DMixerPlayer> copy = m_traits.newPlayer();
-  copy->m_source = m_source;
-  copy->m_state = m_source && m_source->loaded ? kPrefetched : kUnrealized;
+  DPtr<DMixerPlayer> copy = idleCopy();
+  if (!copy) {
+    copy = m_traits.newPlayer();
+    copy->m_source = m_source;
+    copy->m_state = m_source && m_source->loaded ? kPrefetched : kUnrealized;
+    m_copies.push_back(copy);
+  }
   copy->m_loopCount = m_loopCount;
   return copy->start();
+}
+
+DMixerPlayer* DMixerPlayer::idleCopy() {
+  for (const DPtr<DMixerPlayer>& copy : m_copies) {
+    // isPlaying lets a copy whose sound ended give up its channel; a paused copy keeps its
+    // channel reserved for a resume.
+    if (!copy->isPlaying() && copy->m_state == kPrefetched && copy->m_channel < 0)
+      return copy.get();
+  }
+  return nullptr;
 }
 
 bool DMixerPlayer::resumeReservedChannel() {

@@ -1,6 +1,8 @@
 #pragma once
 // What the WAV and the MOD player do alike: a started player owns one mixer channel and stands in
 // the channel table under its number; a stopped one keeps the channel paused and reserved.
+#include <vector>
+
 #include "common/microedition/media/DPlayer.h"
 
 namespace sound {
@@ -50,6 +52,8 @@ class DMixerPlayer : public DPlayer {
  private:
   void loadSource();
   DPtr<DPlayer> startCopy();
+  // A copy whose sound ended or was closed, to play again; null when every copy is busy.
+  DMixerPlayer* idleCopy();
   bool resumeReservedChannel();
   bool playOnFreeChannel();
   // Stops the channel and empties its slot only while this player still holds it.
@@ -58,6 +62,9 @@ class DMixerPlayer : public DPlayer {
   void leaveChannel();
 
   const MixerPlayerTraits& m_traits;
+  // The copies this player started, kept so that a sound started again and again while it
+  // plays makes no new player once enough copies exist.
+  std::vector<DPtr<DMixerPlayer>> m_copies;
 };
 
 }  // namespace tqm::media

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "common/microedition/media/MediaSound.h"
 #include "gamelib/GameScreen.h"
 #include "projects/gamelib/gamelib/AssetArchive.h"
 #include "projects/zelvar/src/soundmanager/gamelib/RecordingMedia.h"
 #include "support/FakeClockScope.h"
+#include "support/LargestAllocation.h"
+#include "support/SoundFiles.h"
+#include "support/WaveOutBackendScope.h"
 #include "win/lang/DSystem.h"
 
 namespace tqm::gamelib {
@@ -94,6 +98,41 @@ TEST_F(SoundManagerTest, APlayerIsMadeOnFirstPlayAndKept) {
   EXPECT_TRUE(a->prefetched);
   EXPECT_EQ(a->loopCount, -1);
   EXPECT_EQ(a->pan, 127);
+}
+
+// Through the real mixer: an effect heard before plays again, even over itself, from what was
+// read and decoded the first time.
+TEST(SoundManagerMixerTest, AnEffectPlayedAgainReadsAndAllocatesNothing) {
+  if (!LargestAllocation::available()) GTEST_SKIP() << "needs AddressSanitizer's allocation hook";
+  WaveOutBackendScope backend{platform::WaveOutBackendKind::Manual};
+  AssetArchive archive;
+  sound_test::WavFields wav;
+  wav.data.assign(20000, 0x20);
+  const sound_test::Bytes bytes = sound_test::makeWav(wav);
+  archive.add("snd/hit.wav", std::string(bytes.begin(), bytes.end()));
+  archive.mount();
+  SoundManager sounds(SoundMedia::mixer());
+  DPtr<lang::DObjectArrayOf<DString>> names = new lang::DObjectArrayOf<DString>(1);
+  names[0] = DPtr<DString>(u"/snd/hit");
+  DPtr<lang::DintArray> types = new lang::DintArray(1);
+  sounds.init(names, types, new lang::DintArray(1), 1, true);
+  auto playTwice = [&] {
+    EXPECT_TRUE(sounds.play(0, false, -40));
+    EXPECT_TRUE(sounds.play(0, false, 40));  // over itself: a second channel
+  };
+  playTwice();
+  sounds.stop(-1, false);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    {
+      LargestAllocation allocations;
+      playTwice();
+      EXPECT_EQ(allocations.count(), 0u);
+    }
+    EXPECT_TRUE(sounds.isPlayerStarted(0));
+    sounds.stop(-1, false);
+  }
+  media::shutdownSoundSystem();
 }
 
 TEST_F(SoundManagerTest, WithoutCachingEveryPlayerIsMadeAtOnce) {

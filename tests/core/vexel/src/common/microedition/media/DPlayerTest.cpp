@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MediaFixture.h"
+#include "support/LargestAllocation.h"
 #include "support/Thrown.h"
 
 namespace media_test {
@@ -75,6 +76,46 @@ TEST_F(DPlayerTest, StartWhilePlayingPlaysACopyOnAnotherChannel) {
     EXPECT_TRUE(copy->isPlaying());
     tqm::media::shutdownSoundSystem();
   }
+}
+
+TEST_F(DPlayerTest, AnEffectStartedAgainAndAgainPlaysOnCopiesWhoseSoundEnded) {
+  if (!LargestAllocation::available()) GTEST_SKIP() << "needs AddressSanitizer's allocation hook";
+  DPtr<DPlayer> player = wavPlayer(1000);
+  player->start();
+  DPtr<DPlayer> firstCopy = player->start();
+  mixFrames(2000);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    DPtr<DPlayer> copy;
+    {
+      LargestAllocation allocations;
+      EXPECT_EQ(player->start(), player);
+      copy = player->start();
+      EXPECT_EQ(allocations.count(), 0u);
+    }
+    EXPECT_EQ(copy, firstCopy);
+    EXPECT_TRUE(copy->isPlaying());
+    EXPECT_EQ(channelOf(copy), channelOf(player) + 1);
+    mixFrames(2000);
+    EXPECT_FALSE(copy->isPlaying());
+  }
+}
+
+TEST_F(DPlayerTest, APausedCopyIsLeftForItsResume) {
+  DPtr<DPlayer> player = wavPlayer(10000);
+  player->start();
+  DPtr<DPlayer> paused = player->start();
+  mixFrames(1000);
+  const int64_t pausedAt = paused->getMediaTime();
+  tqm::media::DManager::stopPlayersOf(player);
+
+  EXPECT_EQ(player->start(), player);
+  DPtr<DPlayer> another = player->start();
+  EXPECT_NE(another, paused);
+  EXPECT_TRUE(another->isPlaying());
+  tqm::media::DManager::startPlayersOf(player);
+  EXPECT_TRUE(paused->isPlaying());
+  EXPECT_EQ(paused->getMediaTime(), pausedAt);
 }
 
 TEST_F(DPlayerTest, StopThenStartResumesOnTheSameChannelWhereItPaused) {
