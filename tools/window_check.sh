@@ -28,12 +28,13 @@ start() {
   game=$!
   pids+=("$game")
 }
-# Presses each key given, a second apart, and expects the picture to change with each.
+# Presses each key given, a second apart, and expects the picture to change with each. With
+# $typed set they go wherever the keyboard is, as a user's do, not straight to the window.
 keys() {
   for key in "$@"; do
     local before
     before=$(screen)
-    xdotool key --window "$window" "$key"
+    if [ -n "${typed:-}" ]; then xdotool key "$key"; else xdotool key --window "$window" "$key"; fi
     sleep 1
     [ "$(screen)" != "$before" ] || fail "the key $key changed nothing"
   done
@@ -75,11 +76,12 @@ sleep 1
 keys Down
 kill "$message"
 
-step "a second start in the same folder ends and leaves the first running"
+step "a second start in the same folder ends and leaves the first running, with the keyboard"
 start "$work/game"
 second=$game
 ends "$second" 10 || fail "the second start keeps running"
 xdotool search --name 'Zelvar Ondel' >/dev/null || fail "the first window is gone"
+typed=1 keys Down
 
 step "the window destroyed from outside ends the game cleanly"
 touch "$work/closing"

@@ -20,7 +20,9 @@ class Backend {
   virtual void presentFrame() = 0;
   // Other processes of the user see this backend's windows.
   virtual bool sharesDesktop() const { return false; }
-  // Puts the program's window above the others on the desktop.
+  // A window of the program became visible: the desktop shows the backend's window from now on.
+  virtual void showWindow() {}
+  // Puts the program's window above the others on the desktop and gives it the keyboard.
   virtual void raiseWindow() {}
   // A message box for the user (MessageBoxW); nobody sees one without a screen.
   virtual void showMessage(std::u16string_view /*text*/, std::u16string_view /*caption*/,

@@ -71,7 +71,8 @@ class SdlWindowBackend : public Backend {
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
       m_scale = std::max(1, std::min(desktop.w / m_frame.width, desktop.h / m_frame.height));
     m_window = SDL_CreateWindow("Zelvar Ondel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                m_frame.width * m_scale, m_frame.height * m_scale, 0);
+                                m_frame.width * m_scale, m_frame.height * m_scale,
+                                SDL_WINDOW_HIDDEN);
     if (!m_window) return false;
     preferSoftwareRendering();
     m_renderer = SDL_CreateRenderer(m_window, -1, 0);
@@ -137,9 +138,15 @@ class SdlWindowBackend : public Backend {
 
   bool sharesDesktop() const override { return true; }
 
+  // Hidden until then, so that a second start, which only brings the first to the front and
+  // ends, never flashes a window of its own and takes the keyboard with it.
+  void showWindow() override { SDL_ShowWindow(m_window); }
+
+  // Without a window manager raising alone leaves the keyboard where it was.
   void raiseWindow() override {
     SDL_RestoreWindow(m_window);
     SDL_RaiseWindow(m_window);
+    SDL_SetWindowInputFocus(m_window);
   }
 
   void showMessage(std::u16string_view text, std::u16string_view caption, UINT type) override {

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "../backend/backend.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "instances.h"
@@ -110,7 +111,10 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
   }
   if (!findWindow(handle)) return nullptr;
   platform::windows::publishWindow(handle, windowClass->name, title ? title : u"");
-  if (visible) platform::windows::activate(handle);
+  if (visible) {
+    platform::currentScreenBackend().showWindow();
+    platform::windows::activate(handle);
+  }
   return handle;
 }
 
@@ -153,7 +157,10 @@ BOOL ShowWindow(HWND handle, int command) {
   if (!window) return FALSE;
   BOOL wasVisible = window->visible ? TRUE : FALSE;
   window->visible = command != SW_HIDE;
-  if (window->visible && !wasVisible) window->needsPaint = true;
+  if (window->visible && !wasVisible) {
+    window->needsPaint = true;
+    platform::currentScreenBackend().showWindow();
+  }
   return wasVisible;
 }
 
