@@ -43,8 +43,11 @@ for fuzzer in "$build"/fuzz/*_fuzzer; do
   else
     dirs=("$corpus" "$seeds")
   fi
+  # A crash, leak, sanitizer report or timeout ends the target with a non-zero status; grep
+  # finding no line is no failure.
+  status=0
   "$fuzzer" "${options[@]}" "${limit[@]}" -print_final_stats=1 "${dirs[@]}" 2>&1 \
-    | grep -E '^(#[0-9]+[[:space:]]+DONE|MERGE-OUTER: [0-9]+ new|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)' \
-    || true
-  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$name failed"; exit 1; }
+    | grep -E '^(#[0-9]+[[:space:]]+DONE|MERGE-OUTER: [0-9]+ new|stat::number_of_executed_units|==[0-9]+== ?ERROR|SUMMARY|.*runtime error|.*Test unit written to)' \
+    || status=${PIPESTATUS[0]}
+  [ "$status" -eq 0 ] || { echo "$name failed (status $status): the input is the one written above"; exit 1; }
 done

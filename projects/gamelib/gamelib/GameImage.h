@@ -21,8 +21,11 @@ class GameImage : public lang::DObject {
   // Draws the frame with its top-left corner at (x, y). An opaque draw copies the whole frame
   // rectangle, even outside the caller's clip; any other draw stays inside the caller's clip,
   // honours the colour key and blends with `alpha` (0..255, 255 a plain draw). The caller's
-  // clip is back in place afterwards.
+  // clip is back in place afterwards. A frame not wholly inside its pack image draws nothing.
   void draw(DPtr<DGraphics> g, int32_t x, int32_t y, bool opaque, int32_t alpha);
+
+  // Whether the whole frame, not empty, is inside `image`.
+  bool liesInside(DImage& image) const;
 
   const DPtr<ImageManager> owner;
   // The frame's place in the pack image.

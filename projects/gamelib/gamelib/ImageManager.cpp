@@ -18,11 +18,6 @@ namespace {
 
 constexpr const char16_t* kSource = u"..\\..\\gamelib\\ImageManager";
 
-bool liesInside(const GameImage& frame, DImage& image) {
-  return frame.x >= 0 && frame.y >= 0 && frame.width > 0 && frame.height > 0 &&
-         frame.width <= image.getWidth() - frame.x && frame.height <= image.getHeight() - frame.y;
-}
-
 }  // namespace
 
 ImageManager::ImageManager(DPtr<DString> packName)
@@ -67,7 +62,7 @@ DPtr<GameImage> ImageManager::getImage(DPtr<DString> name) {
 DPtr<DImage> ImageManager::createImage(DPtr<DString> name) {
   DPtr<GameImage> frame = getImage(std::move(name));
   // The copy is as large as the descriptor says: only a frame the pack image holds is copied.
-  if (!frame || !liesInside(*frame, *m_image)) return nullptr;
+  if (!frame || !frame->liesInside(*m_image)) return nullptr;
   DPtr<DImage> copy = DImage::createImage(frame->width, frame->height);
   copy->clearToKeyColor();
   frame->draw(copy->getGraphics(), 0, 0, false, 255);

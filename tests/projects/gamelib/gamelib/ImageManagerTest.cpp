@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gamelib/GameImage.h"
@@ -240,6 +241,32 @@ TEST(ImageManagerTest, OnlyFramesInsideThePackImageAreCopied) {
     DPtr<DImage> copy = pack->createImage(c.name);
     EXPECT_EQ(copy ? copy->getWidth() : 0, c.width) << narrow(c.name);
   }
+}
+
+// Frames of a damaged descriptor, some placed where the pack's position for them is beyond the
+// int range: every way of drawing them leaves the target and its clip as they were.
+TEST(ImageManagerTest, FramesOutsideThePackImageDrawNothing) {
+  AssetArchive archive;
+  DPtr<ImageManager> pack = packOf(archive,
+                                   "far;2147483647;0;2;2\nfarBelow;0;2147483647;2;2\n"
+                                   "farLeft;-2147483647;0;2147483647;2\nleftOf;-1;0;2;2\n");
+  DPtr<DImage> target = DImage::createImage(4, 4);
+  DPtr<DGraphics> g = target->getGraphics();
+  g->setColor(0xFFFFFF);
+  g->fillRect(0, 0, 4, 4);
+  g->setClip(0, 0, 4, 4);
+  struct Case {
+    const char16_t* name;
+    int32_t atX, atY;
+  };
+  for (const Case& c : {Case{u"far", -2, 0}, {u"farBelow", 0, -2}, {u"farLeft", 2, 0},
+                        {u"leftOf", 0, 0}})
+    for (const auto& [opaque, alpha] : {std::pair{false, 255}, {false, 128}, {true, 255}}) {
+      pack->getImage(c.name)->draw(g, c.atX, c.atY, opaque, alpha);
+      for (uint32_t p : argbOf(target))
+        EXPECT_TRUE(isWhite(p)) << narrow(c.name) << " opaque " << opaque << " alpha " << alpha;
+      EXPECT_EQ(g->getClipWidth(), 4);
+    }
 }
 
 }  // namespace image_manager_test
