@@ -57,10 +57,11 @@ void upload(SDL_Texture* texture, Uint32 format, const ScreenImage& frame) {
 class SdlWindowBackend : public Backend {
  public:
   ~SdlWindowBackend() override {
+    // Destroying a window the X server already dropped waits forever for its unmap event.
+    if (m_loss && m_loss->lost()) return;
     if (m_texture) SDL_DestroyTexture(m_texture);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
-    if (m_loss && m_loss->lost()) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
