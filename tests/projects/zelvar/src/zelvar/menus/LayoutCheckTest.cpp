@@ -19,6 +19,7 @@
 #include "gamelib/ImageManager.h"
 #include "gamelib/LangInfo.h"
 #include "projects/zelvar/src/zelvar/menus/LayoutCheck.h"
+#include "projects/zelvar/src/zelvar/menus/HudScene.h"
 #include "projects/zelvar/src/zelvar/menus/RealDataScope.h"
 #include "support/PngWriter.h"
 #include "zelvar/application/AppState.h"
@@ -245,18 +246,7 @@ class ScreenTour {
   }
 
   void play(const Take& take) {
-    Game::s_panelPack = new tqm::gamelib::ImageManager(u"img/panel.pack");
-    ensureHudImages(false);
-    if (!Game::s_panelImage) return;
-    Game::s_panelX = (m_family.width - Game::s_panelImage->width) / 2;
-    Game::s_panelY = m_family.height - Game::s_panelImage->height;
-    Game::s_score = 1234567;
-    Game::s_speedLevel = 2;
-    Game::s_processTick = 42;
-    Game::s_gameState = 1;
-    startTimedBonus(kTimedAuto);
-    startTimedBonus(kTimedClock);
-    Game::s_readyHint = true;
+    if (!test::stageHudScene(m_family.width, m_family.height)) return;
     take("play_panel", [](DPtr<DGraphics> g) {
       paintHudPanel(g);
       paintLevelInfo(g, Game::s_strTask0, 7);

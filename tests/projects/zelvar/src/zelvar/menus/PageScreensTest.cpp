@@ -6,6 +6,7 @@
 
 #include "common/lang/DStringAppend.h"
 #include "gamelib/LangInfo.h"
+#include "projects/zelvar/src/zelvar/menus/HudScene.h"
 #include "projects/zelvar/src/zelvar/menus/RealDataScope.h"
 #include "support/RecordingGraphics.h"
 #include "zelvar/application/AppState.h"
@@ -168,19 +169,8 @@ TEST(PageScreensTest, InGamePanelAndLevelBox) {
     tqm::gamelib::GameLib::s_logicalWidth = family->logicalWidth;
     tqm::gamelib::GameLib::s_logicalHeight = family->logicalHeight;
     applyScreenLayout();
-    Game::s_panelPack = new tqm::gamelib::ImageManager(u"img/panel.pack");
-    ensureHudImages(false);
-    ASSERT_TRUE(Game::s_panelImage);
+    ASSERT_TRUE(test::stageHudScene(size.width, size.height));
     ASSERT_TRUE(PageStatics::s_digitImages);
-    Game::s_panelX = (size.width - Game::s_panelImage->width) / 2;
-    Game::s_panelY = size.height - Game::s_panelImage->height;
-    Game::s_score = 1234567;
-    Game::s_speedLevel = 2;
-    Game::s_processTick = 42;
-    Game::s_gameState = 1;
-    startTimedBonus(kTimedAuto);
-    startTimedBonus(kTimedClock);
-    Game::s_readyHint = true;
 
     DPtr<DImage> screen = data.newScreen();
     DPtr<RecordingGraphics> g = new RecordingGraphics(screen);
