@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/gdi.h"
 #include "platform/screen.h"
+#include "support/SdlEvents.h"
 #include "support/TestWindow.h"
 
 // A smoke run: SDL's dummy video driver opens the window and takes frames.
@@ -34,15 +35,6 @@ TEST(SdlBackendTest, OpensAWindowAndPresentsFrames) {
 }
 
 namespace {
-
-void pushButton(Uint32 type, int x, int y) {
-  SDL_Event event{};
-  event.type = type;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.x = x;
-  event.button.y = y;
-  SDL_PushEvent(&event);
-}
 
 // Pumps the window's messages until one of `kind` has come; its lParam, or nothing after a
 // second.
@@ -70,8 +62,8 @@ TEST(SdlBackendTest, AQuickClickIsATouchThatLasts) {
   const int scale = std::max(1, std::min(desktop.w / 240, desktop.h / 320));
   TestWindow::messages().clear();
   const Uint32 before = SDL_GetTicks();
-  pushButton(SDL_MOUSEBUTTONDOWN, 100 * scale + scale - 1, 200 * scale);
-  pushButton(SDL_MOUSEBUTTONUP, 100 * scale + scale - 1, 200 * scale);
+  pushSdlButton(SDL_MOUSEBUTTONDOWN, 100 * scale + scale - 1, 200 * scale);
+  pushSdlButton(SDL_MOUSEBUTTONUP, 100 * scale + scale - 1, 200 * scale);
   std::optional<LPARAM> press = awaitMessage(WM_LBUTTONDOWN);
   ASSERT_TRUE(press);
   EXPECT_EQ(*press, LPARAM{200 << 16 | 100});

@@ -5,23 +5,10 @@
 
 #include "platform/backend.h"
 #include "platform/window.h"
+#include "support/SdlEvents.h"
 #include "support/TestWindow.h"
 
 namespace {
-
-void pushWindowEvent(SDL_WindowEventID id) {
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.event = id;
-  SDL_PushEvent(&event);
-}
-
-void pushKeyDown(SDL_Keycode key) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.keysym.sym = key;
-  SDL_PushEvent(&event);
-}
 
 // A program whose window lost the desktop's focus waits in GetMessageW, as a paused game
 // does. When the focus comes back the wait ends at once with a repaint, and the next key
@@ -32,18 +19,18 @@ TEST(SdlFocusTest, RegainedFocusEndsTheWaitWithARepaintAndTheNextKeyArrives) {
   TestWindow window;
   UpdateWindow(window.handle());
   MSG message;
-  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  pushSdlWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   ASSERT_EQ(GetForegroundWindow(), nullptr);
 
   SetTimer(window.handle(), 1, 3000, nullptr);  // ends the wait should nothing else
-  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  pushSdlWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   ASSERT_EQ(GetMessageW(&message, nullptr, 0, 0), 1);
   EXPECT_EQ(message.message, UINT{WM_PAINT});
   EXPECT_EQ(GetForegroundWindow(), window.handle());
   DispatchMessageW(&message);
 
-  pushKeyDown(SDLK_DOWN);
+  pushSdlKey(SDL_KEYDOWN, SDLK_DOWN);
   ASSERT_EQ(GetMessageW(&message, nullptr, 0, 0), 1);
   EXPECT_EQ(message.message, UINT{WM_KEYDOWN});
   EXPECT_EQ(message.wParam, WPARAM{VK_DOWN});

@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "support/SdlEvents.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -44,10 +45,7 @@ constexpr KeyCase kKeys[] = {
 // 0 when none comes.
 UINT keyDownFor(SDL_Keycode key) {
   TestWindow::messages().clear();
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.keysym.sym = key;
-  SDL_PushEvent(&event);
+  pushSdlKey(SDL_KEYDOWN, key);
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   std::vector<RecordedMessage> downs = TestWindow::messagesOf(WM_KEYDOWN);

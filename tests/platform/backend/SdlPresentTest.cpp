@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "platform/gdi.h"
 #include "support/DisplayDeviceScope.h"
+#include "support/SdlEvents.h"
 
 namespace {
 
@@ -105,11 +106,7 @@ TEST(SdlPresentTest, TheWindowFollowsThePanelAndRedrawsWhatWasLost) {
         << level;
 
   SDL_FillRect(surface, nullptr, 0);
-  SDL_Event exposed{};
-  exposed.type = SDL_WINDOWEVENT;
-  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-  exposed.window.windowID = SDL_GetWindowID(window);
-  SDL_PushEvent(&exposed);
+  pushSdlWindowEvent(SDL_WINDOWEVENT_EXPOSED, SDL_GetWindowID(window));
   pumpFor(60);
   EXPECT_EQ(shownAt(surface, 5 * scale, 7 * scale), expected(kRed));
   EXPECT_EQ(shownAt(surface, 100 * scale, 100 * scale), expected(kBlue));

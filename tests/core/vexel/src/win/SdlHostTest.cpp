@@ -6,18 +6,12 @@
 #include "HostScope.h"
 #include "platform/backend.h"
 #include "platform/screen.h"
+#include "support/SdlEvents.h"
 #include "win/microedition/lcdui/DCanvas.h"
 
 namespace {
 
 using tqm::microedition::lcdui::GameAction::UP;
-
-void pushKey(Uint32 type, SDL_Keycode key) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.keysym.sym = key;
-  SDL_PushEvent(&event);
-}
 
 // A smoke run on SDL's dummy video driver: the frame the application draws reaches the panel,
 // and a key pressed in the SDL window reaches the canvas as a game action.
@@ -34,8 +28,8 @@ TEST(SdlHostTest, AFrameReachesThePanelAndAKeyTheCanvas) {
       graphics->fillRect(0, 0, app.canvas->getWidth(), app.canvas->getHeight());
       app.canvas->flushGraphics();
       shown = platform::captureScreen().at(120, 160);
-      pushKey(SDL_KEYDOWN, SDLK_UP);
-      pushKey(SDL_KEYUP, SDLK_UP);
+      pushSdlKey(SDL_KEYDOWN, SDLK_UP);
+      pushSdlKey(SDL_KEYUP, SDLK_UP);
     }
     if (!testApplication().entries("keyReleased").empty()) {
       action = app.canvas->getGameAction(38);

@@ -19,18 +19,14 @@
 #include "zelvar/application/Game.h"
 #include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/MenuStatics.h"
+#include "support/SdlEvents.h"
 
 namespace game_test {
 namespace sdl_program_test {
 
 // A press and release in the SDL window, as the desktop keyboard makes them.
 void pushKey(SDL_Keycode key) {
-  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
-  }
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) pushSdlKey(type, key);
 }
 
 // A click as quick as a script makes it, down and up in one step, in the middle of a main-menu
@@ -44,14 +40,8 @@ void clickMainMenuRow(int32_t row) {
                                          desktop.h / ScreenCanvas::s_screenHeight));
   const int x = zelvar::Game::s_mainMenu->centreX[row];
   const int y = zelvar::GameMenu::s_firstRowY + zelvar::Game::s_mainMenu->itemY[row] + M::s_itemImages[0]->height / 2;
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = x * scale + scale / 2;
-    event.button.y = y * scale + scale / 2;
-    SDL_PushEvent(&event);
-  }
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+    pushSdlButton(type, x * scale + scale / 2, y * scale + scale / 2);
 }
 
 Action clickUntil(std::string name, std::function<int32_t()> row, std::function<bool()> done) {
