@@ -134,7 +134,8 @@ TEST(PageScreensTest, NameEntryAndKeyAssignment) {
     RealDataScope& data = screens.data;
 
     Game::s_pageTitle = data.text(u"STR_ENTER_NAME");
-    Game::s_virtualKeyboard->init();
+    layOutNameEntryKeyboard();  // as the loading lays it out
+    Game::s_virtualKeyboard->name = u"NEMO";
     DPtr<DImage> screen = data.newScreen();
     paintNameEntry(new RecordingGraphics(screen));
     EXPECT_TRUE(data.save("name_entry", screen));
