@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "../backend/backend.h"
+#include "../system/quit_signals.h"
 #include "platform/time.h"
 #include "platform/window.h"
 #include "instances.h"
@@ -54,6 +55,7 @@ std::optional<MSG> takeQuit(UINT filterMin, UINT filterMax, bool remove) {
 
 std::optional<MSG> takeNext(HWND filter, UINT filterMin, UINT filterMax, bool remove) {
   currentScreenBackend().pumpEvents();
+  serveQuitSignals();
   serveFrontRequests();
   if (auto message = takePosted(filter, filterMin, filterMax, remove)) return message;
   if (auto message = takePaint(filter, filterMin, filterMax)) return message;

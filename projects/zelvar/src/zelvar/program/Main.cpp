@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/notices.h"
+#include "platform/quit_signals.h"
 #include "win/WinMain.h"
 #include "zelvar/program/ProgramResources.h"
 
@@ -22,6 +23,8 @@ std::u16string commandLineOf(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before SDL starts, which would otherwise take SIGINT and SIGTERM for itself.
+  platform::closeOnQuitSignals();
   if (!platform::useSdlBackend()) {
     std::fprintf(stderr, "zelvar: no window can be opened (is a display available?)\n");
     return 1;

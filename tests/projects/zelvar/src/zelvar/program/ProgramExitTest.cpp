@@ -1,15 +1,20 @@
 // The game program itself, started as a user starts it, under SDL's dummy drivers: what it says
-// on standard error and the exit code it ends with, when it cannot start.
+// on standard error and the exit code it ends with, when it cannot start and when it is asked to
+// end by a signal.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/notices.h"
 #include "support/TempProgramFolder.h"
@@ -42,9 +47,9 @@ class ProgramExitTest : public ::testing::Test {
     std::ofstream(s_folder->path() / "game.dat", std::ios::binary) << bytes;
   }
 
-  // Runs the program with VEXEL_DEVICE set to `device` (null: unset).
-  static Ending run(const char* device) {
-    const std::filesystem::path errors = s_folder->path() / "stderr.txt";
+  // Starts the program with VEXEL_DEVICE set to `device` (null: unset), the signals that end a
+  // program as they are by default, whatever this process does with them.
+  static pid_t start(const char* device) {
     const pid_t pid = fork();
     if (pid == 0) {
       setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -54,14 +59,23 @@ class ProgramExitTest : public ::testing::Test {
         setenv("VEXEL_DEVICE", device, 1);
       else
         unsetenv("VEXEL_DEVICE");
-      if (!freopen(errors.c_str(), "w", stderr)) _exit(126);
+      for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::signal(signal, SIG_DFL);
+      if (!freopen(errorsFile().c_str(), "w", stderr)) _exit(126);
       execl(program().c_str(), "zelvar", static_cast<char*>(nullptr));
       _exit(127);
     }
+    return pid;
+  }
+
+  static Ending wait(pid_t pid) {
     int status = 0;
     waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(errors)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(errorsFile())};
   }
+
+  static Ending run(const char* device) { return wait(start(device)); }
+
+  static std::filesystem::path errorsFile() { return s_folder->path() / "stderr.txt"; }
 
   static inline std::unique_ptr<TempProgramFolder> s_folder;
 };
@@ -96,6 +110,49 @@ TEST_F(ProgramExitTest, AnUnknownDeviceNameListsTheNamesAndNamesTakeAnyCase) {
                         "smartphone); using \"pocketpc\"\n") +
                 kUnreadable);
   EXPECT_EQ(run("SmartPhone").standardError, kUnreadable);
+}
+
+// The signals a process of `pid` catches, from /proc.
+uint64_t caughtSignals(pid_t pid) {
+  std::istringstream status(fileText("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigCgt:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+  return 0;
+}
+
+// Asked to end from outside while it starts, the program ends as a closed window ends it: by
+// itself, with code 0 and nothing on standard error (a crash or a leak would show there).
+TEST_F(ProgramExitTest, TermInterruptAndHangupEndTheProgramAsClosingItsWindowDoes) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    int signal;
+  };
+  const Case cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+  std::filesystem::copy_file(GAME_DATA, s_folder->path() / "game.dat",
+                             std::filesystem::copy_options::overwrite_existing);
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const pid_t pid = start(nullptr);
+    ASSERT_GT(pid, 0);
+    const uint64_t bit = uint64_t{1} << (test.signal - 1);
+    // Until the program takes the signal, it would simply kill it.
+    for (int i = 0; i < 3000 && !(caughtSignals(pid) & bit); ++i) std::this_thread::sleep_for(10ms);
+    kill(pid, test.signal);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 3000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i)
+      std::this_thread::sleep_for(10ms);
+    if (ended != pid) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the program kept running";
+      continue;
+    }
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    EXPECT_EQ(fileText(errorsFile()), "");
+  }
 }
 
 }  // namespace program_exit_test

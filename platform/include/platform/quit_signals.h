@@ -1,0 +1,11 @@
+#pragma once
+// Asked to end from outside (SIGTERM, Ctrl+C in the terminal, SIGHUP when the terminal or the
+// session goes), the program closes as when the user closes its window: through its message
+// loop, saving what a close saves, with its usual exit code.
+namespace platform {
+
+// From now on those signals close the program's window, once it has one. A signal ignored when
+// this is called (as nohup leaves SIGHUP) stays ignored.
+void closeOnQuitSignals();
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#include "quit_signals.h"
+
+#include <signal.h>
+
+#include <atomic>
+
+#include "platform/input.h"
+#include "platform/quit_signals.h"
+
+namespace platform {
+
+namespace {
+
+// The handler only notes the request: the message loop, which looks far more often than a
+// person notices, closes the window outside the handler. The loop runs only once the window is
+// there, so a signal during the start waits for it.
+std::atomic<bool> g_quitRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void noteQuit(int) { g_quitRequested = true; }
+
+}  // namespace
+
+void closeOnQuitSignals() {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = noteQuit;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+void serveQuitSignals() {
+  if (g_quitRequested.exchange(false)) injectClose();
+}
+
+}  // namespace platform
