@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Plays a release build once in a real X window (Xvfb), as a user would: start, the menus, a
 # level, another window taking the focus and giving it back, a second start in the same folder,
-# the window destroyed from outside, and a damaged game.dat. Stops at the first step that
-# misbehaves. Usage: tools/window_check.sh [build folder, default build/release]
+# the window destroyed from outside, a damaged game.dat, and the X server going away under a
+# running game. Stops at the first step that misbehaves.
+# Usage: tools/window_check.sh [build folder, default build/release]
 set -euo pipefail
 build=$(realpath "${1:-build/release}")
 work=$(mktemp -d)
@@ -16,12 +17,25 @@ fail() { echo "window check: $*" >&2; exit 1; }
 step() { echo "window check: $*"; }
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
+server=$!
+pids+=("$server")
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work
 unset SDL_VIDEODRIVER
 
 screen() { import -window root rgb:- | md5sum; }
+# The game's window, once it shows.
+find_window() {
+  timeout 20 xdotool search --sync --onlyvisible --name 'Zelvar Ondel' >/dev/null || fail "no window"
+  sleep 2  # the first window may make way for one that suits the renderer
+  window=$(xdotool search --onlyvisible --name 'Zelvar Ondel' | tail -1)
+}
+# The game that ended did so cleanly (code 0, no X error), saving the settings after $work/closing.
+ended_cleanly() {
+  [ "$code" -eq 0 ] || fail "the game ended with code $code: $(grep -av Exception "$work/game/err" | tail -3)"
+  ! grep -aq "X Error" "$work/game/err" || fail "an X error: $(grep -a -A2 "X Error" "$work/game/err")"
+  [ "$work/game/rms/CFG" -nt "$work/closing" ] || fail "the settings were not saved on the way out"
+}
 # Runs the game in folder $1 in the background; its pid in $game, its output in $1/err.
 start() {
   (cd "$1" && exec ./zelvar 2>err) &
@@ -53,9 +67,7 @@ mkdir "$work/game"
 cp "$build/projects/zelvar/zelvar" "$build/projects/zelvar/game.dat" "$work/game/"
 start "$work/game"
 first=$game
-timeout 20 xdotool search --sync --onlyvisible --name 'Zelvar Ondel' >/dev/null || fail "no window"
-sleep 2  # the first window may make way for one that suits the renderer
-window=$(xdotool search --onlyvisible --name 'Zelvar Ondel' | tail -1)
+find_window
 
 step "menus: language, start message, sound, main menu, new game, the first level"
 keys Return Return F1 Return Return
@@ -87,9 +99,7 @@ step "the window destroyed from outside ends the game cleanly"
 touch "$work/closing"
 xdotool windowclose "$window"
 ends "$first" 10 || fail "the game keeps running without its window"
-[ "$code" -eq 0 ] || fail "the game ended with code $code: $(grep -av Exception "$work/game/err" | tail -3)"
-! grep -aq "X Error" "$work/game/err" || fail "an X error: $(grep -a -A2 "X Error" "$work/game/err")"
-[ "$work/game/rms/CFG" -nt "$work/closing" ] || fail "the settings were not saved on the way out"
+ended_cleanly
 
 step "a damaged game.dat shows a message and ends with an error code"
 mkdir "$work/damaged"
@@ -107,4 +117,13 @@ done
 xdotool key --window "$box" Return
 ends "$game" 10 || fail "the program keeps running after the message"
 [ "$code" -ne 0 ] || fail "damaged data ended with code 0"
+
+step "the X server going away (the session ends) ends a running game cleanly"
+start "$work/game"
+find_window
+keys Return
+touch "$work/closing"
+kill "$server"
+ends "$game" 10 || fail "the game keeps running without its X server"
+ended_cleanly
 step "passed"

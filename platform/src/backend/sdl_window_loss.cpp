@@ -24,6 +24,12 @@ int onXError(Display* display, XErrorEvent* error) {
   return g_previousHandler ? g_previousHandler(display, error) : 0;
 }
 
+// The X server went away (the session ended). Xlib's own handlers end the process on the spot,
+// in the middle of the loop; returning from both instead leaves the connection marked dead, so
+// that later requests fail at once and the program closes as it always does.
+int onIoError(Display*) { return 0; }
+void onDisplayLost(Display*, void*) { g_lost = true; }
+
 // SDL may replace the X window behind an SDL window, as when a renderer needs another visual.
 Window xWindowOf(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -36,8 +42,12 @@ Window xWindowOf(SDL_Window* window) {
 
 WindowLossWatch::WindowLossWatch(SDL_Window* window) : m_window(window) {
   g_lost = false;
-  g_watched = xWindowOf(window);
-  if (!g_watched) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  g_watched = info.info.x11.window;
+  XSetIOErrorHandler(onIoError);
+  XSetIOErrorExitHandler(info.info.x11.display, onDisplayLost, nullptr);
   // SDL puts its own handler back whenever it opens the display again.
   XErrorHandler previous = XSetErrorHandler(onXError);
   if (previous != onXError) g_previousHandler = previous;

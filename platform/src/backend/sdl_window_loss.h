@@ -1,14 +1,16 @@
 #pragma once
 // Another X client may destroy the program's window (`xdotool windowclose`, a window manager
-// killing it). Drawing into it then fails with an X error, which Xlib's default handler answers
-// by ending the process on the spot, with nothing saved.
+// killing it), or the X server itself may go (the session ends). Drawing into the window then
+// fails with an X error, or the connection with an I/O error, which Xlib's default handlers
+// answer by ending the process on the spot, with nothing saved.
 #include <SDL.h>
 
 namespace platform {
 
 class WindowLossWatch {
  public:
-  // Watches `window` when SDL shows it through X11; elsewhere a loss is never reported.
+  // Watches `window` and its X connection when SDL shows it through X11; elsewhere a loss is
+  // never reported.
   explicit WindowLossWatch(SDL_Window* window);
   ~WindowLossWatch();
   WindowLossWatch(const WindowLossWatch&) = delete;
