@@ -73,6 +73,8 @@ startUpCpu() {
     elif ((pressed)); then
       if ((now - pressedAt >= retryMs)); then
         waited=$((waited + cpu - pressCpu))
+        # The window may have lost the keyboard since.
+        focus "$pid"
         key Return
         pressedAt=$(nowMs); pressCpu=$(cpuNs "$pid")
       fi

@@ -15,8 +15,8 @@ struct ScreenImage {
 
 // The logical screen as a person holding the device sees it now.
 ScreenImage captureScreen();
-// The same into `image`, whose pixel storage is reused.
-void captureScreen(ScreenImage& image);
+// The same into `image`, whose pixel storage is reused; false when `image` held it already.
+bool captureScreen(ScreenImage& image);
 // A pixel of the panel memory in its own layout; the sides of that memory.
 uint16_t panelPixel(int column, int row);
 int panelMemoryWidth();

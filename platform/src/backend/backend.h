@@ -11,8 +11,9 @@ namespace platform {
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Moves what the user did since the last call into the message queue.
-  virtual void pumpEvents() = 0;
+  // Moves what the user did into the message queue: what the backend already holds at every
+  // call, and what the window system has when `askWindowSystem` (at most once a millisecond).
+  virtual void pumpEvents(bool askWindowSystem) = 0;
   // Waits for input until `deadline` (a tick count; none: as long as it takes). False when no
   // input can ever come, so that a wait would never end.
   virtual bool waitForEvents(std::optional<uint64_t> deadline) = 0;

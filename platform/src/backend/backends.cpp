@@ -74,13 +74,21 @@ ScreenImage captureScreen() {
   return image;
 }
 
-void captureScreen(ScreenImage& image) {
+bool captureScreen(ScreenImage& image) {
   auto& screen = display::screen();
-  image.width = screen.logicalWidth();
-  image.height = screen.logicalHeight();
-  image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-  display::PixelGrid rows{reinterpret_cast<uint8_t*>(image.pixels.data()), 2, image.width * 2};
-  display::copyPixels(rows, screen.logicalGrid(), image.width, image.height);
+  const int width = screen.logicalWidth();
+  const int height = screen.logicalHeight();
+  const display::PixelGrid panel = screen.logicalGrid();
+  const bool sameSize = image.width == width && image.height == height;
+  image.width = width;
+  image.height = height;
+  image.pixels.resize(static_cast<size_t>(width) * height);
+  const display::PixelGrid rows{reinterpret_cast<uint8_t*>(image.pixels.data()), 2, width * 2};
+  // Most looks find the picture unchanged: reading it is cheaper than copying it.
+  const int first = sameSize ? display::firstDifferingRow(rows, panel, width, height) : 0;
+  if (first == height) return false;
+  display::copyPixels(rows.from(0, first), panel.from(0, first), width, height - first);
+  return true;
 }
 
 uint16_t panelPixel(int column, int row) {

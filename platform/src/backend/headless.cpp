@@ -17,7 +17,7 @@ std::function<bool()>& idleHandler() {
 
 class HeadlessBackend : public Backend {
  public:
-  void pumpEvents() override {}
+  void pumpEvents(bool) override {}
 
   bool waitForEvents(std::optional<uint64_t> deadline) override {
     if (deadline) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <utility>
 
 #include "backends.h"
 #include "platform/device.h"
@@ -31,11 +30,13 @@ void preferSoftwareRendering() {
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 }
 
-// SDL's software blitter scales fast only between surfaces of one format: the picture goes up in
-// the window's own 32-bit layout where it has one, widened by SDL's own conversion.
-Uint32 textureFormatFor(SDL_Window* window) {
+// SDL's software blitter scales fast only between surfaces of one format: a scaled picture goes
+// up in the window's own 32-bit layout where it has one, widened by SDL's own conversion. One
+// shown at its size is widened by the blit to the window, from a texture of half the memory.
+Uint32 textureFormatFor(SDL_Window* window, int scale) {
   const Uint32 format = SDL_GetWindowPixelFormat(window);
-  if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) return format;
+  if (scale > 1 && (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888))
+    return format;
   return SDL_PIXELFORMAT_RGB565;
 }
 
@@ -66,13 +67,13 @@ class SdlWindowBackend : public Backend {
   }
 
   bool open() {
-    captureScreen(m_frame);
+    captureScreen(m_shown);
     SDL_DisplayMode desktop;
     m_scale = 1;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
-      m_scale = std::max(1, std::min(desktop.w / m_frame.width, desktop.h / m_frame.height));
+      m_scale = std::max(1, std::min(desktop.w / m_shown.width, desktop.h / m_shown.height));
     m_window = SDL_CreateWindow("Zelvar Ondel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                m_frame.width * m_scale, m_frame.height * m_scale,
+                                m_shown.width * m_scale, m_shown.height * m_scale,
                                 SDL_WINDOW_HIDDEN);
     if (!m_window) return false;
     preferSoftwareRendering();
@@ -80,24 +81,19 @@ class SdlWindowBackend : public Backend {
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_renderer) return false;
     m_loss = std::make_unique<WindowLossWatch>(m_window);
-    m_textureFormat = textureFormatFor(m_window);
+    m_textureFormat = textureFormatFor(m_window, m_scale);
     presentFrame();
     return m_texture != nullptr;
   }
 
-  // The loop polls far more often than anything can happen: the window system is asked at most
-  // once a millisecond, while what SDL already holds is handed on at every call, in its order.
-  void pumpEvents() override {
-    const uint32_t now = SDL_GetTicks();
-    const bool due = now != m_lastPump;
-    if (due) {
-      m_lastPump = now;
-      SDL_PumpEvents();
-    }
+  // What SDL already holds is handed on at every call, in its order.
+  void pumpEvents(bool askWindowSystem) override {
+    if (askWindowSystem) SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
     m_loss->closeProgramOnce();
-    if (!due) return;
+    if (!askWindowSystem) return;
+    const uint32_t now = SDL_GetTicks();
     m_stylus.deliver(now);
     if (now - m_lastRefresh >= kRefreshMilliseconds) {
       m_lastRefresh = now;
@@ -117,23 +113,22 @@ class SdlWindowBackend : public Backend {
   // picture changed or the window system lost it.
   void presentFrame() override {
     if (m_loss->lost()) return;
-    captureScreen(m_frame);
-    if (!m_texture || m_frame.width != m_width || m_frame.height != m_height) {
+    const bool changed = captureScreen(m_shown);
+    if (!m_texture || m_shown.width != m_width || m_shown.height != m_height) {
       if (m_texture) SDL_DestroyTexture(m_texture);
       m_texture = SDL_CreateTexture(m_renderer, m_textureFormat, SDL_TEXTUREACCESS_STREAMING,
-                                    m_frame.width, m_frame.height);
+                                    m_shown.width, m_shown.height);
       if (m_texture) SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
-      m_width = m_frame.width;
-      m_height = m_frame.height;
+      m_width = m_shown.width;
+      m_height = m_shown.height;
       SDL_SetWindowSize(m_window, m_width * m_scale, m_height * m_scale);
       m_mustShow = true;
     }
-    if (!m_texture || (!m_mustShow && m_frame.pixels == m_shown.pixels)) return;
-    upload(m_texture, m_textureFormat, m_frame);
-    SDL_RenderClear(m_renderer);
+    if (!m_texture || !(changed || m_mustShow)) return;
+    upload(m_texture, m_textureFormat, m_shown);
+    // The copy covers the whole window: nothing to clear first.
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer);
-    std::swap(m_frame, m_shown);
     m_mustShow = false;
   }
 
@@ -200,10 +195,8 @@ class SdlWindowBackend : public Backend {
   bool m_smartphone = currentDevice().platformType == u"SmartPhone";
   int m_width = 0;
   int m_height = 0;
-  ScreenImage m_frame;  // the panel as last captured
-  ScreenImage m_shown;  // what the window shows
+  ScreenImage m_shown;  // the panel as last looked at: what the window shows
   bool m_mustShow = true;
-  uint32_t m_lastPump = 0;
   uint32_t m_lastRefresh = 0;
 };
 

@@ -45,4 +45,23 @@ void copyPixels(const PixelGrid& to, const PixelGrid& from, int width, int heigh
   }
 }
 
+// The first of `height` rows in which the two grids differ over `width` pixels; `height` when
+// they match.
+inline int firstDifferingRow(const PixelGrid& a, const PixelGrid& b, int width, int height) {
+  const bool unbroken = a.columnStep == 2 && b.columnStep == 2;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* rowA = a.address(0, y);
+    const uint8_t* rowB = b.address(0, y);
+    if (unbroken) {
+      if (std::memcmp(rowA, rowB, static_cast<size_t>(width) * 2) != 0) return y;
+      continue;
+    }
+    for (int x = 0; x < width; ++x)
+      if (*reinterpret_cast<const uint16_t*>(rowA + x * a.columnStep) !=
+          *reinterpret_cast<const uint16_t*>(rowB + x * b.columnStep))
+        return y;
+  }
+  return height;
+}
+
 }  // namespace platform::display

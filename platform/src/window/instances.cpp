@@ -8,7 +8,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -188,12 +187,6 @@ bool bringOtherProcessWindowToFront(HWND handle) {
 }
 
 void serveFrontRequests() {
-  // The message loop polls many times a millisecond; another process's request can wait that
-  // long, which spares two system calls per window at every poll.
-  static std::chrono::steady_clock::time_point lastServed;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastServed < std::chrono::milliseconds(1)) return;
-  lastServed = now;
   std::vector<HWND> asked;
   for (auto& [handle, name] : published())
     if (name.owner == getpid() && frontRequested(name.listenFd)) asked.push_back(handle);

@@ -19,7 +19,8 @@ HWND findOtherProcessWindow(std::u16string_view className, std::u16string_view t
 // Asks the process behind a handle from findOtherProcessWindow to bring its window to the
 // front; false for any other handle or when that process is gone.
 bool bringOtherProcessWindowToFront(HWND handle);
-// Brings to the front the published windows that other processes asked for.
+// Brings to the front the published windows that other processes asked for. Two system calls
+// per window: the message polls call it at most once a millisecond.
 void serveFrontRequests();
 
 }  // namespace platform::windows

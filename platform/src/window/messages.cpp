@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 
 #include "../backend/backend.h"
 #include "../system/quit_signals.h"
@@ -53,13 +54,28 @@ std::optional<MSG> takeQuit(UINT filterMin, UINT filterMax, bool remove) {
   return message;
 }
 
+// The loop polls about a hundred times a millisecond, far more often than a person or another
+// process can do anything: those are asked at most once a real millisecond, whatever clock the
+// program sees.
+bool hostMillisecondPassed() {
+  static int64_t last = -1;
+  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+  if (now == last) return false;
+  last = now;
+  return true;
+}
+
 std::optional<MSG> takeNext(HWND filter, UINT filterMin, UINT filterMax, bool remove) {
-  currentScreenBackend().pumpEvents();
+  const bool due = hostMillisecondPassed();
+  currentScreenBackend().pumpEvents(due);
   serveQuitSignals();
-  serveFrontRequests();
+  if (due) serveFrontRequests();
   if (auto message = takePosted(filter, filterMin, filterMax, remove)) return message;
   if (auto message = takePaint(filter, filterMin, filterMax)) return message;
-  if (inRange(WM_TIMER, filterMin, filterMax)) {
+  // Without timers the clock need not be read.
+  if (inRange(WM_TIMER, filterMin, filterMax) && !windowSystem().timers.empty()) {
     if (!remove) {
       auto due = nextTimerDue();
       if (due && *due <= GetTickCount()) return makeMessage(nullptr, WM_TIMER, 0, 0);

@@ -3,11 +3,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/gdi.h"
 #include "support/DisplayDeviceScope.h"
+#include "support/PanelMemory.h"
 #include "support/SdlEvents.h"
 
 namespace {
@@ -47,68 +49,60 @@ Uint32 shownAt(SDL_Surface* surface, int x, int y) {
   return static_cast<Uint32>(r << 16 | g << 8 | b);
 }
 
-class PanelMemory {
- public:
-  PanelMemory() {
-    HDC screen = GetDC(nullptr);
-    ExtEscape(screen, GETRAWFRAMEBUFFER, 0, nullptr, sizeof m_info, &m_info);
-    ReleaseDC(nullptr, screen);
-  }
-  void set(int x, int y, uint16_t colour) {
-    auto* frame = static_cast<uint8_t*>(m_info.pFramePointer);
-    *reinterpret_cast<uint16_t*>(frame + x * m_info.cxStride + y * m_info.cyStride) = colour;
-  }
-  void fill(uint16_t colour) {
-    for (int y = 0; y < m_info.cyPixels; ++y)
-      for (int x = 0; x < m_info.cxPixels; ++x) set(x, y, colour);
-  }
-
- private:
-  RawFrameBufferInfo m_info{};
-};
-
 }  // namespace
 
 // A driver that draws straight into the panel memory never says a frame is done: the window
 // still shows it within a refresh, each panel pixel as a whole block of window pixels in the
-// colour SDL gives that RGB565 value. A window
-// the window system lost is drawn again though the panel did not change.
+// colour SDL gives that RGB565 value, whether the window scales the screen or not. A later
+// change shows too, down to the last row, and a window the window system lost is drawn again
+// though the panel did not change.
 TEST(SdlPresentTest, TheWindowFollowsThePanelAndRedrawsWhatWasLost) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
-  DeviceProfile profile;
-  profile.display.escapes = {GETRAWFRAMEBUFFER};
-  DisplayDeviceScope device(profile);
-  ASSERT_TRUE(platform::useSdlBackend());
-  SDL_Window* window = newestWindow();
-  ASSERT_TRUE(window);
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  ASSERT_TRUE(surface);
-  const int scale = surface->w / 240;
-  ASSERT_GE(scale, 1);
+  for (auto [width, height] : {std::pair{240, 320}, std::pair{480, 640}}) {
+    SCOPED_TRACE(width);
+    DeviceProfile profile;
+    profile.screenWidth = width;
+    profile.screenHeight = height;
+    profile.display.escapes = {GETRAWFRAMEBUFFER};
+    DisplayDeviceScope device(profile);
+    ASSERT_TRUE(platform::useSdlBackend());
+    SDL_Window* window = newestWindow();
+    ASSERT_TRUE(window);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    ASSERT_TRUE(surface);
+    const int scale = surface->w / width;
+    ASSERT_GE(scale, 1);
 
-  PanelMemory panel;
-  panel.fill(kBlue);
-  panel.set(5, 7, kRed);
-  // Every level of each channel, along the first row.
-  for (int level = 0; level < 64; ++level)
-    panel.set(level, 0, static_cast<uint16_t>((level >> 1) << 11 | level << 5 | (level >> 1)));
-  pumpFor(60);
-  for (int dy = 0; dy < scale; ++dy)
-    for (int dx = 0; dx < scale; ++dx)
-      EXPECT_EQ(shownAt(surface, 5 * scale + dx, 7 * scale + dy), expected(kRed)) << dx << "," << dy;
-  EXPECT_EQ(shownAt(surface, 4 * scale + scale - 1, 7 * scale), expected(kBlue));
-  EXPECT_EQ(shownAt(surface, 6 * scale, 7 * scale), expected(kBlue));
-  EXPECT_EQ(shownAt(surface, 5 * scale, 8 * scale), expected(kBlue));
-  EXPECT_EQ(shownAt(surface, 239 * scale, 319 * scale), expected(kBlue));
-  for (int level = 0; level < 64; ++level)
-    EXPECT_EQ(shownAt(surface, level * scale, 0),
-              expected(static_cast<uint16_t>((level >> 1) << 11 | level << 5 | (level >> 1))))
-        << level;
+    PanelMemory panel;
+    panel.fill(kBlue);
+    panel.set(5, 7, kRed);
+    // Every level of each channel, along the first row.
+    for (int level = 0; level < 64; ++level)
+      panel.set(level, 0, static_cast<uint16_t>((level >> 1) << 11 | level << 5 | (level >> 1)));
+    pumpFor(60);
+    for (int dy = 0; dy < scale; ++dy)
+      for (int dx = 0; dx < scale; ++dx)
+        EXPECT_EQ(shownAt(surface, 5 * scale + dx, 7 * scale + dy), expected(kRed)) << dx << "," << dy;
+    EXPECT_EQ(shownAt(surface, 4 * scale + scale - 1, 7 * scale), expected(kBlue));
+    EXPECT_EQ(shownAt(surface, 6 * scale, 7 * scale), expected(kBlue));
+    EXPECT_EQ(shownAt(surface, 5 * scale, 8 * scale), expected(kBlue));
+    const int right = (width - 1) * scale, bottom = (height - 1) * scale;
+    EXPECT_EQ(shownAt(surface, right, bottom), expected(kBlue));
+    for (int level = 0; level < 64; ++level)
+      EXPECT_EQ(shownAt(surface, level * scale, 0),
+                expected(static_cast<uint16_t>((level >> 1) << 11 | level << 5 | (level >> 1))))
+          << level;
 
-  SDL_FillRect(surface, nullptr, 0);
-  pushSdlWindowEvent(SDL_WINDOWEVENT_EXPOSED, SDL_GetWindowID(window));
-  pumpFor(60);
-  EXPECT_EQ(shownAt(surface, 5 * scale, 7 * scale), expected(kRed));
-  EXPECT_EQ(shownAt(surface, 100 * scale, 100 * scale), expected(kBlue));
-  platform::useHeadlessBackend();
+    panel.set(width - 1, height - 1, kRed);
+    pumpFor(60);
+    EXPECT_EQ(shownAt(surface, right, bottom), expected(kRed));
+
+    SDL_FillRect(surface, nullptr, 0);
+    pushSdlWindowEvent(SDL_WINDOWEVENT_EXPOSED, SDL_GetWindowID(window));
+    pumpFor(60);
+    EXPECT_EQ(shownAt(surface, 5 * scale, 7 * scale), expected(kRed));
+    EXPECT_EQ(shownAt(surface, 100 * scale, 100 * scale), expected(kBlue));
+    EXPECT_EQ(shownAt(surface, right, bottom), expected(kRed));
+    platform::useHeadlessBackend();
+  }
 }
