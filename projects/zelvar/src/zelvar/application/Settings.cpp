@@ -1,5 +1,6 @@
 #include "zelvar/application/Settings.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/io/DByteArrayInputStream.h"
@@ -109,9 +110,15 @@ void applyDefaults(bool optionsRead) {
   defaultControlOption();
 }
 
+// A volume outside the mixer's range comes only from a damaged record; below it the mixer would
+// play at full volume.
+int32_t readVolume(DDataInputStream& in) {
+  return std::clamp<int32_t>(in.readByte(), 0, SoundManager::kMaxVolume);
+}
+
 void readHead(DDataInputStream& in) {
-  Game::s_soundManager->savedSoundVolume = in.readByte();
-  Game::s_soundManager->savedMusicVolume = in.readByte();
+  Game::s_soundManager->savedSoundVolume = readVolume(in);
+  Game::s_soundManager->savedMusicVolume = readVolume(in);
   if (controlByteApplies())
     option(kControl) = in.readBoolean();
   else
@@ -187,24 +194,41 @@ int32_t settingsRecordLength(int32_t nameLength) {
   return kHeadBytes + unlockBytes() + kTailBytes + nameLength;
 }
 
+void readSettingsRecord(const DPtr<DbyteArray>& record) {
+  bool optionsRead = false;
+  try {
+    readRecord(record, optionsRead);
+  } catch (const DExceptionBase&) {
+    applyDefaults(optionsRead);
+  }
+  // Continue starts before the first locked level, so the first must never be locked.
+  unlockFirstLevels();
+}
+
+DPtr<DbyteArray> settingsRecord() {
+  DPtr<DByteArrayOutputStream> bytes = new DByteArrayOutputStream();
+  DPtr<DDataOutputStream> out = new DDataOutputStream(bytes);
+  writeRecord(*out);
+  DPtr<DbyteArray> record = bytes->toByteArray();
+  out->close();
+  return record;
+}
+
 void Game::loadSettings() {
   ScreenCanvas::s_canvas->setKeySet(kPlayerKeySet, Game::s_customControls->loadKeys());
   DPtr<DRecordStore> store;
-  bool optionsRead = false;
   try {
     store = DRecordStore::openRecordStore(kSettingsStore, false);
     if (store->getNumRecords() == 0) {
       applyDefaults(false);
       Game::s_optionsMenu->itemOn[1] = false;
     } else {
-      readRecord(store->getRecord(kRecordId), optionsRead);
+      readSettingsRecord(store->getRecord(kRecordId));
     }
   } catch (const DExceptionBase&) {
-    applyDefaults(optionsRead);
+    applyDefaults(false);
   }
   closeStore(store);
-  // Continue starts before the first locked level, so the first must never be locked.
-  unlockFirstLevels();
   ScreenCanvas::s_canvas->selectKeySet(kDefaultKeySet);
 }
 
@@ -213,11 +237,7 @@ void Game::saveSettings() {
   DPtr<DRecordStore> store;
   try {
     store = DRecordStore::openRecordStore(kSettingsStore, true);
-    DPtr<DByteArrayOutputStream> bytes = new DByteArrayOutputStream();
-    DPtr<DDataOutputStream> out = new DDataOutputStream(bytes);
-    writeRecord(*out);
-    DPtr<DbyteArray> record = bytes->toByteArray();
-    out->close();
+    DPtr<DbyteArray> record = settingsRecord();
     if (store->getNumRecords() == 0)
       store->addRecord(record, 0, record->length);
     else

@@ -5,11 +5,18 @@
 // live in a store of their own and are read and written with them.
 #include <cstdint>
 
+#include "common/lang/DPrimitiveArray.h"
+
 namespace zelvar {
 
 inline constexpr char16_t kSettingsStore[] = u"CFG";
 
 // The record's length for the current level lists and pack count and a name of `nameLength`.
 int32_t settingsRecordLength(int32_t nameLength);
+// Takes a stored record's settings and progress into the game. What a short or damaged record
+// cannot give takes its default; the first level of every list is unlocked either way.
+void readSettingsRecord(const tqm::lang::DPtr<tqm::lang::DbyteArray>& record);
+// The record of the settings and progress held now.
+tqm::lang::DPtr<tqm::lang::DbyteArray> settingsRecord();
 
 }  // namespace zelvar

@@ -93,22 +93,47 @@ void CustomControls::resetToDefaults() {
     if (keys[action]) keys[action] = DCanvas::getDefaultKeys(action, columns);
 }
 
+DPtr<DObjectArrayOf<DbyteArray>> CustomControls::keyRecords() const {
+  DPtr<DObjectArrayOf<DbyteArray>> records = new DObjectArrayOf<DbyteArray>(rowCount);
+  int32_t record = 0;
+  for (int32_t action = 0; action < kActions; ++action) {
+    if (!keys[action]) continue;
+    DPtr<DByteArrayOutputStream> bytes = new DByteArrayOutputStream();
+    DPtr<DDataOutputStream> out = new DDataOutputStream(bytes);
+    for (int32_t c = 0; c < columns; ++c) out->writeInt(keys[action][c]);
+    records[record++] = bytes->toByteArray();
+  }
+  return records;
+}
+
+void CustomControls::readKeyRecords(const DPtr<DObjectArrayOf<DbyteArray>>& records) {
+  if (records->length < rowCount) {
+    resetToDefaults();
+    return;
+  }
+  try {
+    int32_t record = 0;
+    for (int32_t action = 0; action < kActions; ++action) {
+      if (!keys[action]) continue;
+      DPtr<DDataInputStream> in = new DDataInputStream(new DByteArrayInputStream(records[record++]));
+      for (int32_t c = 0; c < columns; ++c) keys[action][c] = in->readInt();
+    }
+  } catch (const DExceptionBase&) {
+    resetToDefaults();
+  }
+}
+
 void CustomControls::saveKeys() {
   DPtr<DRecordStore> store;
   try {
     store = DRecordStore::openRecordStore(storeName, true);
-    int32_t record = 1;
-    for (int32_t action = 0; action < kActions; ++action) {
-      if (!keys[action]) continue;
-      DPtr<DByteArrayOutputStream> bytes = new DByteArrayOutputStream();
-      DPtr<DDataOutputStream> out = new DDataOutputStream(bytes);
-      for (int32_t c = 0; c < columns; ++c) out->writeInt(keys[action][c]);
-      DPtr<DbyteArray> data = bytes->toByteArray();
-      if (store->getNumRecords() < record)
+    DPtr<DObjectArrayOf<DbyteArray>> records = keyRecords();
+    for (int32_t i = 0; i < records->length; ++i) {
+      DPtr<DbyteArray> data = records[i];
+      if (store->getNumRecords() <= i)
         store->addRecord(data, 0, data->length);
       else
-        store->setRecord(record, data, 0, data->length);
-      ++record;
+        store->setRecord(i + 1, data, 0, data->length);
     }
   } catch (const DExceptionBase&) {
     tellStoresUnsaved();
@@ -117,31 +142,16 @@ void CustomControls::saveKeys() {
 }
 
 void CustomControls::readStoredKeys() {
+  DPtr<DObjectArrayOf<DbyteArray>> records = new DObjectArrayOf<DbyteArray>(0);
   DPtr<DRecordStore> store;
   try {
     store = DRecordStore::openRecordStore(storeName, false);
+    records = new DObjectArrayOf<DbyteArray>(store->getNumRecords());
+    for (int32_t i = 0; i < records->length; ++i) records[i] = store->getRecord(i + 1);
   } catch (const DExceptionBase&) {
-  }
-  if (!store) {
-    resetToDefaults();
-    return;
-  }
-  try {
-    if (store->getNumRecords() == 0) {
-      resetToDefaults();
-    } else {
-      int32_t record = 1;
-      for (int32_t action = 0; action < kActions; ++action) {
-        if (!keys[action]) continue;
-        DPtr<DDataInputStream> in =
-            new DDataInputStream(new DByteArrayInputStream(store->getRecord(record++)));
-        for (int32_t c = 0; c < columns; ++c) keys[action][c] = in->readInt();
-      }
-    }
-  } catch (const DExceptionBase&) {
-    resetToDefaults();
   }
   closeStore(store);
+  readKeyRecords(records);
 }
 
 DPtr<DintArray2d> CustomControls::loadKeys() {

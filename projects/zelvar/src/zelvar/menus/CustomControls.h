@@ -9,6 +9,7 @@
 
 #include "common/lang/DObject.h"
 #include "common/lang/DObjectArray.h"
+#include "common/lang/DPrimitiveArray.h"
 #include "common/lang/DString.h"
 #include "graphics_common/microedition/lcdui/DGraphics.h"
 #include "win/microedition/lcdui/DFont.h"
@@ -45,6 +46,11 @@ class CustomControls : public tqm::lang::DObject {
   DPtr<DintArray2d> loadKeys();
   // Failures are dropped: the table in memory keeps the edits.
   void saveKeys();
+  // Stored records into the table, one per key row in row order; the defaults when there are
+  // fewer records than rows or a record is too short for its row.
+  void readKeyRecords(const DPtr<DObjectArrayOf<tqm::lang::DbyteArray>>& records);
+  // One record per key row: its key codes.
+  DPtr<DObjectArrayOf<tqm::lang::DbyteArray>> keyRecords() const;
   // The first default keys of each row's action.
   void resetToDefaults();
   // One tick of the screen.

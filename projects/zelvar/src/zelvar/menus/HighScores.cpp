@@ -49,24 +49,42 @@ void putEntry(int32_t index, const DPtr<DString>& name, int32_t score) {
 
 }  // namespace
 
+bool readHighScoreRecord(const DPtr<DbyteArray>& record) {
+  try {
+    DPtr<DDataInputStream> in = new DDataInputStream(new DByteArrayInputStream(record));
+    const int32_t count = in->readByte() & 0xFF;
+    Game::s_hsNames = new DObjectArrayOf<DString>(count);
+    Game::s_hsScores = new DintArray(count);
+    for (int32_t i = 0; i < count; ++i) {
+      Game::s_hsNames[i] = in->readUTF();
+      Game::s_hsScores[i] = in->readInt();
+    }
+    in->close();
+    return count > 0;
+  } catch (const DExceptionBase&) {
+    return false;
+  }
+}
+
+DPtr<DbyteArray> highScoreRecord() {
+  DPtr<DByteArrayOutputStream> bytes = new DByteArrayOutputStream();
+  DPtr<DDataOutputStream> out = new DDataOutputStream(bytes);
+  out->write(tableSize() & 0xFF);
+  for (int32_t i = 0; i < tableSize(); ++i) {
+    out->writeUTF(Game::s_hsNames[i]);
+    out->writeInt(Game::s_hsScores[i]);
+  }
+  DPtr<DbyteArray> record = bytes->toByteArray();
+  out->close();
+  return record;
+}
+
 bool readHighScoreStore() {
   DPtr<DRecordStore> store;
   bool complete = false;
   try {
     store = DRecordStore::openRecordStore(kHighScoreStore, true);
-    if (store->getNumRecords() >= 1) {
-      DPtr<DDataInputStream> in =
-          new DDataInputStream(new DByteArrayInputStream(store->getRecord(kRecordId)));
-      const int32_t count = in->readByte() & 0xFF;
-      Game::s_hsNames = new DObjectArrayOf<DString>(count);
-      Game::s_hsScores = new DintArray(count);
-      for (int32_t i = 0; i < count; ++i) {
-        Game::s_hsNames[i] = in->readUTF();
-        Game::s_hsScores[i] = in->readInt();
-      }
-      in->close();
-      complete = count > 0;
-    }
+    if (store->getNumRecords() >= 1) complete = readHighScoreRecord(store->getRecord(kRecordId));
   } catch (const DExceptionBase&) {
   }
   closeStore(store);
@@ -84,19 +102,11 @@ void saveHighScores() {
   DPtr<DRecordStore> store;
   try {
     store = DRecordStore::openRecordStore(kHighScoreStore, true);
-    DPtr<DByteArrayOutputStream> bytes = new DByteArrayOutputStream();
-    DPtr<DDataOutputStream> out = new DDataOutputStream(bytes);
-    out->write(tableSize() & 0xFF);
-    for (int32_t i = 0; i < tableSize(); ++i) {
-      out->writeUTF(Game::s_hsNames[i]);
-      out->writeInt(Game::s_hsScores[i]);
-    }
-    DPtr<DbyteArray> record = bytes->toByteArray();
+    DPtr<DbyteArray> record = highScoreRecord();
     if (store->getNumRecords() == 0)
       store->addRecord(record, 0, record->length);
     else
       store->setRecord(kRecordId, record, 0, record->length);
-    out->close();
   } catch (const DExceptionBase&) {
     tellStoresUnsaved();
   }

@@ -6,6 +6,7 @@
 // the next look.
 #include <cstdint>
 
+#include "common/lang/DPrimitiveArray.h"
 #include "common/lang/DString.h"
 #include "graphics_common/microedition/lcdui/DGraphics.h"
 
@@ -21,8 +22,12 @@ inline constexpr char16_t kDefaultHighScoreNames[] =
 inline constexpr int32_t kDefaultTopScore = 5000;
 inline constexpr int32_t kDefaultScoreStep = 500;
 
-// Reads record 1 into new tables; true only when every entry was read and there was at least
-// one: an empty table would leave no lowest score to compare with.
+// Reads a stored table into new tables; true only when every entry was read and there was at
+// least one: an empty table would leave no lowest score to compare with.
+bool readHighScoreRecord(const tqm::lang::DPtr<tqm::lang::DbyteArray>& record);
+// The record of the tables held now.
+tqm::lang::DPtr<tqm::lang::DbyteArray> highScoreRecord();
+// Reads record 1 of the store as above; false also when the store cannot be read or is empty.
 bool readHighScoreStore();
 // The stored table, or the default one; then the rows of the high-score page.
 void loadHighScores();

@@ -33,6 +33,12 @@ DPtr<GameMenu> pageOf(int32_t items) {
   return menu;
 }
 
+DPtr<DbyteArray> recordOf(const std::string& bytes) {
+  DPtr<DbyteArray> record = new DbyteArray(static_cast<int32_t>(bytes.size()));
+  for (size_t i = 0; i < bytes.size(); ++i) record->data[i] = static_cast<int8_t>(bytes[i]);
+  return record;
+}
+
 std::string bytesOf(const DPtr<DbyteArray>& record) {
   return std::string(reinterpret_cast<const char*>(record->data), static_cast<size_t>(record->length));
 }
@@ -68,8 +74,7 @@ class SettingsTest : public ::testing::Test {
 
   void storeRecord(const std::string& bytes) {
     DPtr<DRecordStore> store = DRecordStore::openRecordStore(kSettingsStore, true);
-    DPtr<DbyteArray> record = new DbyteArray(static_cast<int32_t>(bytes.size()));
-    for (size_t i = 0; i < bytes.size(); ++i) record->data[i] = static_cast<int8_t>(bytes[i]);
+    DPtr<DbyteArray> record = recordOf(bytes);
     store->addRecord(record, 0, record->length);
     store->closeRecordStore();
   }
@@ -163,6 +168,30 @@ TEST_F(SettingsTest, RecordsThatDoNotFitKeepWhatTheyCanAndNeverLockTheFirstLevel
     EXPECT_EQ(Game::s_worldIndex, test.worldIndex);
     EXPECT_EQ(Game::s_firstLevelSet, test.firstSet);
     EXPECT_TRUE(Game::s_playerName->equals(test.name));
+  }
+}
+
+// Only a damaged record holds a volume outside the mixer's 0 to 64; a negative one would play at
+// full volume. It is taken as the nearest volume in range, and saved so.
+TEST_F(SettingsTest, AVolumeOutsideTheMixersRangeIsTakenAsTheNearestOne) {
+  struct Case {
+    char stored;
+    int32_t loaded;
+  };
+  const Case cases[] = {{'\x00', 0},  {'\x40', 64}, {'\x41', 64},
+                        {'\x7f', 64}, {'\xff', 0},  {'\x80', 0}};
+  Game::s_soundManager->disableSound();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(static_cast<int>(test.stored));
+    std::string record = kRecord;
+    record[0] = test.stored;
+    record[1] = test.stored;
+    readSettingsRecord(recordOf(record));
+    EXPECT_EQ(Game::s_soundManager->savedSoundVolume, test.loaded);
+    EXPECT_EQ(Game::s_soundManager->savedMusicVolume, test.loaded);
+    EXPECT_TRUE(Game::s_playerName->equals(u"ANNA")) << "the rest of the record is read";
+    const std::string saved = bytesOf(settingsRecord());
+    EXPECT_EQ(saved.substr(0, 2), std::string(2, static_cast<char>(test.loaded)));
   }
 }
 
