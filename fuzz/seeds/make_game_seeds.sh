@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the seed inputs of the game data fuzz targets from the entries of a generated "game.dat":
 # its level packs, its bitmap-font metrics, its text tables (language, options, help and
-# resolution tables, each in the three line modes, and one table with an include) and the
-# image-pack descriptors of two screen families. Run after the data set is built:
+# resolution tables, each in the three line modes, and one table with an include), the
+# image-pack descriptors of two screen families and every resolution file. The stored records
+# and the language choice are not part of the data: their seeds are records as the game writes
+# them, laid out for the lists the records target sets up. Run after the data set is built:
 #   fuzz/seeds/make_game_seeds.sh build/<folder>/projects/zelvar/game.dat
 set -euo pipefail
 seeds="$(cd "$(dirname "$0")" && pwd)"
@@ -45,4 +47,31 @@ packs = folder("game_image_pack_fuzzer")
 for name in data.namelist():
     if name.endswith(".pack.txt") and name.split("/")[0] in ("r240", "r480"):
         open(os.path.join(packs, flat(name)), "wb").write(data.read(name))
+
+resolutions = folder("game_resolution_fuzzer")
+for name in data.namelist():
+    if "/" not in name and name.endswith(".dat") and "x" in name:
+        open(os.path.join(resolutions, name), "wb").write(data.read(name))
+
+def put(target, name, data):
+    open(os.path.join(folder(target), name), "wb").write(data)
+
+def int32(value):
+    return (value & 0xFFFFFFFF).to_bytes(4, "big")
+
+# Settings for lists of 5 and 6 levels and packs of 5 and 4 (the first byte: 0, 3 or 6 packs
+# chosen as 0, 1 or 2): volumes 40 and 21, the options, unlocks, level set, pack and "ANNA".
+for packs in range(3):
+    lists = [5, 6] + [5 - i for i in range(packs)]
+    unlocks = b"".join(bytes([1] * (n // 2) + [0] * (n - n // 2)) for n in lists)
+    record = bytes([40, 21, 0, 0, 1]) + unlocks + bytes([packs == 0]) + int32(packs - 1)
+    put("game_records_fuzzer", "settings%d" % packs, bytes([3 * packs]) + record + b"\x04ANNA")
+names = "ZEUS,POSEIDON,HADES,ATHENA,APOLLO,ARES,HERMES,APHRODITE,DEMETRA,HERACLES".split(",")
+table = bytes([len(names)]) + b"".join(
+    len(n).to_bytes(2, "big") + n.encode() + int32(5000 - 500 * i) for i, n in enumerate(names))
+put("game_records_fuzzer", "high_scores", b"\x01" + table)
+rows = [(50, 38), (56, 40), (52, 37), (54, 39), (53, 10002)]
+put("game_records_fuzzer", "keys", b"\x02" + b"".join(b"\x08" + int32(a) + int32(b) for a, b in rows))
+for index in range(3):
+    put("game_langid_fuzzer", "langid%d" % index, int32(index))
 PY

@@ -83,6 +83,9 @@ class GameLib : public microedition::midlet::DMIDlet {
   // start-up or load that then fails names it to the player.
   static void noteDamagedEntry(DPtr<DString> entry);
   static DPtr<DString> getResolutionFileName(int32_t width, int32_t height);
+  // s_searchPath from the screen size's resolution file; one without a search path is damaged:
+  // noted, then DIOException.
+  static void readSearchPath();
   static bool resolutionDataExists(int32_t width, int32_t height);
   static void computeLogicalSize();
   static void showUnsupportedScreen();
@@ -121,8 +124,6 @@ class GameLib : public microedition::midlet::DMIDlet {
   void runStep();
   void stepUnsupported();
   static void readOptions();
-  // A resolution file without a search path is damaged.
-  static void readSearchPath();
   // A start-up without the picture font's first strip fails on the strip's entry.
   static void requireFont();
   static void chooseFirstScreen();
