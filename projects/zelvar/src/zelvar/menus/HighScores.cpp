@@ -175,18 +175,23 @@ void layOutNameEntryKeyboard() {
   keyboard->init();
   // The frame draws the page's title.
   keyboard->title = nullptr;
-  keyboard->gridX = Game::s_menuFrameInts[0];
-  keyboard->gridY = Game::s_frameMetrics[1];
+  const int32_t textLeft = Game::s_frameMetrics[0];
+  const int32_t textTop = Game::s_frameMetrics[1];
+  const int32_t textBottom = textTop + Game::s_frameMetrics[3];
+  keyboard->gridX = textLeft;
+  keyboard->gridY = textTop;
   keyboard->name = u"";
-  keyboard->cellWidth = Game::s_menuFrameInts[2] / VirtualKeyboard::kColumns;
-  keyboard->cellHeight = keyboard->cellWidth * 2 / 3;
+  keyboard->cellWidth = Game::s_frameMetrics[2] / VirtualKeyboard::kColumns;
+  // Cells are two thirds as high as wide where the text area has the room; lower ones where the
+  // name above the grid and the cursor box under its last row would not fit otherwise.
+  const int32_t rows = keyboard->gridRows();
+  const int32_t roomPerRow = (Game::s_frameMetrics[3] - VirtualKeyboard::nameRise() -
+                              VirtualKeyboard::gridDrop() - VirtualKeyboard::kCellDrop) / rows;
+  keyboard->cellHeight = std::min(keyboard->cellWidth * 2 / 3, roomPerRow);
   keyboard->nameX = keyboard->gridX + 5;
   // The centre line rises as far as the grid, with the cursor box under its last row, needs
   // to end inside the frame's text area, but not so far that the name above it leaves it.
-  const int32_t textTop = Game::s_frameMetrics[1];
-  const int32_t textBottom = textTop + Game::s_frameMetrics[3];
-  const int32_t lowestGridTop =
-      textBottom - keyboard->gridRows() * keyboard->cellHeight - VirtualKeyboard::kCellDrop;
+  const int32_t lowestGridTop = textBottom - rows * keyboard->cellHeight - VirtualKeyboard::kCellDrop;
   const int32_t highestCentre = textTop + VirtualKeyboard::kCellDrop + VirtualKeyboard::nameRise();
   keyboard->centreY = std::min(
       keyboard->centreY, std::max(highestCentre, lowestGridTop - VirtualKeyboard::gridDrop()));

@@ -46,8 +46,8 @@ bool showHighScoresPage();
 // Game::s_playerName.
 bool updateNameEntry();
 void paintNameEntry(DPtr<DGraphics> g);
-// Sets the letter keyboard up for the name-entry page: its grid across the menu frame's width
-// and inside the frame's text area, under the title the frame draws.
+// Sets the letter keyboard up for the name-entry page: the name and the grid across the width
+// of the frame's text area and inside it, under the title the frame draws.
 void layOutNameEntryKeyboard();
 
 }  // namespace zelvar

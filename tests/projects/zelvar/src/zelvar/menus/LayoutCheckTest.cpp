@@ -60,12 +60,6 @@ struct KnownFault {
 const std::vector<KnownFault> kKnownFaults = {
     {"", "name_entry", "across a picture's edge", u"", KnownFault::Anywhere,
      "the letter grid's last row runs under the frame's bottom decoration"},
-    {"", "name_entry", "outside the text area", u"", KnownFault::Bottom,
-     "the letter grid's last row runs under the frame's bottom decoration"},
-    {"480x800", "name_entry", "overlaps another text", u"", KnownFault::Anywhere,
-     "the letter grid's rows overlap at 480x800"},
-    {"x480", "name_entry", "overlaps another text", u"OK", KnownFault::Anywhere,
-     "the letter grid's last-row keys overlap at 640x480 and 800x480"},
     {"480x640", "help", "across a picture's edge", u"", KnownFault::Bottom,
      "at 480x640 the help page's last line runs under the frame's bottom decoration"},
     {"480x640", "level_result", "across a picture's edge", u"", KnownFault::Bottom,
@@ -230,7 +224,8 @@ class ScreenTour {
     page("level_result");
     close();
     Game::s_pageTitle = data.text(u"STR_ENTER_NAME");
-    Game::s_virtualKeyboard->init();
+    layOutNameEntryKeyboard();  // as the loading lays it out
+    Game::s_virtualKeyboard->name = u"WWWWWWWWW";  // as long as a name gets
     take("name_entry", [](DPtr<DGraphics> g) { paintNameEntry(g); }, true);
   }
 
