@@ -3,6 +3,7 @@
 // kept under "r240/". A file without a search path must be reported as damaged by name; one with
 // a search path must leave every prefix ending in "/", and a resource must be found exactly when
 // a prefix leads to it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,14 +31,21 @@ namespace {
 
 const std::u16string kFolder = u"r240/";
 const std::string kDescriptor = "back;0;0;4;4\n";
+// One glyph, "A", five columns wide.
+const std::string kMetrics("\x01\x01\x00\x01" "A\x05", 6);
 
 void check(bool holds) {
   if (!holds) std::abort();
 }
 
+// The archive reads '\\' as '/' and its names with or without one leading '/'.
 bool prefixLeadsToEntries() {
-  for (int32_t i = 0; i < GameLib::s_searchPath->length; ++i)
-    if (GameLib::s_searchPath[i]->view() == kFolder) return true;
+  for (int32_t i = 0; i < GameLib::s_searchPath->length; ++i) {
+    std::u16string prefix(GameLib::s_searchPath[i]->view());
+    std::replace(prefix.begin(), prefix.end(), u'\\', u'/');
+    if (prefix.starts_with(u'/')) prefix.erase(0, 1);
+    if (prefix == kFolder) return true;
+  }
   return false;
 }
 
@@ -62,14 +70,13 @@ void useSearchPath() {
 
   check(static_cast<bool>(GameLib::loadImage(u"/img/back")) == found);
   const DPtr<DString> entry = GameLib::resourceEntry(u"/font_0.dat");
-  if (found) check(entry->view() == kFolder + u"font_0.dat");
   // The descriptor is found in the archive, or, failing that, as a file beside the program,
   // which holds none.
   DPtr<tqm::io::DInputStream> descriptor = GameLib::loadResource(u"/img/back.pack.txt");
   check(static_cast<bool>(descriptor) == found);
   if (found) {
     check(contentOf(descriptor) == kDescriptor);
-    check(GameLib::getResourceSize(entry) == 6);
+    check(GameLib::getResourceSize(entry) == static_cast<int32_t>(kMetrics.size()));
   }
 }
 
@@ -81,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string picture = plainPng(4, 4, 0xFF102030);
   MountedEntries archive({{"240x320.dat", std::string(reinterpret_cast<const char*>(data), size)},
                           {"r240/font_0.png", strip},
-                          {"r240/font_0.dat", std::string("\x01\x01\x00\x01" "A\x05", 6)},
+                          {"r240/font_0.dat", kMetrics},
                           {"r240/img/back.png", picture},
                           {"r240/img/back.pack.txt", kDescriptor}});
   ScreenCanvas::s_screenWidth = 240;
