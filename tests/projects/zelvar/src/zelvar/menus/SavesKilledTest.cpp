@@ -139,6 +139,29 @@ int32_t settingsSaveOf() {
   return record == expected ? k : -1;
 }
 
+// Saves 1, 2, ... in a child until it is killed, each reported with a byte on `progress`; the
+// child's pid. With `here` the first few saves are made in this process instead (0 returned):
+// a child is a copy of this process, and under the address sanitizer each allocation's stack
+// that the copy meets for the first time is written into a table spread over many pages, which
+// the copy must then copy page by page. Once this process holds those stacks, from the same
+// calls, a child writes none and saves about as fast as this process.
+pid_t startSaves(CustomControls& controls, const int progress[2], bool here) {
+  const pid_t child = here ? 0 : fork();
+  if (child != 0) return child;
+  if (!here) close(progress[0]);
+  for (int32_t k = 1; k < (here ? kKillAfterMost + 2 : kSaves); ++k) {
+    addHighScore(text(nameOfSave(k)), 10000 + k);
+    setKeysOfSave(controls, k);
+    setSettingsOfSave(k);
+    Game::saveSettings();  // the keys, then the settings record
+    const char done = 1;
+    if (write(progress[1], &done, 1) != 1) break;
+  }
+  if (!here) _exit(0);
+  close(progress[1]);
+  return 0;
+}
+
 // The settings' owners as the loading sequence leaves them, with the key screen the test saves.
 class SavesKilledTest : public PageFixture {
  protected:
@@ -166,7 +189,8 @@ TEST_F(SavesKilledTest, EveryStoreHoldsTheOldOrTheNewCompleteSave) {
   std::uniform_int_distribution<int> savesBeforeKill(0, kKillAfterMost);
   std::uniform_int_distribution<int> delay(0, 3000);
   std::vector<int32_t> reachedHighScores;
-  for (int round = 0; round < 200; ++round) {
+  // Round -1 makes its saves in this process, from the call the children make them from.
+  for (int round = -1; round < 200; ++round) {
     SCOPED_TRACE(round);
     // Save 0: the default table and key save 0 on disk.
     loadHighScores();
@@ -185,18 +209,10 @@ TEST_F(SavesKilledTest, EveryStoreHoldsTheOldOrTheNewCompleteSave) {
 
     int progress[2];
     ASSERT_EQ(pipe(progress), 0);
-    const pid_t child = fork();
-    if (child == 0) {
+    const pid_t child = startSaves(*controls, progress, round < 0);
+    if (round < 0) {
       close(progress[0]);
-      for (int32_t k = 1; k < kSaves; ++k) {
-        addHighScore(text(nameOfSave(k)), 10000 + k);
-        setKeysOfSave(*controls, k);
-        setSettingsOfSave(k);
-        Game::saveSettings();  // the keys, then the settings record
-        const char done = 1;
-        if (write(progress[1], &done, 1) != 1) break;
-      }
-      _exit(0);
+      continue;
     }
     ASSERT_GT(child, 0);
     close(progress[1]);
