@@ -8,6 +8,7 @@
 #include "gamelib/GameImage.h"
 #include "gamelib/GameLib.h"
 #include "gamelib/StringManager.h"
+#include "razterizer/microedition/lcdui/DImageRaz.h"
 
 namespace tqm::gamelib {
 
@@ -39,6 +40,9 @@ ImageManager::ImageManager(DPtr<DString> packName)
     GameLib::noteDamagedEntry(GameLib::resourceEntry(packName + u".png"));
     lang::throwNullPointer(nullptr, u"DImage", kSource, __LINE__);
   }
+  // Opaque frames are copied onto the screen every frame: converted once here, not at each draw.
+  if (auto* raz = dynamic_cast<microedition::lcdui::DImageRaz*>(m_image.get()))
+    raz->convertForScreen();
 }
 
 void ImageManager::readFrames(DPtr<io::DDataInputStream> in) {

@@ -91,7 +91,8 @@ void DGraphicsRaz::drawImageOpaque(DPtr<DImage> image, int32_t x, int32_t y, int
                                    int32_t transform) {
   DImageRaz& raz = razImageOf(image);
   RasterPoint at = placeImage(raz, x, y, anchor, transform);
-  m_surface->blit(at.x, at.y, &raz.surface(), nullptr, orientationOf(transform));
+  m_surface->blit(at.x, at.y, &raz.copySource(m_surface->descriptor().format), nullptr,
+                  orientationOf(transform));
 }
 
 void DGraphicsRaz::drawImageAlpha(DPtr<DImage> image, int32_t x, int32_t y, int32_t alpha,

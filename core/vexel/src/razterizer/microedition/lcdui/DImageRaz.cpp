@@ -54,7 +54,25 @@ RasterSurface& DImageRaz::surface() const {
   return *m_surface;
 }
 
+void DImageRaz::convertForScreen() {
+  const RasterSurface& own = surface();
+  const RasterDescriptor& desc = own.descriptor();
+  if (desc.format != RasterFormat::Argb8888 || m_drawnInto || m_rgb565) return;
+  auto copy = std::make_unique<RasterSurface>(RasterFormat::Rgb565, desc.width, desc.height,
+                                              nullptr);
+  if (!copy->descriptor().pixels) return;
+  copy->blit(0, 0, &own, nullptr, RasterOrientation::Normal);
+  m_rgb565 = std::move(copy);
+}
+
+const RasterSurface& DImageRaz::copySource(int targetFormat) const {
+  return m_rgb565 && targetFormat == RasterFormat::Rgb565 ? *m_rgb565 : surface();
+}
+
+// A context may draw at any later time, so the image is never converted again.
 DPtr<DGraphics> DImageRaz::getGraphics() {
+  m_drawnInto = true;
+  m_rgb565.reset();
   return new DGraphicsRaz(std::make_unique<RasterSurface>(surface().descriptor()));
 }
 

@@ -45,11 +45,20 @@ class DImageRaz : public DImage {
   void setFrameDelay(int32_t milliseconds) { m_frameDelay = milliseconds; }
   // Throws DNullPointerException when the image has no surface.
   RasterSurface& surface() const;
+  // Converts an ARGB8888 image to RGB565 once, so that plain copies onto the RGB565 screen are
+  // row copies. An image that a graphics context was had for stays unconverted: the context
+  // may draw into it at any time.
+  void convertForScreen();
+  // What a plain copy into a surface of `targetFormat` reads: the conversion when there is one
+  // and the target is RGB565, else the image's own surface.
+  const RasterSurface& copySource(int targetFormat) const;
 
  private:
   explicit DImageRaz(std::unique_ptr<RasterSurface> surface) : m_surface(std::move(surface)) {}
 
   std::unique_ptr<RasterSurface> m_surface;
+  std::unique_ptr<RasterSurface> m_rgb565;
+  bool m_drawnInto = false;
   bool m_transparent = false;
   int32_t m_frameDelay = 0;
 };

@@ -147,6 +147,37 @@ TEST_F(DGraphicsRazTest, OnlyTransparentImagesSkipTheKeyColour) {
             expectNullDereference());
 }
 
+// An ARGB image converted for the screen copies opaquely as if converted at each draw, at
+// every transform, and shows what a graphics context later draws into it.
+TEST_F(DGraphicsRazTest, ImagesConvertedForTheScreenShowTheirCurrentPixels) {
+  const auto argbNumbered = [] {
+    DPtr<DImageRaz> image = DImageRaz::createUnfilled(5, 3, RasterFormat::Argb8888);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x)
+        reinterpret_cast<uint32_t*>(pixelRow(*image, y))[x] =
+            0x40000000u | static_cast<uint32_t>(x * 0x3F0000 + y * 0x5F00 + x * y * 0x1D + 7);
+    return image;
+  };
+  DPtr<DImageRaz> converted = argbNumbered();
+  converted->convertForScreen();
+  DPtr<DImageRaz> plain = argbNumbered();
+  for (int transform = 0; transform < 8; ++transform) {
+    SCOPED_TRACE(transform);
+    DPtr<DImageRaz> fromConverted = filled(8, 8, 0);
+    DPtr<DImageRaz> fromPlain = filled(8, 8, 0);
+    fromConverted->getGraphics()->drawImageOpaque(converted, 1, 2, 0, transform);
+    fromPlain->getGraphics()->drawImageOpaque(plain, 1, 2, 0, transform);
+    EXPECT_EQ(pixelsOf(*fromConverted), pixelsOf(*fromPlain));
+  }
+  DPtr<DGraphics> painter = converted->getGraphics();
+  converted->convertForScreen();
+  painter->setColor(0x00FF00);
+  painter->fillRect(0, 0, 5, 3);
+  DPtr<DImageRaz> target = filled(5, 3, 0);
+  target->getGraphics()->drawImageOpaque(converted, 0, 0, 0, 0);
+  EXPECT_EQ(pixelsOf(*target), std::vector<uint32_t>(15, 0x07E0));
+}
+
 TEST_F(DGraphicsRazTest, PaletteImagesDrawThroughTheGivenColours) {
   DPtr<DImageRaz> indexed = DImageRaz::createImage(2, 1, RasterFormat::Index8);
   pixelRow(*indexed, 0)[1] = 1;
