@@ -13,8 +13,10 @@ target_include_directories(vexel_runtime PUBLIC ${VEXEL_SRC})
 if(TARGET platform)
   target_link_libraries(vexel_runtime PUBLIC platform)
 endif()
-# Archives: zlib inflates zip entries, libarchive decodes 7z.
+# Archives: zlib inflates zip entries, libarchive decodes 7z; it is loaded at the first 7z
+# archive, so only its header is needed here.
 find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
-target_link_libraries(vexel_runtime PRIVATE ZLIB::ZLIB PkgConfig::LIBARCHIVE)
+pkg_check_modules(LIBARCHIVE REQUIRED libarchive)
+target_include_directories(vexel_runtime PRIVATE ${LIBARCHIVE_INCLUDE_DIRS})
+target_link_libraries(vexel_runtime PRIVATE ZLIB::ZLIB ${CMAKE_DL_LIBS})

@@ -1,11 +1,12 @@
 #include "common/io/SevenZipReader.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
+
+#include "common/io/SevenZipLibrary.h"
 
 namespace tqm::io::detail {
 
@@ -31,7 +32,7 @@ struct SevenZipCallbacks {
     } catch (...) {
       reader.m_kept = std::current_exception();
     }
-    archive_set_error(reader.m_archive, EIO, "source failed");
+    reader.m_library->archive_set_error(reader.m_archive, EIO, "source failed");
     return ARCHIVE_FATAL;
   }
 
@@ -45,33 +46,58 @@ struct SevenZipCallbacks {
   }
 };
 
+namespace {
+
+// The decoder takes a 7z archive, also one behind the stub of a self-extracting program, and
+// needs its first six bytes to tell: anything else is refused before the library is loaded.
+bool mayHoldSevenZip(DInputStream& source) {
+  std::array<uint8_t, 6> head{};
+  int32_t got = 0;
+  source.reset();
+  while (got < static_cast<int32_t>(head.size())) {
+    const int32_t read = source.read(reinterpret_cast<int8_t*>(head.data()) + got,
+                                     static_cast<int32_t>(head.size()) - got);
+    if (read <= 0) break;
+    got += read;
+  }
+  source.reset();
+  if (got < static_cast<int32_t>(head.size())) return false;
+  static constexpr std::array<uint8_t, 6> kSignature{'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
+  return head == kSignature || (head[0] == 'M' && head[1] == 'Z') ||
+         std::memcmp(head.data(), "\x7F" "ELF", 4) == 0;
+}
+
+}  // namespace
+
 SevenZipReader::SevenZipReader(DPtr<DInputStream> source, int8_t* buffer, int32_t bufferSize)
     : m_source(std::move(source)),
       m_buffer(buffer),
       m_bufferSize(bufferSize),
-      m_archive(archive_read_new()) {
+      m_library(mayHoldSevenZip(*m_source) ? sevenZipLibrary() : nullptr),
+      m_archive(m_library ? m_library->archive_read_new() : nullptr) {
   if (!m_archive) fail(__LINE__);
   // Only 7z: anything else must fail here so that the caller can try zip.
-  archive_read_support_format_7zip(m_archive);
+  m_library->archive_read_support_format_7zip(m_archive);
   m_source->reset();
   int status;
   if (const int8_t* bytes = m_source->getData()) {
-    status = archive_read_open_memory(m_archive, bytes, static_cast<size_t>(m_source->getLength()));
+    status = m_library->archive_read_open_memory(m_archive, bytes,
+                                                 static_cast<size_t>(m_source->getLength()));
   } else {
-    archive_read_set_read_callback(m_archive, SevenZipCallbacks::read);
-    archive_read_set_seek_callback(m_archive, SevenZipCallbacks::seek);
-    archive_read_set_callback_data(m_archive, this);
-    status = archive_read_open1(m_archive);
+    m_library->archive_read_set_read_callback(m_archive, SevenZipCallbacks::read);
+    m_library->archive_read_set_seek_callback(m_archive, SevenZipCallbacks::seek);
+    m_library->archive_read_set_callback_data(m_archive, this);
+    status = m_library->archive_read_open1(m_archive);
   }
   try {
     checked(status, ARCHIVE_OK, __LINE__);
   } catch (...) {
-    archive_read_free(m_archive);
+    m_library->archive_read_free(m_archive);
     throw;
   }
 }
 
-SevenZipReader::~SevenZipReader() { archive_read_free(m_archive); }
+SevenZipReader::~SevenZipReader() { m_library->archive_read_free(m_archive); }
 
 int SevenZipReader::checked(int status, int worstAccepted, int32_t line) {
   if (m_kept) std::rethrow_exception(std::exchange(m_kept, nullptr));
@@ -81,21 +107,21 @@ int SevenZipReader::checked(int status, int worstAccepted, int32_t line) {
 
 bool SevenZipReader::next(Entry& entry) {
   archive_entry* header = nullptr;
-  if (checked(archive_read_next_header(m_archive, &header), ARCHIVE_WARN, __LINE__) ==
-      ARCHIVE_EOF)
+  if (checked(m_library->archive_read_next_header(m_archive, &header), ARCHIVE_WARN,
+              __LINE__) == ARCHIVE_EOF)
     return false;
-  const char* name = archive_entry_pathname_utf8(header);
-  if (!name) name = archive_entry_pathname(header);
+  const char* name = m_library->archive_entry_pathname_utf8(header);
+  if (!name) name = m_library->archive_entry_pathname(header);
   entry.name = name ? name : "";
-  entry.size = archive_entry_size(header);
-  entry.isDirectory = archive_entry_filetype(header) == AE_IFDIR;
+  entry.size = m_library->archive_entry_size(header);
+  entry.isDirectory = m_library->archive_entry_filetype(header) == AE_IFDIR;
   return true;
 }
 
 void SevenZipReader::read(EntryBuffer& out) {
   for (;;) {
     const std::span<int8_t> room = out.room();
-    const la_ssize_t got = archive_read_data(m_archive, room.data(), room.size());
+    const la_ssize_t got = m_library->archive_read_data(m_archive, room.data(), room.size());
     // A checksum mismatch arrives as a warning ahead of the entry's last bytes, which the next
     // call delivers; checksums are not checked here.
     if (got == ARCHIVE_WARN) continue;

@@ -13,6 +13,8 @@ struct archive;
 
 namespace tqm::io::detail {
 
+struct SevenZipLibrary;
+
 class SevenZipReader {
  public:
   struct Entry {
@@ -22,7 +24,8 @@ class SevenZipReader {
   };
 
   // Reads the source from its start through `buffer`, or straight from memory when the source
-  // holds its bytes there. DIOException when the source is no 7z archive.
+  // holds its bytes there. DIOException when the source is no 7z archive or the decoder's
+  // library is missing.
   SevenZipReader(DPtr<DInputStream> source, int8_t* buffer, int32_t bufferSize);
   ~SevenZipReader();
   SevenZipReader(const SevenZipReader&) = delete;
@@ -48,6 +51,7 @@ class SevenZipReader {
   int32_t m_bufferSize;
   int64_t m_position = 0;
   std::exception_ptr m_kept;
+  const SevenZipLibrary* m_library;
   archive* m_archive;
 };
 

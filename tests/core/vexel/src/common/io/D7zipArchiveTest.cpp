@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "common/io/D7zipInputStream.h"
 #include "common/io/DByteArrayInputStream.h"
 #include "common/io/DZipArchive.h"
+#include "common/io/SevenZipLibrary.h"
 #include "support/ArchiveFiles.h"
 #include "support/ArchiveLimitsScope.h"
 #include "support/ByteArrays.h"
@@ -145,6 +147,24 @@ TEST_F(D7zipArchiveTest, OtherBytesFallThroughToZip) {
                 Code::IO);
     }
   }
+}
+
+// A program that reads only zip archives never maps the 7z decoder's library, nor the libraries
+// that come with it; the first 7z archive loads it. A fresh process shows what was loaded.
+TEST_F(D7zipArchiveTest, OnlyA7zArchiveLoadsTheDecodersLibrary) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::string zip = ZipBuilder().add({.name = "readme.txt", .data = "zip"}).build();
+        for (const Source& source : kSources) {
+          DPtr<DArchive> archive = DArchive::open(source.make(zip), u"");
+          if (readAll(archive->openEntry(u"readme.txt")) != "zip") std::_Exit(1);
+        }
+        if (tqm::io::detail::sevenZipLibraryLoaded()) std::_Exit(2);
+        DArchive::open(kSources[1].make(archiveFixture("entries.7z")), u"");
+        std::_Exit(tqm::io::detail::sevenZipLibraryLoaded() ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(D7zipArchiveTest, DamagedEntryData) {
