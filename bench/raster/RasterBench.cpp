@@ -28,7 +28,8 @@ struct Size {
   int width;
   int height;
 };
-const Size kSizes[] = {{32, 32}, {64, 64}, {480, 640}};
+// A particle of the 480x640 game, a sprite, a tile and the whole screen.
+const Size kSizes[] = {{14, 14}, {32, 32}, {64, 64}, {480, 640}};
 
 // Where a source lands on the screen: unclipped fully inside it, clipped with a quarter of its
 // width and height cut off on the left and the top.

@@ -122,9 +122,9 @@ struct ConstantAlphaKernel {
 template <typename Alpha>
 void walkByteCoverage(const BlitRun& run, KeyTest key, uint16_t alpha) {
   if (alpha == 255) {
-    walk<4, Alpha::kBytes, 2>(run, ByteCoverageKernel<Alpha, true>{key, alpha});
+    walk<4, Alpha::kBytes, 2, true>(run, ByteCoverageKernel<Alpha, true>{key, alpha});
   } else {
-    walk<4, Alpha::kBytes, 2>(run, ByteCoverageKernel<Alpha, false>{key, alpha});
+    walk<4, Alpha::kBytes, 2, true>(run, ByteCoverageKernel<Alpha, false>{key, alpha});
   }
 }
 
@@ -148,7 +148,7 @@ void alphaSurfaceLoop(const RasterBlitParams& params, const BlitRun& run) {
 
   if (!alphaFormat.hasAlpha) {
     if (params.source.format == Rgb565 && alphaSource.format == Rgb565) {
-      walk<2, 2, 2>(run, GreenCoverageKernel{key});
+      walk<2, 2, 2, true>(run, GreenCoverageKernel{key});
     }
     return;
   }
@@ -204,9 +204,9 @@ void constantAlphaLoop(const RasterBlitParams& params, const BlitRun& run) {
     using Convert = decltype(convert);
     constexpr int srcBytes = sizeof(typename Convert::Src);
     if (alpha == 255) {
-      walk<srcBytes, 0, 2>(run, ConstantAlphaKernel<Convert, true>{convert, key, alpha});
+      walk<srcBytes, 0, 2, true>(run, ConstantAlphaKernel<Convert, true>{convert, key, alpha});
     } else {
-      walk<srcBytes, 0, 2>(run, ConstantAlphaKernel<Convert, false>{convert, key, alpha});
+      walk<srcBytes, 0, 2, true>(run, ConstantAlphaKernel<Convert, false>{convert, key, alpha});
     }
   });
 }

@@ -5,6 +5,7 @@
 // lets the compiler vectorise it.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "raster/RasterBlit.h"
@@ -32,17 +33,44 @@ inline void walkRow(const uint8_t* src, const uint8_t* aux, uint8_t* dst, Step s
   }
 }
 
-// The run is copied so that its fields stay in registers: every pixel store is a byte store that
-// could otherwise alias them.
+// A contiguous row in whole vectors, without the scalar remainder that costs a blend most on a
+// sprite's short rows: the last block of kBlockPixels is aligned to the row's end, drawn from
+// the destination as it was into a buffer on the side and stored after the rest, which is
+// walked in whole blocks; pixels both cover come out the same twice. Cheap kernels lose by it.
+inline constexpr ptrdiff_t kBlockPixels = 8;
+
 template <int SrcBytes, int AuxBytes, int DstBytes, typename Kernel>
+inline void walkRowInBlocks(const uint8_t* src, const uint8_t* aux, uint8_t* dst, int count,
+                            const Kernel& kernel) {
+  using Step = std::integral_constant<ptrdiff_t, DstBytes>;
+  if (count < kBlockPixels) {
+    walkRow<SrcBytes, AuxBytes>(src, aux, dst, Step{}, count, kernel);
+    return;
+  }
+  const ptrdiff_t last = count - kBlockPixels;
+  uint8_t tail[kBlockPixels * DstBytes];
+  std::memcpy(tail, dst + last * DstBytes, sizeof tail);
+  walkRow<SrcBytes, AuxBytes>(src + last * SrcBytes, aux + last * AuxBytes, tail, Step{},
+                              kBlockPixels, kernel);
+  const auto blocks = static_cast<int>((last + kBlockPixels - 1) & -kBlockPixels);
+  walkRow<SrcBytes, AuxBytes>(src, aux, dst, Step{}, blocks, kernel);
+  std::memcpy(dst + last * DstBytes, tail, sizeof tail);
+}
+
+// The run is copied so that its fields stay in registers: every pixel store is a byte store that
+// could otherwise alias them. InBlocks: contiguous rows go through walkRowInBlocks.
+template <int SrcBytes, int AuxBytes, int DstBytes, bool InBlocks = false, typename Kernel>
 void walk(BlitRun run, const Kernel& kernel) {
   for (int row = 0; row < run.rows; ++row) {
-    if (run.columnStep == DstBytes) {
+    if (run.columnStep != DstBytes) {
+      walkRow<SrcBytes, AuxBytes>(run.src, run.aux, run.dst, run.columnStep, run.columns, kernel);
+    } else if constexpr (InBlocks) {
+      walkRowInBlocks<SrcBytes, AuxBytes, DstBytes>(run.src, run.aux, run.dst, run.columns,
+                                                    kernel);
+    } else {
       walkRow<SrcBytes, AuxBytes>(run.src, run.aux, run.dst,
                                   std::integral_constant<ptrdiff_t, DstBytes>{}, run.columns,
                                   kernel);
-    } else {
-      walkRow<SrcBytes, AuxBytes>(run.src, run.aux, run.dst, run.columnStep, run.columns, kernel);
     }
     run.src += run.srcPitch;
     if (run.aux) run.aux += run.auxPitch;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "TestImage.h"
 #include "raster/RasterBlit.h"
@@ -167,6 +168,78 @@ TEST(BlendTest, ConstantAlphaComparesTheKeyAfterThePaletteLookUp) {
   target.blitConstantAlpha(0, 0, &source, 128, &palette, kRasterNoKey, 0);
   EXPECT_EQ(dest.get(0, 0), 0x780Fu);
   EXPECT_EQ(dest.get(1, 0), 0x7BEFu);
+}
+
+// A row of any width blends every pixel exactly as that pixel drawn alone would, and writes
+// nothing beside the row: short rows and the ends of long ones take other paths than the middle.
+TEST(BlendTest, RowsOfEveryWidthBlendEachPixelAsAlone) {
+  struct Draw {
+    const char* name;
+    int sourceFormat;
+    int alphaFormat;  // -1: no separate alpha source
+    std::function<void(RasterSurface&, int x, const RasterSurface&, const RasterSurface*)> draw;
+  };
+  const auto blend = [](RasterSurface& target, int x, const RasterSurface& source,
+                        const RasterSurface* alpha) {
+    target.blitAlphaSurface(x, 1, &source, alpha, 0xFF00FF, 0);
+  };
+  const Draw draws[] = {
+      {"own alpha", RasterFormat::Argb8888, -1, blend},
+      {"8-bit alpha source", RasterFormat::Argb8888, RasterFormat::Alpha8, blend},
+      {"RGB565 green coverage", RasterFormat::Rgb565, RasterFormat::Rgb565, blend},
+      {"constant alpha over RGB565", RasterFormat::Rgb565, -1,
+       [](RasterSurface& target, int x, const RasterSurface& source, const RasterSurface*) {
+         target.blitConstantAlpha(x, 1, &source, 99, nullptr, 0xFF00FF, 0);
+       }},
+      {"constant alpha over ARGB", RasterFormat::Argb8888, -1,
+       [](RasterSurface& target, int x, const RasterSurface& source, const RasterSurface*) {
+         target.blitConstantAlpha(x, 1, &source, 200, nullptr, kRasterNoKey, 0);
+       }},
+  };
+  std::mt19937 random(29);
+  const auto scramble = [&](TestImage& image) {
+    for (int y = 0; y < image.desc().height; ++y)
+      for (int x = 0; x < image.desc().width; ++x) {
+        uint32_t value = random();
+        // Coverage at both ends of its range and the key colour turn up often.
+        if (value % 5 == 0) value |= 0xFF000000;
+        if (value % 7 == 0) value &= 0x00FFFFFF;
+        if (value % 11 == 0) value = 0xFFFF00FF;
+        image.set(x, y, value);
+      }
+  };
+  // A 1x1 surface over pixel (x, 0) of `image`.
+  const auto pixelOf = [](const TestImage& image, int x) {
+    RasterDescriptor desc = image.desc();
+    desc.width = 1;
+    desc.height = 1;
+    desc.pixels = static_cast<uint8_t*>(desc.pixels) + x * image.bytesPerPixel();
+    return RasterSurface(desc);
+  };
+  for (const Draw& d : draws) {
+    for (int width = 1; width <= 27; ++width) {
+      SCOPED_TRACE(testing::Message() << d.name << ", width " << width);
+      TestImage source(d.sourceFormat, width, 1);
+      TestImage alpha(d.alphaFormat < 0 ? RasterFormat::Alpha8 : d.alphaFormat, width, 1);
+      scramble(source);
+      scramble(alpha);
+      TestImage whole(RasterFormat::Rgb565, width + 5, 3, 6, 16);
+      scramble(whole);
+      TestImage alone = whole;
+
+      RasterSurface wholeTarget = whole.wrap();
+      const RasterSurface wholeSource = source.wrap();
+      const RasterSurface wholeAlpha = alpha.wrap();
+      d.draw(wholeTarget, 3, wholeSource, d.alphaFormat < 0 ? nullptr : &wholeAlpha);
+      RasterSurface aloneTarget = alone.wrap();
+      for (int x = 0; x < width; ++x) {
+        const RasterSurface pixel = pixelOf(source, x);
+        const RasterSurface pixelAlpha = pixelOf(alpha, x);
+        d.draw(aloneTarget, 3 + x, pixel, d.alphaFormat < 0 ? nullptr : &pixelAlpha);
+      }
+      EXPECT_EQ(whole.memory(), alone.memory());
+    }
+  }
 }
 
 }  // namespace
