@@ -1,5 +1,6 @@
 #pragma once
 // What the window system needs from whatever stands for the device's screen and buttons.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -29,6 +30,17 @@ class Backend {
   virtual void showMessage(std::u16string_view /*text*/, std::u16string_view /*caption*/,
                            UINT /*type*/) {}
 };
+
+struct ScreenSize {
+  int width;
+  int height;
+};
+// The logical screen's sides.
+ScreenSize logicalScreenSize();
+// Brings RGB565 rows `pitch` bytes apart up to the logical screen, copying from the first row
+// that differs from what they hold, or all of them when what they hold is `unknown`; false when
+// they held the picture already.
+bool refreshScreenRows(uint8_t* rows, ptrdiff_t pitch, bool unknown);
 
 // Named apart from the sound output's currentBackend, which shares this namespace.
 Backend& currentScreenBackend();

@@ -75,19 +75,30 @@ ScreenImage captureScreen() {
 }
 
 bool captureScreen(ScreenImage& image) {
+  const ScreenSize size = logicalScreenSize();
+  const bool sameSize = image.width == size.width && image.height == size.height;
+  image.width = size.width;
+  image.height = size.height;
+  image.pixels.resize(static_cast<size_t>(size.width) * size.height);
+  return refreshScreenRows(reinterpret_cast<uint8_t*>(image.pixels.data()), size.width * 2,
+                           !sameSize);
+}
+
+ScreenSize logicalScreenSize() {
+  auto& screen = display::screen();
+  return {screen.logicalWidth(), screen.logicalHeight()};
+}
+
+bool refreshScreenRows(uint8_t* rows, ptrdiff_t pitch, bool unknown) {
   auto& screen = display::screen();
   const int width = screen.logicalWidth();
   const int height = screen.logicalHeight();
   const display::PixelGrid panel = screen.logicalGrid();
-  const bool sameSize = image.width == width && image.height == height;
-  image.width = width;
-  image.height = height;
-  image.pixels.resize(static_cast<size_t>(width) * height);
-  const display::PixelGrid rows{reinterpret_cast<uint8_t*>(image.pixels.data()), 2, width * 2};
+  const display::PixelGrid held{rows, 2, pitch};
   // Most looks find the picture unchanged: reading it is cheaper than copying it.
-  const int first = sameSize ? display::firstDifferingRow(rows, panel, width, height) : 0;
+  const int first = unknown ? 0 : display::firstDifferingRow(held, panel, width, height);
   if (first == height) return false;
-  display::copyPixels(rows.from(0, first), panel.from(0, first), width, height - first);
+  display::copyPixels(held.from(0, first), panel.from(0, first), width, height - first);
   return true;
 }
 

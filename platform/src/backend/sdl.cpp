@@ -40,17 +40,13 @@ Uint32 textureFormatFor(SDL_Window* window, int scale) {
   return SDL_PIXELFORMAT_RGB565;
 }
 
+// Widens the picture into a 32-bit texture.
 void upload(SDL_Texture* texture, Uint32 format, const ScreenImage& frame) {
-  const int framePitch = frame.width * 2;
-  if (format == SDL_PIXELFORMAT_RGB565) {
-    SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), framePitch);
-    return;
-  }
   void* pixels;
   int pitch;
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
   SDL_ConvertPixels(frame.width, frame.height, SDL_PIXELFORMAT_RGB565, frame.pixels.data(),
-                    framePitch, format, pixels, pitch);
+                    frame.width * 2, format, pixels, pitch);
   SDL_UnlockTexture(texture);
 }
 
@@ -67,14 +63,13 @@ class SdlWindowBackend : public Backend {
   }
 
   bool open() {
-    captureScreen(m_shown);
+    const ScreenSize size = logicalScreenSize();
     SDL_DisplayMode desktop;
     m_scale = 1;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
-      m_scale = std::max(1, std::min(desktop.w / m_shown.width, desktop.h / m_shown.height));
+      m_scale = std::max(1, std::min(desktop.w / size.width, desktop.h / size.height));
     m_window = SDL_CreateWindow("Zelvar Ondel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                m_shown.width * m_scale, m_shown.height * m_scale,
-                                SDL_WINDOW_HIDDEN);
+                                size.width * m_scale, size.height * m_scale, SDL_WINDOW_HIDDEN);
     if (!m_window) return false;
     preferSoftwareRendering();
     m_renderer = SDL_CreateRenderer(m_window, -1, 0);
@@ -113,19 +108,22 @@ class SdlWindowBackend : public Backend {
   // picture changed or the window system lost it.
   void presentFrame() override {
     if (m_loss->lost()) return;
-    const bool changed = captureScreen(m_shown);
-    if (!m_texture || m_shown.width != m_width || m_shown.height != m_height) {
+    const ScreenSize size = logicalScreenSize();
+    if (!m_texture || size.width != m_width || size.height != m_height) {
       if (m_texture) SDL_DestroyTexture(m_texture);
       m_texture = SDL_CreateTexture(m_renderer, m_textureFormat, SDL_TEXTUREACCESS_STREAMING,
-                                    m_shown.width, m_shown.height);
+                                    size.width, size.height);
       if (m_texture) SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
-      m_width = m_shown.width;
-      m_height = m_shown.height;
+      m_width = size.width;
+      m_height = size.height;
       SDL_SetWindowSize(m_window, m_width * m_scale, m_height * m_scale);
+      m_textureFilled = false;
       m_mustShow = true;
     }
-    if (!m_texture || !(changed || m_mustShow)) return;
-    upload(m_texture, m_textureFormat, m_shown);
+    if (!m_texture) return;
+    const bool changed =
+        m_textureFormat == SDL_PIXELFORMAT_RGB565 ? refreshTexture() : refreshWideTexture();
+    if (!changed && !m_mustShow) return;
     // The copy covers the whole window: nothing to clear first.
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer);
@@ -150,6 +148,26 @@ class SdlWindowBackend : public Backend {
   }
 
  private:
+  // An RGB565 texture holds the picture as the panel does: it is compared and filled in place
+  // (a streaming texture keeps what was written into it).
+  bool refreshTexture() {
+    void* pixels;
+    int pitch;
+    if (SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0) return false;
+    const bool changed = refreshScreenRows(static_cast<uint8_t*>(pixels), pitch, !m_textureFilled);
+    SDL_UnlockTexture(m_texture);
+    m_textureFilled = true;
+    return changed;
+  }
+
+  // A 32-bit texture is widened from a copy of the picture kept beside it.
+  bool refreshWideTexture() {
+    const bool changed = captureScreen(m_shown);
+    if (changed || !m_textureFilled) upload(m_texture, m_textureFormat, m_shown);
+    m_textureFilled = true;
+    return changed;
+  }
+
   void handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT: injectClose(); break;
@@ -195,7 +213,8 @@ class SdlWindowBackend : public Backend {
   bool m_smartphone = currentDevice().platformType == u"SmartPhone";
   int m_width = 0;
   int m_height = 0;
-  ScreenImage m_shown;  // the panel as last looked at: what the window shows
+  ScreenImage m_shown;  // what a 32-bit texture shows, as the panel held it
+  bool m_textureFilled = false;
   bool m_mustShow = true;
   uint32_t m_lastRefresh = 0;
 };
