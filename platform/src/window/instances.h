@@ -20,7 +20,7 @@ HWND findOtherProcessWindow(std::u16string_view className, std::u16string_view t
 // front; false for any other handle or when that process is gone.
 bool bringOtherProcessWindowToFront(HWND handle);
 // Brings to the front the published windows that other processes asked for. Two system calls
-// per window: the message polls call it at most once a millisecond.
+// per window: the message polls call it every few milliseconds.
 void serveFrontRequests();
 
 }  // namespace platform::windows

@@ -55,23 +55,33 @@ std::optional<MSG> takeQuit(UINT filterMin, UINT filterMax, bool remove) {
 }
 
 // The loop polls about a hundred times a millisecond, far more often than a person or another
-// process can do anything: those are asked at most once a real millisecond, whatever clock the
-// program sees.
-bool hostMillisecondPassed() {
-  static int64_t last = -1;
+// process can do anything: the window system is asked at most once a real millisecond, other
+// processes (two system calls for each published window) every few, whatever clock the program
+// sees.
+constexpr int64_t kOtherProcessMilliseconds = 10;
+
+struct HostPolls {
+  bool windowSystem;
+  bool otherProcesses;
+};
+
+HostPolls hostPollsDue() {
+  static int64_t windowSystemAt = -1;
+  static int64_t otherProcessesAt = -kOtherProcessMilliseconds;
   const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::steady_clock::now().time_since_epoch())
                           .count();
-  if (now == last) return false;
-  last = now;
-  return true;
+  const HostPolls due{now != windowSystemAt, now - otherProcessesAt >= kOtherProcessMilliseconds};
+  if (due.windowSystem) windowSystemAt = now;
+  if (due.otherProcesses) otherProcessesAt = now;
+  return due;
 }
 
 std::optional<MSG> takeNext(HWND filter, UINT filterMin, UINT filterMax, bool remove) {
-  const bool due = hostMillisecondPassed();
-  currentScreenBackend().pumpEvents(due);
+  const HostPolls due = hostPollsDue();
+  currentScreenBackend().pumpEvents(due.windowSystem);
   serveQuitSignals();
-  if (due) serveFrontRequests();
+  if (due.otherProcesses) serveFrontRequests();
   if (auto message = takePosted(filter, filterMin, filterMax, remove)) return message;
   if (auto message = takePaint(filter, filterMin, filterMax)) return message;
   // Without timers the clock need not be read.
