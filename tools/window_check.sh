@@ -8,8 +8,11 @@ set -euo pipefail
 build=$(realpath "${1:-build/release}")
 work=$(mktemp -d)
 pids=()
+# A game stuck on its way out ignores the first request to end; it must not outlive the check.
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  sleep 1
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -4,8 +4,9 @@
 // loop, saving what a close saves, with its usual exit code.
 namespace platform {
 
-// From now on those signals close the program's window, once it has one. A signal ignored when
-// this is called (as nohup leaves SIGHUP) stays ignored.
+// From now on those signals close the program's window, once it has one; the same signal a
+// second time ends the program at once, as it would have by default. A signal ignored when this
+// is called (as nohup leaves SIGHUP) stays ignored.
 void closeOnQuitSignals();
 
 }  // namespace platform

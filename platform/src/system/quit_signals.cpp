@@ -28,7 +28,8 @@ void closeOnQuitSignals() {
     struct sigaction action {};
     action.sa_handler = noteQuit;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    // Asked again, the program ends at once: a way out when the close itself hangs.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigaction(signal, &action, nullptr);
   }
 }
