@@ -80,6 +80,46 @@ INSTANTIATE_TEST_SUITE_P(
                      "dat/cfg_en.dat: STR_YES: \"Yes, certainly yes\" is 140 px wide, over the soft key of 72 px in r240/"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A frame piece of a built menu pack made larger than its place in the layout leaves it.
+struct OversizedPiece {
+  const char* name;
+  const char* entry;
+  const char* line;  // the piece's descriptor line as built
+  const char* grown;
+  const char* problem;
+};
+
+void PrintTo(const OversizedPiece& c, std::ostream* os) { *os << c.name; }
+
+class OversizedPieces : public ::testing::TestWithParam<OversizedPiece> {};
+
+TEST_P(OversizedPieces, AreRejectedWhereTheyMeetTheText) {
+  const OversizedPiece& c = GetParam();
+  DataCopy data;
+  datagen::DataSet out;
+  for (const auto& [name, bytes] : readZipEntries(GAME_DATA)) {
+    if (name != c.entry) continue;
+    std::string text(bytes.begin(), bytes.end());
+    const auto at = text.find(c.line);
+    ASSERT_NE(at, std::string::npos) << c.entry << " lacks " << c.line;
+    text.replace(at, std::string(c.line).size(), c.grown);
+    out.add(name, datagen::Bytes(text.begin(), text.end()));
+  }
+  ASSERT_TRUE(out.find(c.entry));
+  expectProblem(data.buildStage(datagen::buildLevels, out), c.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, OversizedPieces,
+    ::testing::Values(
+        OversizedPiece{"TitlePlate", "r352/img/menu.pack.txt", "info2;0;91;196;54", "info2;0;91;196;60",
+                       "r352/img/menu.pack: info2: the frame piece reaches into the text area r352/ at 800x480"},
+        OversizedPiece{"SidePiece", "r240/img/menu.pack.txt", "info4;0;0;28;60", "info4;0;0;36;60",
+                       "r240/img/menu.pack: info4: the frame piece reaches into the text area r240/ at 240x320"},
+        OversizedPiece{"TiledRow", "r240/img/menu.pack.txt", "info1;29;159;8;6", "info1;29;159;8;31",
+                       "r240/img/menu.pack: info1: the frame piece reaches into the text area r240/ at 240x320"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // An entry beside the level packs that the game's probing of external packs would never read.
 struct MisnamedPack {
   const char* name;

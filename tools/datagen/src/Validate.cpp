@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "Builders.h"
 #include "art/PackRules.h"
@@ -23,17 +27,16 @@ namespace {
 constexpr std::u32string_view kFixedTexts = U"v1.4.3 <- ? [ ] : . @ 0123456789";
 constexpr int kPromptSoftKeyMargin = 8;
 
-// The menus' text rectangle (width, height) for the frames this data set draws.
-struct TextArea {
-  int width, height;
+// A rectangle on the screen, x and y its top-left.
+struct Box {
+  int x, y, w, h;
+  bool meets(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
 };
-std::optional<TextArea> textArea(int width, int height) {
-  struct Row { int w, h; TextArea area; };
-  constexpr Row rows[] = {{240, 320, {170, 206}}, {480, 640, {370, 435}}, {320, 240, {250, 126}},
-                          {640, 480, {560, 340}}, {176, 220, {129, 125}}};
-  for (const auto& row : rows)
-    if (row.w == width && row.h == height) return row.area;
-  return std::nullopt;
+
+// The framed pages' text area on a screen of the family, as the game lays it out.
+Box textArea(const zelvar::ResolutionFamily& f) {
+  const auto [topLeft, bottomRight] = zelvar::frameLayout(f.logicalWidth).textCorners;
+  return {topLeft.x, topLeft.y, f.width + bottomRight.x - topLeft.x, f.height + bottomRight.y - topLeft.y};
 }
 
 constexpr std::string_view kExternalPrefix = "dat/external_";
@@ -196,11 +199,26 @@ class Validator {
     cover(folder + "font_0.dat", "fixed texts", kFixedTexts);
   }
 
-  void checkWidths(const FontMetrics& font, const zelvar::ResolutionFamily& f, const std::string& folder) {
+  // The menu pack's frames as the game reads them; empty without the pack, whose presence is the
+  // image stage's rule.
+  art::FrameMap menuFrames(const std::string& folder) {
     Report ignored;
     const Bytes* menuPack = data_.find(folder + "img/menu.pack.txt");
-    if (!menuPack) return;  // the pack's own presence is the image stage's rule
-    const auto frames = art::parseDescriptor(folder + "img/menu.pack.txt", text(*menuPack), ignored);
+    return menuPack ? art::parseDescriptor(folder + "img/menu.pack.txt", text(*menuPack), ignored) : art::FrameMap{};
+  }
+
+  void fits(const FontMetrics& font, const Language& language, const std::string& key, const std::string& label,
+            int limit, const char* box, const std::string& where) {
+    const int w = measureText(font, chars(label));
+    if (limit > 0 && w > limit)
+      report_.fail(language.entry, key, "\"" + label + "\" is " + std::to_string(w) + " px wide, over the " + box +
+                                            " of " + std::to_string(limit) + " px in " + where);
+  }
+
+  // Labels on the pictures of the family's folder.
+  void checkWidths(const FontMetrics& font, const zelvar::ResolutionFamily& f, const std::string& folder) {
+    const auto frames = menuFrames(folder);
+    if (frames.empty()) return;
     auto frameWidth = [&](const char* name) {
       return frames.contains(name) ? frames.at(name).w : 0;
     };
@@ -208,50 +226,81 @@ class Validator {
     const int labelWidth = 2 * frameWidth("itemSteelC") - 4;
     const int titleWidth = frameWidth("info2") - 8;
     const int softWidth = frameWidth("softLeft") - kPromptSoftKeyMargin;
-    const auto area = textArea(f.width, f.height);
     for (const auto& language : languages_) {
       const auto& t = language.table;
       auto width = [&](const std::string& key) { return t.contains(key) ? measureText(font, chars(t.at(key))) : 0; };
-      auto fits = [&](const std::string& key, const std::string& label, int limit, const char* box) {
-        const int w = measureText(font, chars(label));
-        if (limit > 0 && w > limit)
-          report_.fail(language.entry, key, "\"" + label + "\" is " + std::to_string(w) + " px wide, over the " +
-                                                box + " of " + std::to_string(limit) + " px in " + folder);
+      auto fitsIn = [&](const std::string& key, const std::string& label, int limit, const char* box) {
+        fits(font, language, key, label, limit, box, folder);
       };
       for (const auto& rule : kListKeys) {
         if (!rule.menu || !t.contains(std::string(rule.key))) continue;
         for (const auto& item : splitList(t.at(std::string(rule.key))))
-          for (const auto& label : splitList(item, '/')) fits(std::string(rule.key), label, labelWidth, "button label");
+          for (const auto& label : splitList(item, '/')) fitsIn(std::string(rule.key), label, labelWidth, "button label");
       }
       if (t.contains("WORLD_NAME"))
-        for (const auto& name : splitList(t.at("WORLD_NAME"))) fits("WORLD_NAME", name, labelWidth, "button label");
+        for (const auto& name : splitList(t.at("WORLD_NAME"))) fitsIn("WORLD_NAME", name, labelWidth, "button label");
       for (const char* key : {"STR_HELP", "STR_SCORE", "STR_RESULT", "STR_ABOUT", "STR_ENTER_NAME", "STR_CNTRLS",
                               "STR_EXIT", "STR_SOUND_T", "STR_NEWGAME_T", "STR_WAP_T", "STR_RESTART_T"})
-        if (t.contains(key)) fits(key, t.at(key), titleWidth, "title plate");
+        if (t.contains(key)) fitsIn(key, t.at(key), titleWidth, "title plate");
       for (const char* key : {"STR_OK", "STR_BACK", "STR_EXIT", "STR_YES", "STR_NO", "STR_CANCEL", "STR_DELETE"})
-        if (t.contains(key)) fits(key, t.at(key), softWidth, "soft key");
+        if (t.contains(key)) fitsIn(key, t.at(key), softWidth, "soft key");
       for (const char* key : {"STR_OK", "STR_CANCEL"})
         if (width(key) > width("STR_DEFAULT"))
           report_.fail(language.entry, key, "wider than STR_DEFAULT, whose box the key screen's cursor uses");
       for (const char* key : {"STR_TASK_0", "STR_TASK_1"})
         if (t.contains(key))
-          for (const auto& word : splitList(t.at(key), ' ')) fits(key, word, cls.levelInfoWidth, "level box");
-      if (!area) continue;
+          for (const auto& word : splitList(t.at(key), ' ')) fitsIn(key, word, cls.levelInfoWidth, "level box");
+    }
+  }
+
+  // The frame's decoration pieces where the game places them on the screen; the tiled piece 1
+  // as far as its copies reach.
+  std::vector<std::pair<std::string, Box>> decorations(const zelvar::ResolutionFamily& f, const art::FrameMap& frames) {
+    const auto& anchors = zelvar::frameLayout(f.logicalWidth).anchors;
+    std::vector<std::pair<std::string, Box>> pieces;
+    for (int i = 0; i < static_cast<int>(std::size(anchors)); ++i) {
+      const std::string name = "info" + std::to_string(i);
+      if (!frames.contains(name)) continue;
+      const art::FrameRect& frame = frames.at(name);
+      pieces.emplace_back(name, Box{anchors[i].x + (zelvar::decorationFromRight(i) ? f.width : 0),
+                                    anchors[i].y + (zelvar::decorationFromBottom(i) ? f.height : 0), frame.w, frame.h});
+    }
+    if (pieces.size() == std::size(anchors) && pieces[1].second.w > 0) {
+      Box& tiles = pieces[1].second;
+      const int span = pieces[2].second.x - tiles.x;
+      tiles.w *= std::max(1, (span + tiles.w - 1) / tiles.w);
+    }
+    return pieces;
+  }
+
+  // What the framed pages of one screen size hold: the text area clear of the frame's
+  // decoration, and the texts that must fit it.
+  void checkScreen(const FontMetrics& font, const zelvar::ResolutionFamily& f, const std::string& folder) {
+    const auto frames = menuFrames(folder);
+    if (frames.empty()) return;
+    const std::string where = folder + " at " + std::to_string(f.width) + "x" + std::to_string(f.height);
+    const Box area = textArea(f);
+    for (const auto& [name, box] : decorations(f, frames))
+      if (box.meets(area))
+        report_.fail(folder + "img/menu.pack", name, "the frame piece reaches into the text area " + where);
+    const auto cls = zelvar::menuClass(f.logicalWidth);
+    for (const auto& language : languages_) {
+      const auto& t = language.table;
       for (const char* key : {"STR_SOUND", "STR_QUIT_GAME", "STR_QUIT_APP", "STR_WAP_OPEN", "STR_RESTART"})
-        if (t.contains(key) && wrappedLines(font, t.at(key), area->width) * (f.fontHeight + cls.lineGap) > area->height)
-          report_.fail(language.entry, key, "the wrapped prompt is taller than the text area in " + folder);
+        if (t.contains(key) && wrappedLines(font, t.at(key), area.w) * (f.fontHeight + cls.lineGap) > area.h)
+          report_.fail(language.entry, key, "the wrapped prompt is taller than the text area in " + where);
       if (t.contains("START_MESSAGE") &&
           wrappedLines(font, t.at("START_MESSAGE"), 4 * f.width / 5) * (f.fontHeight + 5) > f.height - 40)
-        report_.fail(language.entry, "START_MESSAGE", "the wrapped message is taller than the screen in " + folder);
+        report_.fail(language.entry, "START_MESSAGE", "the wrapped message is taller than the screen in " + where);
       // The About page centres its lines with at least one space on either side.
       if (t.contains("STR_ABOUT_INFO"))
         for (const auto& entry : splitList(t.at("STR_ABOUT_INFO")))
-          fits("STR_ABOUT_INFO", " " + entry + " ", area->width, "text area");
+          fits(font, language, "STR_ABOUT_INFO", " " + entry + " ", area.w, "text area", where);
       if (t.contains("STR_SUPPORT") && t.at("STR_SUPPORT").find('@') == std::string::npos)
-        fits("STR_SUPPORT", " " + t.at("STR_SUPPORT") + " ", area->width, "text area");
+        fits(font, language, "STR_SUPPORT", " " + t.at("STR_SUPPORT") + " ", area.w, "text area", where);
     }
-    if (9 * (f.fontHeight + 4) > (area ? area->height : 1 << 20))
-      report_.fail(folder + "font_0.png", "height", "the key screen's nine rows do not fit the text area");
+    if (9 * (f.fontHeight + 4) > area.h)
+      report_.fail(folder + "font_0.png", "height", "the key screen's nine rows do not fit the text area " + where);
   }
 
   void checkThemesAndPictures(const std::string& folder) {
@@ -277,19 +326,22 @@ class Validator {
     const std::string folder = f.folder;
     if (!file || text(*file) != "PATH=" + folder + "\n")
       report_.fail(entry, "PATH", "the root resolution file must name " + folder);
-    if (!checkedFolders_.insert(folder).second) return;
-    for (const auto& language : languages_)
-      if (!data_.find(folder + "lang_" + language.id + ".png") && data_.find(folder + "img/menu.pack.png"))
-        report_.fail(folder + "lang_" + language.id + ".png", "flag", "every language needs its flag");
-    art::Surface strip;
-    const auto metrics = font(folder, f.fontHeight, strip);
-    if (metrics) {
-      std::u32string used;
-      checkCoverage(*metrics, folder, used);
-      checkFontRules(*metrics, strip.get(), used, folder + "font_0.dat", report_);
-      checkWidths(*metrics, f, folder);
+    if (checkedFolders_.insert(folder).second) {
+      for (const auto& language : languages_)
+        if (!data_.find(folder + "lang_" + language.id + ".png") && data_.find(folder + "img/menu.pack.png"))
+          report_.fail(folder + "lang_" + language.id + ".png", "flag", "every language needs its flag");
+      art::Surface strip;
+      const auto metrics = font(folder, f.fontHeight, strip);
+      if (metrics) {
+        std::u32string used;
+        checkCoverage(*metrics, folder, used);
+        checkFontRules(*metrics, strip.get(), used, folder + "font_0.dat", report_);
+        checkWidths(*metrics, f, folder);
+      }
+      fonts_.emplace(folder, metrics);
+      checkThemesAndPictures(folder);
     }
-    checkThemesAndPictures(folder);
+    if (const auto& metrics = fonts_.at(folder)) checkScreen(*metrics, f, folder);
   }
 
   // Level lists have one item per name; every pack must hold that many, packs numbered from 0.
@@ -327,6 +379,7 @@ class Validator {
   std::vector<std::string> names_;
   std::vector<Language> languages_;
   std::set<std::string> checkedFolders_;
+  std::map<std::string, std::optional<FontMetrics>> fonts_;  // per folder, once read
   std::set<std::string> reported_;
 };
 

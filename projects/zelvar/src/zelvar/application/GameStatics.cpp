@@ -28,6 +28,7 @@ constexpr int32_t kDebugDigitSlots = 3;
 constexpr HudClass kDefaultHud = hudClass(0);
 constexpr MenuClass kDefaultMenu = menuClass(0);
 constexpr ProgressBarLayout kDefaultProgressBar = progressBarLayout(0);
+constexpr FrameLayout kDefaultFrame = frameLayout(0);
 
 DPtr<DintArray> ints(std::initializer_list<int32_t> values) {
   DPtr<DintArray> array = new DintArray(static_cast<int32_t>(values.size()));
@@ -145,10 +146,10 @@ void initLayoutDefaults() {
   Game::s_frameLayout1 = ints({40, -8});
   Game::s_frameLayout2 = ints({-39, -8});
   Game::s_layoutIndexes = ints({0, 2, 3, 0, 2, 3});
-  using Pair = std::initializer_list<int32_t>;
-  Game::s_menuLayout1 = rows<Pair>({{23, 15}, {59, 20}, {-163, 5}, {-35, 8}, {0, -136}, {-138, -73}});
-  Game::s_menuLayout2 = rows<Pair>({{28, 24}, {-35, -52}});
-  Game::s_menuLayout3 = rows<Pair>({{32, 50}, {-38, -64}});
+  const Point* anchors = kDefaultFrame.anchors;
+  Game::s_menuLayout1 = rows({anchors[0], anchors[1], anchors[2], anchors[3], anchors[4], anchors[5]});
+  Game::s_menuLayout2 = rows({kDefaultFrame.frameCorners[0], kDefaultFrame.frameCorners[1]});
+  Game::s_menuLayout3 = rows({kDefaultFrame.textCorners[0], kDefaultFrame.textCorners[1]});
   Game::s_menuLayout4 = ints({130, 22});
 }
 

@@ -58,6 +58,55 @@ constexpr MenuClass menuClass(int logicalWidth) {
   }
 }
 
+// The framed pages of a layout class, chosen by the logical width. Anchors place the frame
+// decoration pieces "info0".."info5" (see decorationFromRight/Bottom); corners are the frame's
+// and the text area's top-left and bottom-right, the latter from the screen's bottom-right. No
+// decoration piece reaches into the text area: the title plate (2) ends above it, the bottom
+// plate (5) starts below it, across the frame's lower edge.
+struct FrameLayout {
+  Point anchors[6];
+  Point frameCorners[2];
+  Point textCorners[2];
+  int titleFromRight;  // title centre x = screen width - this
+  int titleY;
+  int softKeyLabelX;  // 0: the defaults (40 and -39)
+  int softKeyLabelY;
+};
+
+constexpr bool decorationFromRight(int piece) { return piece == 2 || piece == 3 || piece == 5; }
+constexpr bool decorationFromBottom(int piece) { return piece >= 4; }
+
+constexpr FrameLayout frameLayout(int logicalWidth) {
+  switch (logicalWidth) {
+    case 176:
+      return {{{12, 17}, {31, 22}, {-119, 10}, {-22, 0}, {0, -97}, {-106, -53}},
+              {{15, 22}, {-20, -40}},
+              {{24, 40}, {-23, -55}},
+              71, 23, 0, 0};
+    case 208:
+      return {{{10, 17}, {44, 22}, {-138, 7}, {-10, 14}, {-12, -97}, {-114, -38}},
+              {{15, 22}, {-10, -30}},
+              {{21, 46}, {-14, -40}},
+              84, 25, 0, 0};
+    case 352:
+    case 420:
+      return {{{26, 25}, {64, 34}, {-236, 10}, {-40, -10}, {0, -185}, {-210, -78}},
+              {{32, 35}, {-35, -70}},
+              {{40, 66}, {-40, -80}},
+              142, 37, 80, -16};
+    case 480:
+      return {{{30, 30}, {102, 40}, {-289, 10}, {-36, 20}, {-10, -240}, {-255, -113}},
+              {{45, 50}, {-45, -90}},
+              {{55, 90}, {-55, -115}},
+              180, 45, 80, -16};
+    default:
+      return {{{23, 15}, {59, 20}, {-163, 5}, {-35, 8}, {0, -136}, {-138, -62}},
+              {{28, 24}, {-35, -52}},
+              {{32, 50}, {-38, -64}},
+              108, 22, 0, 0};
+  }
+}
+
 // HUD positions relative to the panel's top-left, chosen by the logical height.
 struct HudClass {
   Point autoLed;

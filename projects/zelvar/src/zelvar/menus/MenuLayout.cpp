@@ -16,69 +16,11 @@ namespace {
 using tqm::gamelib::ScreenCanvas;
 using S = MenuStatics;
 
-struct LayoutTables {
-  int32_t anchors[6][2];
-  int32_t frameCorners[2][2];
-  int32_t textCorners[2][2];
-  int32_t titleFromRight;  // title centre x = screen width - this
-  int32_t titleY;
-  int32_t softKeyLabelX;  // 0: the defaults (40 and -39)
-  int32_t softKeyLabelY;
-};
-
-constexpr LayoutTables kOtherTables = {
-    {{23, 15}, {59, 20}, {-163, 5}, {-35, 8}, {0, -136}, {-138, -73}},
-    {{28, 24}, {-35, -52}},
-    {{32, 50}, {-38, -64}},
-    108,
-    22,
-    0,
-    0};
-
-constexpr LayoutTables tablesFor(int32_t layoutClass) {
-  switch (layoutClass) {
-    case 176:
-      return {{{12, 17}, {31, 22}, {-119, 10}, {-22, 0}, {0, -97}, {-106, -58}},
-              {{15, 22}, {-20, -40}},
-              {{24, 40}, {-23, -55}},
-              71,
-              23,
-              0,
-              0};
-    case 208:
-      return {{{10, 17}, {44, 22}, {-138, 7}, {-10, 14}, {-12, -97}, {-114, -50}},
-              {{15, 22}, {-10, -30}},
-              {{21, 46}, {-14, -40}},
-              84,
-              25,
-              0,
-              0};
-    case 352:
-    case 420:
-      return {{{26, 25}, {64, 34}, {-236, 10}, {-40, -10}, {0, -185}, {-210, -105}},
-              {{32, 35}, {-35, -70}},
-              {{40, 60}, {-40, -80}},
-              142,
-              37,
-              80,
-              -16};
-    case 480:
-      return {{{30, 30}, {102, 40}, {-289, 10}, {-36, 20}, {-10, -240}, {-255, -132}},
-              {{45, 50}, {-45, -90}},
-              {{55, 90}, {-55, -115}},
-              180,
-              45,
-              80,
-              -16};
-    default: return kOtherTables;
-  }
-}
-
 template <size_t N>
-DPtr<DintArray2d> pairs(const int32_t (&rows)[N][2]) {
+DPtr<DintArray2d> pairs(const Point (&rows)[N]) {
   DPtr<DintArray2d> table = new DintArray2d(N);
   for (size_t i = 0; i < N; ++i)
-    table[static_cast<int32_t>(i)] = new DintArray(2, 0, rows[i][0], rows[i][1]);
+    table[static_cast<int32_t>(i)] = new DintArray(2, 0, rows[i].x, rows[i].y);
   return table;
 }
 
@@ -94,10 +36,8 @@ void layOutFramed(int32_t width, int32_t height) {
   S::s_frameImageX = new DintArray(kFrameImageSlots);
   S::s_frameImageY = new DintArray(kFrameImageSlots);
   for (int32_t i = 0; i < kFrameImageSlots; ++i) {
-    const bool fromRight = i == 2 || i == 3 || i == 5;
-    const bool fromBottom = i >= 4;
-    S::s_frameImageX[i] = Game::s_menuLayout1[i][0] + (fromRight ? width : 0);
-    S::s_frameImageY[i] = Game::s_menuLayout1[i][1] + (fromBottom ? height : 0);
+    S::s_frameImageX[i] = Game::s_menuLayout1[i][0] + (decorationFromRight(i) ? width : 0);
+    S::s_frameImageY[i] = Game::s_menuLayout1[i][1] + (decorationFromBottom(i) ? height : 0);
   }
   const int32_t tileWidth = S::s_frameImages[1]->width;
   S::s_frameTileCount =
@@ -138,7 +78,7 @@ void layOutPlain(int32_t width, int32_t height) {
 }  // namespace
 
 void setMenuLayoutTables(int32_t layoutClass, int32_t screenWidth) {
-  const LayoutTables tables = tablesFor(layoutClass);
+  const FrameLayout tables = frameLayout(layoutClass);
   Game::s_menuLayout1 = pairs(tables.anchors);
   Game::s_menuLayout2 = pairs(tables.frameCorners);
   Game::s_menuLayout3 = pairs(tables.textCorners);

@@ -91,7 +91,7 @@ TEST_F(GameStaticsTest, TablesHoldTheirDefaults) {
   EXPECT_EQ(values(Game::s_levelInfoLayout1), (Values{72, 6, 81, 6}));
   EXPECT_EQ(Game::s_levelInfoLayout2, 86);
   EXPECT_EQ(Game::s_levelInfoLayout3, 7);
-  EXPECT_EQ(values(Game::s_menuLayout1), (Values{23, 15, 59, 20, -163, 5, -35, 8, 0, -136, -138, -73}));
+  EXPECT_EQ(values(Game::s_menuLayout1), (Values{23, 15, 59, 20, -163, 5, -35, 8, 0, -136, -138, -62}));
   EXPECT_EQ(values(Game::s_menuLayout3), (Values{32, 50, -38, -64}));
   EXPECT_EQ(values(Game::s_menuLayout4), (Values{130, 22}));
   ASSERT_TRUE(Game::s_bubbles);

@@ -58,18 +58,6 @@ struct KnownFault {
 };
 
 const std::vector<KnownFault> kKnownFaults = {
-    {"", "name_entry", "across a picture's edge", u"", KnownFault::Anywhere,
-     "the letter grid's last row runs under the frame's bottom decoration"},
-    {"480x640", "help", "across a picture's edge", u"", KnownFault::Bottom,
-     "at 480x640 the help page's last line runs under the frame's bottom decoration"},
-    {"480x640", "level_result", "across a picture's edge", u"", KnownFault::Bottom,
-     "at 480x640 the result page's last row runs under the frame's bottom decoration"},
-    {"x480", "", "across a picture's edge", u"", KnownFault::Top,
-     "at 640x480 and 800x480 the text area's first line reaches under the top-right frame decoration"},
-    {"320x240", "help", "across a picture's edge", u"", KnownFault::Anywhere,
-     "at 320x240 the frame's bottom decoration reaches into the text area's last line"},
-    {"800x480", "help", "across a picture's edge", u"", KnownFault::Bottom,
-     "at 800x480 the frame's bottom-right decoration reaches into the text area's last line"},
 };
 
 struct Shot {

@@ -34,7 +34,7 @@ TEST(MenuLayoutTest, FramedLayoutOfAClassNotInTheTable) {
   EXPECT_TRUE(Game::s_menuImagesLoaded);
   EXPECT_EQ(S::s_menuFocusY, 22 + 160);
   EXPECT_EQ(valuesOf(S::s_frameImageX), (std::vector<int32_t>{23, 59, 77, 205, 0, 102}));
-  EXPECT_EQ(valuesOf(S::s_frameImageY), (std::vector<int32_t>{15, 20, 5, 8, 184, 247}));
+  EXPECT_EQ(valuesOf(S::s_frameImageY), (std::vector<int32_t>{15, 20, 5, 8, 184, 258}));
   EXPECT_EQ(valuesOf(Game::s_menuFrameInts), (std::vector<int32_t>{28, 24, 177, 244}));
   EXPECT_EQ(valuesOf(Game::s_frameMetrics), (std::vector<int32_t>{32, 50, 170, 206}));
   EXPECT_EQ(S::s_ledLowerY, 22 - 3);
@@ -78,7 +78,7 @@ TEST(MenuLayoutTest, ExitShiftMovesTheTopDownByTheHeader) {
   shiftMenuLayoutForExit(30);
   EXPECT_EQ(valuesOf(Game::s_frameMetrics), (std::vector<int32_t>{32, 80, 170, 176}));
   EXPECT_EQ(valuesOf(Game::s_menuFrameInts), (std::vector<int32_t>{28, 54, 177, 214}));
-  EXPECT_EQ(valuesOf(S::s_frameImageY), (std::vector<int32_t>{45, 50, 35, 38, 184, 247}));
+  EXPECT_EQ(valuesOf(S::s_frameImageY), (std::vector<int32_t>{45, 50, 35, 38, 184, 258}));
   EXPECT_EQ(Game::s_menuLayout4[1], 22 + 30);
 }
 
@@ -101,7 +101,7 @@ TEST(MenuLayoutTest, TablesPerResolution) {
        320,
        240,
        {23, 59, 77, 205, 0, 102},
-       {15, 20, 5, 8, 184, 247},
+       {15, 20, 5, 8, 184, 258},
        {28, 24, 177, 244},
        {32, 50, 170, 206},
        {132, 22},
@@ -111,7 +111,7 @@ TEST(MenuLayoutTest, TablesPerResolution) {
        640,
        480,
        {30, 102, 191, 444, -10, 225},
-       {30, 40, 10, 20, 400, 508},
+       {30, 40, 10, 20, 400, 527},
        {45, 50, 390, 500},
        {55, 90, 370, 435},
        {300, 45},
@@ -121,7 +121,7 @@ TEST(MenuLayoutTest, TablesPerResolution) {
        240,
        240,
        {23, 59, 157, 285, 0, 182},
-       {15, 20, 5, 8, 104, 167},
+       {15, 20, 5, 8, 104, 178},
        {28, 24, 257, 164},
        {32, 50, 250, 126},
        {212, 22},
@@ -131,9 +131,9 @@ TEST(MenuLayoutTest, TablesPerResolution) {
        480,
        352,
        {26, 64, 404, 600, 0, 430},
-       {25, 34, 10, -10, 295, 375},
+       {25, 34, 10, -10, 295, 402},
        {32, 35, 573, 375},
-       {40, 60, 560, 340},
+       {40, 66, 560, 334},
        {498, 37},
        {80, 464},
        {560, 464}},
@@ -141,7 +141,7 @@ TEST(MenuLayoutTest, TablesPerResolution) {
        220,
        176,
        {12, 31, 57, 154, 0, 70},
-       {17, 22, 10, 0, 123, 162},
+       {17, 22, 10, 0, 123, 167},
        {15, 22, 141, 158},
        {24, 40, 129, 125},
        {105, 23},

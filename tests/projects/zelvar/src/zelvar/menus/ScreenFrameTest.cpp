@@ -55,7 +55,7 @@ TEST_F(ScreenFrameTest, FramedPanelImagesAndTitle) {
   ASSERT_FALSE(g->calls.empty());
   EXPECT_EQ(g->calls[0], panelFill(28, 24, 177, 244));
   const int32_t x[] = {23, 59, 77, 205, 0, 102};
-  const int32_t y[] = {15, 20, 5, 8, 184, 247};
+  const int32_t y[] = {15, 20, 5, 8, 184, 258};
   for (int i : {0, 2, 3, 4, 5})
     EXPECT_EQ(countFrameAt(*g, *frame((u"info" + std::u16string(1, u'0' + i)).c_str()), x[i], y[i]),
               1)
@@ -98,7 +98,7 @@ TEST_F(ScreenFrameTest, SeventhDecorationImageIsNotDrawn) {
   layOut(frames);
   ASSERT_EQ(S::s_frameImages->length, 7);
   paintScreenFrame(g);
-  EXPECT_EQ(countFrameAt(*g, *frame(u"info5"), 102, 247), 1);
+  EXPECT_EQ(countFrameAt(*g, *frame(u"info5"), 102, 258), 1);
   EXPECT_NE(g->textOf(u"TITLE"), nullptr);
 }
 
