@@ -35,7 +35,9 @@ void closeOnQuitSignals() {
 }
 
 void serveQuitSignals() {
-  if (g_quitRequested.exchange(false)) injectClose();
+  // A plain load first: the loop calls this on every poll.
+  if (g_quitRequested.load(std::memory_order_relaxed) && g_quitRequested.exchange(false))
+    injectClose();
 }
 
 }  // namespace platform
