@@ -7,8 +7,9 @@
 #   bench/window_bench.sh [build-dir]      (default build/release, a Release tree)
 #   RUNS=3 MENU_SECONDS=30 PLAY_SECONDS=30 DISPLAY_NUMBER=97 DEVICES="pocketpc ..." bench/window_bench.sh
 #
-# A screen counts as shown once the window's pixels stay unchanged for SETTLE_MS; the CPU spent
-# while it waits for a key is not start-up. The game's main menu moves all the time: its start
+# A screen counts as shown once the window's pixels stay unchanged for SETTLE_MS (or, for a
+# waiting screen with a moving background, the program stays quiet as long); the CPU spent while
+# it waits for a key is not start-up. The game's main menu moves all the time: its start
 # is its first picture. Sound goes to SDL's dummy driver for both games.
 set -u
 
@@ -19,6 +20,7 @@ playSeconds=${PLAY_SECONDS:-30}
 display=:${DISPLAY_NUMBER:-97}
 devices=${DEVICES:-pocketpc pocketpc-vga smartphone}
 settleMs=${SETTLE_MS:-600}
+quietPercent=${QUIET_PERCENT:-40}
 # A key that changed nothing by then is pressed again.
 retryMs=${RETRY_MS:-3000}
 # Language, start message and sound prompt wait for a key before the main menu.
@@ -53,40 +55,53 @@ focus() {
   [ -n "$window" ] && xdotool windowfocus --sync "$window" >/dev/null 2>&1
 }
 
-# Presses Return on each of `waits` screens once it has settled, then waits for the screen
-# after them: its first picture (`first`) or its settled picture (`settled`, for a menu that
-# fades in). Prints the CPU milliseconds spent until then, the time on the waiting screens left
-# out: from each one's settled picture to the key, and to the key again where one went unseen.
+# Presses Return on each of `waits` screens once it is shown, then waits for the screen after
+# them: its first picture (`first`) or its settled picture (`settled`, for a menu that fades
+# in). A screen is shown once its pixels settle or, for a waiting screen whose background moves,
+# once the program has been quiet (below QUIET_PERCENT of a core) for as long. Prints the CPU
+# milliseconds spent until then, the time on the waiting screens left out: from each one's
+# settled picture or the start of its quiet to the key, and to the key again where one went
+# unseen.
 startUpCpu() {
   local pid=$1 waits=$2 end=$3 waited=0 pressed=0 pressedAt=0 pressCpu=0
-  local empty hash last lastChange lastCpu now cpu
+  local empty hash last lastChange lastCpu now cpu quietSince quietCpu previousNow previousCpu
   empty=$(screenHash); last=$empty; lastChange=$(nowMs); lastCpu=$(cpuNs "$pid")
+  quietSince=$lastChange; quietCpu=$lastCpu; previousNow=$lastChange; previousCpu=$lastCpu
   while kill -0 "$pid" 2>/dev/null; do
     sleep 0.02
     hash=$(screenHash); now=$(nowMs); cpu=$(cpuNs "$pid")
+    if (((cpu - previousCpu) * 100 > quietPercent * (now - previousNow) * 1000000)); then
+      quietSince=$now; quietCpu=$cpu
+    fi
+    previousNow=$now; previousCpu=$cpu
     if [ "$hash" != "$last" ]; then
       if ((pressed && waits == 0)) && [ "$end" = first ]; then
         echo $(((cpu - waited) / 1000000))
         return
       fi
       pressed=0; last=$hash; lastChange=$now; lastCpu=$cpu
-    elif ((pressed)); then
+    fi
+    if ((pressed)); then
       if ((now - pressedAt >= retryMs)); then
         waited=$((waited + cpu - pressCpu))
         # The window may have lost the keyboard since.
         focus "$pid"
         key Return
-        pressedAt=$(nowMs); pressCpu=$(cpuNs "$pid")
+        pressedAt=$(nowMs); pressCpu=$(cpuNs "$pid"); quietSince=$pressedAt; quietCpu=$pressCpu
       fi
-    elif [ "$hash" != "$empty" ] && ((now - lastChange >= settleMs)); then
+    elif [ "$hash" != "$empty" ] && { ((now - lastChange >= settleMs)) ||
+      ((waits > 0 && now - quietSince >= settleMs)); }; then
       if ((waits == 0)); then
         echo $(((lastCpu - waited) / 1000000))
         return
       fi
+      local shownCpu=$lastCpu
+      ((now - lastChange < settleMs)) && shownCpu=$quietCpu
       focus "$pid"
-      waited=$((waited + $(cpuNs "$pid") - lastCpu))
+      waited=$((waited + $(cpuNs "$pid") - shownCpu))
       key Return
       waits=$((waits - 1)); pressed=1; pressedAt=$(nowMs); pressCpu=$(cpuNs "$pid")
+      quietSince=$pressedAt; quietCpu=$pressCpu
     fi
   done
   echo -1
