@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/time.h"
 #include "platform/window.h"
 #include "support/DisplayDeviceScope.h"
 #include "support/TestWindow.h"
@@ -120,6 +121,33 @@ TEST_F(WindowTest, TimersFireWhenDueOnTheMainThread) {
   EXPECT_FALSE(KillTimer(window.handle(), 5));
   // Nothing can come any more: the headless wait ends as a quit.
   EXPECT_EQ(GetMessageW(&message, nullptr, 0, 0), 0);
+}
+
+// The game's loop polls about a hundred times a millisecond: a poll that finds nothing while no
+// timer is set costs no read of the program's clock; a set timer is looked at on every poll.
+TEST_F(WindowTest, EmptyPollsReadTheClockOnlyForTimers) {
+  class CountingClock : public platform::FakeClock {
+   public:
+    uint64_t elapsedMicroseconds() override {
+      ++reads;
+      return FakeClock::elapsedMicroseconds();
+    }
+    int reads = 0;
+  } clock;
+  platform::Clock* previous = platform::setClock(&clock);
+  TestWindow window;
+  UpdateWindow(window.handle());
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  clock.reads = 0;
+  for (int i = 0; i < 100; ++i) EXPECT_FALSE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(clock.reads, 0);
+  SetTimer(window.handle(), 1, 10, nullptr);
+  clock.reads = 0;
+  for (int i = 0; i < 100; ++i) EXPECT_FALSE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_GE(clock.reads, 100);
+  KillTimer(window.handle(), 1);
+  platform::setClock(previous);
 }
 
 TEST_F(WindowTest, DestroyingAWindowDropsItsTimersAndMessages) {
