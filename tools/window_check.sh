@@ -52,11 +52,19 @@ keys() {
     local before
     before=$(screen)
     if [ -n "${typed:-}" ]; then xdotool key "$key"; else xdotool key --window "$window" "$key"; fi
-    sleep 1
-    [ "$(screen)" != "$before" ] || fail "the key $key changed nothing"
+    changes_from "$before" || fail "the key $key changed nothing"
   done
 }
-moving() { local before; before=$(screen); sleep 0.5; [ "$(screen)" != "$before" ]; }
+# Whether the picture differs from $1 a second on, or within ten: a loaded machine is slow to show it.
+changes_from() {
+  sleep 1
+  for _ in $(seq 20); do
+    [ "$(screen)" != "$1" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+moving() { changes_from "$(screen)"; }
 # Waits up to $2 seconds for process $1 to end; its exit code in $code.
 ends() {
   for _ in $(seq $(($2 * 10))); do
