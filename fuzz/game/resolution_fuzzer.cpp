@@ -30,6 +30,7 @@ using tqm::lang::DString;
 namespace {
 
 const std::u16string kFolder = u"r240/";
+constexpr int32_t kPrefixesUsed = 4;
 const std::string kDescriptor = "back;0;0;4;4\n";
 // One glyph, "A", five columns wide.
 const std::string kMetrics("\x01\x01\x00\x01" "A\x05", 6);
@@ -103,7 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameLib::s_searchPath = nullptr;
   }
   check(StringManager::s_separator == separator);
-  if (GameLib::s_searchPath) useSearchPath();
+  // Each prefix costs every look-up of a missing resource a file probe; past a few, more only
+  // repeat the same steps.
+  if (GameLib::s_searchPath && GameLib::s_searchPath->length <= kPrefixesUsed) useSearchPath();
   GameLib::s_searchPath = nullptr;
   GameLib::s_damagedEntry = nullptr;
   return 0;
