@@ -13,11 +13,11 @@
 #include "zelvar/application/Game.h"
 
 namespace game_test {
-namespace quit_signal_test {
+namespace signalled_run_test {
 
 constexpr int32_t kStepLimit = 2000;
 
-TEST(QuitSignalTest, ASignalAtTheMainMenuEndsTheRunAndSavesTheSettings) {
+TEST(SignalledRunTest, ASignalAtTheMainMenuEndsTheRunAndSavesTheSettings) {
   TempProgramFolder folder;
   std::filesystem::copy_file(GAME_DATA, folder.path() / "game.dat");
   const std::filesystem::path settings = folder.path() / "rms" / "CFG";
@@ -46,5 +46,5 @@ TEST(QuitSignalTest, ASignalAtTheMainMenuEndsTheRunAndSavesTheSettings) {
   EXPECT_TRUE(std::filesystem::exists(settings)) << "the settings were not saved";
 }
 
-}  // namespace quit_signal_test
+}  // namespace signalled_run_test
 }  // namespace game_test
