@@ -40,7 +40,9 @@ ImageManager::ImageManager(DPtr<DString> packName)
     GameLib::noteDamagedEntry(GameLib::resourceEntry(packName + u".png"));
     lang::throwNullPointer(nullptr, u"DImage", kSource, __LINE__);
   }
-  // Opaque frames are copied onto the screen every frame: converted once here, not at each draw.
+}
+
+void ImageManager::convertForScreen() {
   if (auto* raz = dynamic_cast<microedition::lcdui::DImageRaz*>(m_image.get()))
     raz->convertForScreen();
 }

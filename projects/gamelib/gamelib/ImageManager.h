@@ -36,6 +36,11 @@ class ImageManager : public lang::DObject {
   // prefix + "0" is missing.
   virtual DPtr<lang::DTypedArray<GameImage>> getImages(DPtr<DString> prefix);
 
+  // For a pack whose frames are copied opaquely onto the screen in every frame: its image is
+  // converted to the screen's format once, here, instead of at each such copy. It costs half
+  // the pack's memory again, so packs drawn opaquely only while loading stay as they are.
+  void convertForScreen();
+
   // What the frames draw from.
   const DPtr<DImage>& packImage() const { return m_image; }
   // The descriptor's name, to name it when a frame the game needs is not in it.

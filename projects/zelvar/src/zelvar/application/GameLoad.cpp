@@ -116,8 +116,10 @@ DPtr<DImage> screenHighStrip(const DPtr<GameImage>& tile) {
 
 void loadGameAndPanelPacks() {
   Game::s_gamePack = new ImageManager(u"img/game.pack");
+  Game::s_gamePack->convertForScreen();
   Game::s_particleImages = Game::s_gamePack->getImages(u"bubble");
   Game::s_panelPack = new ImageManager(u"img/panel.pack");
+  Game::s_panelPack->convertForScreen();
   DPtr<GameImage> horizontal = Game::s_gamePack->getImage(u"border-h");
   DPtr<GameImage> vertical = Game::s_gamePack->getImage(u"border-v");
   showLoadStep(1);
@@ -200,6 +202,7 @@ void Game::load() {
 
   s_appState = STATE_BOOT;
   Game::s_menuPack = new ImageManager(u"img/menu.pack");
+  Game::s_menuPack->convertForScreen();
   Game::s_cornerImages = new DObjectArrayOf<GameImage>(2);
   Game::s_cornerImages[0] = Game::s_menuPack->getImage(u"border-lt");
   Game::s_cornerImages[1] = Game::s_menuPack->getImage(u"border-rt");
