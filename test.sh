@@ -17,13 +17,13 @@ cmake --build "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-
-# The game's suites once more, each in one process, twice over and shuffled: no test may rely on
-# what the tests before it left behind.
-for suite in gamelib zelvar_app zelvar_gameplay zelvar_menus; do
-  "$build/tests/${suite}_tests" --gtest_repeat=2 --gtest_shuffle --gtest_brief=1
-done
+# The game's programs run apart from ctest, each whole in one process, twice over and shuffled: no
+# test may rely on what the tests before it left behind.
+game_programs=(gamelib_tests zelvar_app_tests zelvar_gameplay_tests zelvar_menus_tests)
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" \
+  -LE "^($(IFS='|'; echo "${game_programs[*]}"))\$"
+printf "$build/tests/%s\n" "${game_programs[@]}" | xargs -P "$(nproc)" -I{} \
+  env {} --gtest_repeat=2 --gtest_shuffle --gtest_brief=1
 
 # The release the README's commands use, with its tests and benchmarks, and the game in it.
 release=build/release

@@ -9,7 +9,9 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed (${status}):\n${listing}")
 endif()
 
-set(properties TIMEOUT ${TIMEOUT})
+get_filename_component(program_name "${PROGRAM}" NAME)
+# Labelled with the program's name: `ctest -L <program>` runs one program's suites.
+set(properties TIMEOUT ${TIMEOUT} LABELS ${program_name})
 if(ENVIRONMENT)
   list(APPEND properties ENVIRONMENT "${ENVIRONMENT}")
 endif()
