@@ -6,12 +6,6 @@
 
 namespace display {
 
-namespace {
-
-constexpr int kWaitFlag = 1;
-
-}  // namespace
-
 DisplayCore::DisplayCore(HWND window) : m_window(window) {}
 
 DisplayCore::~DisplayCore() { DestroyBuffer(m_backBuffer); }

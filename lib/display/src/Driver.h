@@ -8,6 +8,9 @@
 
 namespace display {
 
+// Bit 0 of the swap flags: wait for the display before copying.
+inline constexpr int kWaitFlag = 1;
+
 class Driver {
  public:
   virtual void resume() {}

@@ -17,16 +17,16 @@ struct LogState {
   bool started = false;  // the first line of the process starts the file anew
 };
 
-LogState& state() {
+LogState& logState() {
   static LogState log;
   return log;
 }
 
 }  // namespace
 
-void setLogPath(const std::string& path) { state().path = path; }
+void setLogPath(const std::string& path) { logState().path = path; }
 
-void resetLog() { state().started = false; }
+void resetLog() { logState().started = false; }
 
 void logLine(const char* format, ...) {
   // Longer lines are cut to the buffer, which vsnprintf never overruns.
@@ -35,8 +35,8 @@ void logLine(const char* format, ...) {
   va_start(arguments, format);
   std::vsnprintf(line, sizeof line, format, arguments);
   va_end(arguments);
-  std::FILE* file = std::fopen(state().path.c_str(), state().started ? "a" : "w");
-  state().started = true;
+  std::FILE* file = std::fopen(logState().path.c_str(), logState().started ? "a" : "w");
+  logState().started = true;
   if (!file) return;
   std::fputs(line, file);
   std::fputc('\n', file);

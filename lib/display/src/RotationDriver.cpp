@@ -10,8 +10,6 @@ namespace display {
 
 namespace {
 
-constexpr int kWaitFlag = 1;
-
 struct Place {
   int x;
   int y;

@@ -6,12 +6,6 @@
 
 namespace sound {
 
-namespace {
-constexpr uint32_t kMaxVolume = 64;
-constexpr uint32_t kNoJump = 0xFFFFFF;
-constexpr size_t kOrdersOffset = 952;
-}  // namespace
-
 void ModChannel::setVolume(int volume) {
   auto value = static_cast<uint32_t>(volume);
   if (value > kMaxVolume) value = kMaxVolume;
@@ -47,7 +41,7 @@ void ModChannel::play(const SoundModule& module, bool paused) {
   const ModLayout& layout = module.layout();
   m_module = module.data();
   m_patterns = m_module + kModPatternsOffset;
-  m_orders = m_module + kOrdersOffset;
+  m_orders = m_module + kModOrdersOffset;
   m_trackCount = layout.tracks;
   m_songLength = layout.songLength;
   m_patternCount = layout.patternCount;

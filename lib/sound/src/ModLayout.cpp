@@ -12,7 +12,6 @@ constexpr size_t kSampleHeadersOffset = 20;
 constexpr size_t kSampleHeaderBytes = 30;
 constexpr size_t kSongLengthOffset = 950;
 constexpr size_t kRestartOffset = 951;
-constexpr size_t kOrdersOffset = 952;
 constexpr uint8_t kNoRestart = 127;
 
 bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
@@ -40,7 +39,7 @@ bool readModLayout(const uint8_t* image, size_t length, ModLayout* layout) {
   layout->songLength = std::min<uint32_t>(image[kSongLengthOffset], kModOrders);
   uint8_t restart = image[kRestartOffset];
   layout->restart = restart != kNoRestart && restart < layout->songLength ? restart : 0;
-  std::copy_n(image + kOrdersOffset, kModOrders, layout->orders);
+  std::copy_n(image + kModOrdersOffset, kModOrders, layout->orders);
 
   size_t sampleBytes = 0;
   layout->samples[0] = {};

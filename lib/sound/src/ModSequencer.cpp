@@ -8,9 +8,7 @@ namespace sound {
 
 namespace {
 
-constexpr uint32_t kNoJump = 0xFFFFFF;
 constexpr int32_t kDelayDone = 0xFFFFFF;
-constexpr uint32_t kMaxVolume = 64;
 constexpr int32_t kLowestSlidePeriod = 13;
 constexpr uint8_t kLoopActive = 0xF0;
 constexpr uint8_t kEmptyCell[4] = {};

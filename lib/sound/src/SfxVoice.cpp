@@ -12,7 +12,6 @@ namespace sound {
 
 namespace {
 
-constexpr uint32_t kMaxVolume = 64;
 constexpr uint32_t kCentre = 128;
 // A step of 0 would never reach the end; one past 2^24 frames could overflow the position.
 constexpr uint64_t kMinStep = 1;

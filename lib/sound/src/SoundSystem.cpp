@@ -15,7 +15,6 @@ constexpr uint32_t kMinMusicChannels = 1;
 constexpr uint32_t kMaxMusicChannels = 64;
 constexpr uint32_t kMinSfxChannels = 8;
 constexpr uint32_t kMaxSfxChannels = 128;
-constexpr uint32_t kMaxVolume = 64;
 constexpr uint32_t kChannelIndexMask = 0xFFFF;
 
 uint32_t masterVolume(int volume) {

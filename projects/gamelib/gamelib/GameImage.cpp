@@ -5,12 +5,6 @@
 
 namespace tqm::gamelib {
 
-namespace {
-
-constexpr int32_t kTopLeft = 16 | 4;
-
-}  // namespace
-
 GameImage::GameImage(DPtr<ImageManager> owner, int32_t x, int32_t y, int32_t width,
                      int32_t height)
     : owner(std::move(owner)), x(x), y(y), width(width), height(height) {}

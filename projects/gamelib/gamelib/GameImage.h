@@ -11,6 +11,10 @@ namespace tqm::gamelib {
 using lang::DPtr;
 using microedition::lcdui::DGraphics;
 
+// How the library anchors the images it draws.
+inline constexpr int32_t kTopLeft =
+    microedition::lcdui::Anchor::TOP | microedition::lcdui::Anchor::LEFT;
+
 class GameImage : public lang::DObject {
  public:
   DOBJECT_CLASS_NAME(GameImage)

@@ -25,14 +25,12 @@ using lang::DSystem;
 using microedition::lcdui::DDisplay;
 using microedition::lcdui::DFont;
 
-constexpr const char16_t* kSource = u"..\\..\\gamelib\\GameLib";
+constexpr const char16_t* kGameLibSource = u"..\\..\\gamelib\\GameLib";
 constexpr int32_t kAnchorHCenter = 1;
 constexpr int32_t kAnchorVCenter = 2;
 constexpr int32_t kAnchorLeft = 4;
 constexpr int32_t kAnchorTop = 16;
 constexpr int32_t kAnchorBottom = 32;
-
-int64_t now() { return DSystem::currentTimeMillis(0); }
 
 // Blocks the loop; sleeping between readings lets a fake clock move.
 void waitSince(int64_t start, int64_t milliseconds) {
@@ -124,6 +122,8 @@ constexpr LogicalSizeRule kLogicalSizes[] = {
 }  // namespace
 
 DPtr<DString> getAppVersion() { return u"v1.4.3"; }
+
+int64_t now() { return DSystem::currentTimeMillis(0); }
 
 GameLib::GameLib() { s_instance = this; }
 
@@ -234,7 +234,7 @@ void GameLib::readSearchPath() {
   if (path->equals(u"PATH") || path->length() == 0) {
     noteDamagedEntry(withoutLeadingSlash(
         getResolutionFileName(ScreenCanvas::s_screenWidth, ScreenCanvas::s_screenHeight)));
-    lang::throwException(lang::DExceptionCode::IO, kSource, __LINE__);
+    lang::throwException(lang::DExceptionCode::IO, kGameLibSource, __LINE__);
   }
   s_searchPath = StringManager::split(path, u';');
   for (int32_t i = s_searchPath->length - 1; i >= 0; --i) {
@@ -249,7 +249,7 @@ void GameLib::requireFont() {
   const bool picture = ImageFont::s_images && ImageFont::s_images[0];
   if (picture && ImageFont::s_fontCount > 0) return;
   noteDamagedEntry(resourceEntry(picture ? u"font_0.dat" : u"font_0.png"));
-  lang::throwException(lang::DExceptionCode::IO, kSource, __LINE__);
+  lang::throwException(lang::DExceptionCode::IO, kGameLibSource, __LINE__);
 }
 
 void GameLib::chooseFirstScreen() {

@@ -40,6 +40,9 @@ struct GameHooks {
 // "v1.4.3": shown by the splash and the paint dispatcher.
 DPtr<DString> getAppVersion();
 
+// The platform clock in milliseconds, which the game's steps and timers read.
+int64_t now();
+
 class GameLib : public microedition::midlet::DMIDlet {
  public:
   DOBJECT_CLASS_NAME(GameLib)

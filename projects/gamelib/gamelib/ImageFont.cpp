@@ -2,6 +2,7 @@
 
 #include "common/io/DDataInputStream.h"
 #include "common/lang/DStringBuffer.h"
+#include "gamelib/GameImage.h"
 #include "gamelib/GameLib.h"
 #include "gamelib/ScreenCanvas.h"
 #include "win/microedition/lcdui/DFont.h"
@@ -21,7 +22,6 @@ constexpr int32_t kVCenter = 2;
 constexpr int32_t kRight = 8;
 constexpr int32_t kBottom = 32;
 constexpr int32_t kHalfUp = 64;
-constexpr int32_t kTopLeft = 16 | 4;
 
 }  // namespace
 

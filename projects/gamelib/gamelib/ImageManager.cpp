@@ -17,7 +17,7 @@ using lang::DInteger;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\gamelib\\ImageManager";
+constexpr const char16_t* kImageManagerSource = u"..\\..\\gamelib\\ImageManager";
 
 }  // namespace
 
@@ -26,7 +26,7 @@ ImageManager::ImageManager(DPtr<DString> packName)
   DPtr<io::DInputStream> stream = GameLib::loadResource(m_descriptor);
   if (!stream) {
     GameLib::noteDamagedEntry(GameLib::resourceEntry(m_descriptor));
-    lang::throwNullPointer(nullptr, u"DInputStream", kSource, __LINE__);
+    lang::throwNullPointer(nullptr, u"DInputStream", kImageManagerSource, __LINE__);
   }
   try {
     readFrames(new io::DDataInputStream(std::move(stream)));
@@ -38,7 +38,7 @@ ImageManager::ImageManager(DPtr<DString> packName)
   m_image = GameLib::loadImage(packName);
   if (!m_image) {
     GameLib::noteDamagedEntry(GameLib::resourceEntry(packName + u".png"));
-    lang::throwNullPointer(nullptr, u"DImage", kSource, __LINE__);
+    lang::throwNullPointer(nullptr, u"DImage", kImageManagerSource, __LINE__);
   }
 }
 

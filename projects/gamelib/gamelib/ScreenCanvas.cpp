@@ -4,7 +4,6 @@
 #include "gamelib/GameImage.h"
 #include "gamelib/GameLib.h"
 #include "gamelib/GameScreen.h"
-#include "win/lang/DSystem.h"
 
 namespace tqm::gamelib {
 
@@ -17,8 +16,6 @@ constexpr int32_t kActionBack = -5;
 // Application states in which a tap counts: not start-up, loading or play.
 constexpr int32_t kFirstMenuState = 7;
 constexpr int32_t kTapParticles = 15;
-
-int64_t now() { return lang::DSystem::currentTimeMillis(0); }
 
 // The flag a game action sets, or null.
 bool* flagOfAction(ActionFlags& flags, int32_t action) {

@@ -2,11 +2,11 @@
 
 #include "common/lang/DObjectArray.h"
 #include "gamelib/GameImage.h"
+#include "gamelib/GameLib.h"
 #include "gamelib/GameScreen.h"
 #include "gamelib/ImageFont.h"
 #include "gamelib/ScreenCanvas.h"
 #include "platform/input.h"
-#include "win/lang/DSystem.h"
 
 namespace tqm::gamelib {
 
@@ -18,8 +18,6 @@ constexpr int32_t kKeyBackspace = 8;
 constexpr int32_t kKeyLineFeed = 10;
 constexpr int32_t kKeyEnter = 13;
 constexpr int32_t kTopHCenter = 16 | 1;
-
-int64_t now() { return lang::DSystem::currentTimeMillis(0); }
 
 DPtr<DString> unitText(char16_t unit) {
   const char16_t text[] = {unit, 0};

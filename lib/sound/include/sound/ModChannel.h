@@ -112,7 +112,8 @@ class ModChannel : public SoundChannel {
   Track m_tracks[kMaxModTracks];
   Sample m_samples[kModSamples + 1];
 
-  uint32_t m_jumpOrder = 0xFFFFFF;
+  static constexpr uint32_t kNoJump = 0xFFFFFF;
+  uint32_t m_jumpOrder = kNoJump;
   uint32_t m_jumpRowOffset = 0;
   uint32_t m_patternDelay = 0;
 };

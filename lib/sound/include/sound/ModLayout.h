@@ -9,6 +9,7 @@ namespace sound {
 inline constexpr int kModSamples = 31;
 inline constexpr int kModOrders = 128;
 inline constexpr int kModRows = 64;
+inline constexpr size_t kModOrdersOffset = 952;
 inline constexpr size_t kModTagOffset = 1080;
 inline constexpr size_t kModPatternsOffset = 1084;
 

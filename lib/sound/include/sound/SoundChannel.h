@@ -6,6 +6,9 @@
 
 namespace sound {
 
+// Full volume of a channel, a module track and the master volumes.
+inline constexpr uint32_t kMaxVolume = 64;
+
 class SoundSystem;
 
 class SoundChannel {

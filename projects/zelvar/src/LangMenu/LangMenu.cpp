@@ -7,7 +7,6 @@
 #include "gamelib/ImageFont.h"
 #include "gamelib/LangInfo.h"
 #include "gamelib/ScreenCanvas.h"
-#include "win/lang/DSystem.h"
 #include "zelvar/menus/GameMenu.h"
 
 namespace zelvar {
@@ -19,11 +18,10 @@ using tqm::gamelib::GameLib;
 using tqm::gamelib::ImageFont;
 using tqm::gamelib::LangInfo;
 using tqm::gamelib::ScreenCanvas;
-using tqm::lang::DSystem;
 using tqm::microedition::lcdui::Anchor::HCENTER;
 using tqm::microedition::lcdui::Anchor::VCENTER;
 
-int64_t now() { return DSystem::currentTimeMillis(0); }
+using tqm::gamelib::now;
 
 }  // namespace
 

@@ -8,7 +8,6 @@
 #include "gamelib/LangInfo.h"
 #include "gamelib/ScreenCanvas.h"
 #include "gamelib/StringManager.h"
-#include "win/lang/DSystem.h"
 
 namespace zelvar {
 
@@ -21,7 +20,6 @@ using tqm::gamelib::LangInfo;
 using tqm::gamelib::ScreenCanvas;
 using tqm::gamelib::StringManager;
 using tqm::lang::DStringBuffer;
-using tqm::lang::DSystem;
 using tqm::microedition::lcdui::Anchor::HCENTER;
 using tqm::microedition::lcdui::Anchor::LEFT;
 using tqm::microedition::lcdui::Anchor::TOP;
@@ -29,7 +27,7 @@ using tqm::microedition::lcdui::Anchor::VCENTER;
 
 constexpr int32_t kOkMargin = 6;
 
-int64_t now() { return DSystem::currentTimeMillis(0); }
+using tqm::gamelib::now;
 
 }  // namespace
 

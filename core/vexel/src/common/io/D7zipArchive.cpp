@@ -11,7 +11,7 @@ namespace Code = lang::DExceptionCode;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\common\\io\\D7zipArchive";
+constexpr const char16_t* kD7zipArchiveSource = u"..\\..\\src\\common\\io\\D7zipArchive";
 constexpr size_t kMaxNameBytes = 255;
 
 uint32_t nameHash(std::string_view name) {
@@ -23,7 +23,7 @@ uint32_t nameHash(std::string_view name) {
 }  // namespace
 
 void D7zipArchive::load(DPtr<DInputStream> source, DPtr<DString>) {
-  if (!source) lang::throwException(Code::NullPointer, kSource, __LINE__);
+  if (!source) lang::throwException(Code::NullPointer, kD7zipArchiveSource, __LINE__);
   m_source = std::move(source);
   SevenZipReader reader(m_source, m_readBuffer.data(), static_cast<int32_t>(m_readBuffer.size()));
   SevenZipReader::Entry header;
@@ -57,13 +57,13 @@ int32_t D7zipArchive::getEntrySize(DPtr<DString> name) {
 
 DPtr<DInputStream> D7zipArchive::openEntry(DPtr<DString> name) {
   const Entry* entry = find(name);
-  if (!entry) lang::throwException(Code::IO, kSource, __LINE__);
+  if (!entry) lang::throwException(Code::IO, kD7zipArchiveSource, __LINE__);
   detail::EntryBuffer bytes(static_cast<int32_t>(entry->size));
   if (entry->size > 0) {
     SevenZipReader reader(m_source, m_readBuffer.data(), static_cast<int32_t>(m_readBuffer.size()));
     SevenZipReader::Entry header;
     for (int32_t ordinal = 0; ordinal <= entry->ordinal; ++ordinal)
-      if (!reader.next(header)) lang::throwException(Code::IO, kSource, __LINE__);
+      if (!reader.next(header)) lang::throwException(Code::IO, kD7zipArchiveSource, __LINE__);
     reader.read(bytes);
   }
   return new D7zipInputStream(bytes.take(), this, std::move(name));

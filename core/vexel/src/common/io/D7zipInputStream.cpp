@@ -6,12 +6,13 @@ namespace tqm::io {
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\common\\io\\D7zipInputStream";
+constexpr const char16_t* kD7zipInputStreamSource = u"..\\..\\src\\common\\io\\D7zipInputStream";
 
 lang::DStaticPtr<DArchive> s_currentArchive;
 
 DArchive& mounted(int32_t line) {
-  if (!s_currentArchive) lang::throwException(lang::DExceptionCode::IO, kSource, line);
+  if (!s_currentArchive)
+    lang::throwException(lang::DExceptionCode::IO, kD7zipInputStreamSource, line);
   return *s_currentArchive;
 }
 
@@ -24,7 +25,8 @@ D7zipInputStream::D7zipInputStream(DPtr<DbyteArray> bytes, DPtr<DArchive> archiv
       m_entryName(std::move(entryName)) {}
 
 void D7zipInputStream::openArchive(DPtr<DString> fileName, DPtr<DString> password) {
-  if (s_currentArchive) lang::throwException(lang::DExceptionCode::IO, kSource, __LINE__);
+  if (s_currentArchive)
+    lang::throwException(lang::DExceptionCode::IO, kD7zipInputStreamSource, __LINE__);
   s_currentArchive = DArchive::open(std::move(fileName), std::move(password));
 }
 

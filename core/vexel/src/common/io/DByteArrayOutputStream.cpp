@@ -13,7 +13,8 @@ using lang::throwException;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\common\\io\\DByteArrayOutputStream";
+constexpr const char16_t* kByteArrayOutputStreamSource =
+    u"..\\..\\src\\common\\io\\DByteArrayOutputStream";
 constexpr int32_t kGrowth = 64;
 
 }  // namespace
@@ -27,9 +28,9 @@ void DByteArrayOutputStream::growTo(int32_t newCapacity) {
 }
 
 void DByteArrayOutputStream::write(DPtr<DbyteArray> b, int32_t off, int32_t len) {
-  if (!b) throwException(NullPointer, kSource, 40);
+  if (!b) throwException(NullPointer, kByteArrayOutputStreamSource, 40);
   if (off < 0 || len < 0 || int64_t{off} + len > b->length)
-    throwException(IndexOutOfBounds, kSource, 42);
+    throwException(IndexOutOfBounds, kByteArrayOutputStreamSource, 42);
   if (len == 0) return;
   if (len > capacity() - m_count) growTo(m_count + len + kGrowth);
   std::memcpy(m_buffer->data + m_count, b->data + off, len);

@@ -7,7 +7,7 @@ using lang::throwException;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\common\\io\\DDataInputStream";
+constexpr const char16_t* kDataInputStreamSource = u"..\\..\\src\\common\\io\\DDataInputStream";
 
 }  // namespace
 
@@ -19,7 +19,7 @@ uint32_t DDataInputStream::readBigEndian(int count) {
     ended |= byte < 0;
     value = value << 8 | static_cast<uint8_t>(byte);
   }
-  if (ended) throwException(EOF_, kSource, 38);
+  if (ended) throwException(EOF_, kDataInputStreamSource, 38);
   return value;
 }
 
@@ -50,7 +50,7 @@ int32_t DDataInputStream::readFully(DPtr<DbyteArray> b, int32_t off, int32_t len
   for (int32_t done = 0; done < len;) {
     int32_t got = m_in->read(b, off + done, len - done);
     // A stream that delivers nothing while bytes are still owed has ended.
-    if (got <= 0) throwException(EOF_, kSource, 84);
+    if (got <= 0) throwException(EOF_, kDataInputStreamSource, 84);
     done += got;
   }
   return len;

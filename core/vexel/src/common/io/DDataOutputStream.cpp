@@ -7,7 +7,7 @@ using lang::throwException;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\common\\io\\DDataOutputStream";
+constexpr const char16_t* kDataOutputStreamSource = u"..\\..\\src\\common\\io\\DDataOutputStream";
 constexpr int32_t kLongestRecord = 0xFFFF;
 
 }  // namespace
@@ -18,7 +18,7 @@ void DDataOutputStream::writeInt(int32_t v) {
 
 void DDataOutputStream::writeUTF(DPtr<DString> s) {
   DPtr<DbyteArray> bytes = s->toUTF8();
-  if (bytes->length > kLongestRecord) throwException(UTFDataFormat, kSource, 71);
+  if (bytes->length > kLongestRecord) throwException(UTFDataFormat, kDataOutputStreamSource, 71);
   write(bytes->length >> 8);
   write(bytes->length);
   write(std::move(bytes));

@@ -8,13 +8,13 @@ using lang::throwException;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\common\\io\\DInputStream";
+constexpr const char16_t* kInputStreamSource = u"..\\..\\src\\common\\io\\DInputStream";
 
 }  // namespace
 
 void DInputStream::checkReadArguments(const int8_t* buffer, int32_t len) {
-  if (!buffer) throwException(NullPointer, kSource, 24);
-  if (len < 0) throwException(IndexOutOfBounds, kSource, 26);
+  if (!buffer) throwException(NullPointer, kInputStreamSource, 24);
+  if (len < 0) throwException(IndexOutOfBounds, kInputStreamSource, 26);
 }
 
 int32_t DInputStream::read(int8_t* buffer, int32_t len) {
@@ -28,14 +28,14 @@ int32_t DInputStream::read(int8_t* buffer, int32_t len) {
 }
 
 int32_t DInputStream::read(DPtr<DbyteArray> b, int32_t off, int32_t len) {
-  if (!b) throwException(NullPointer, kSource, 44);
+  if (!b) throwException(NullPointer, kInputStreamSource, 44);
   if (off < 0 || len < 0 || int64_t{off} + len > b->length)
-    throwException(IndexOutOfBounds, kSource, 46);
+    throwException(IndexOutOfBounds, kInputStreamSource, 46);
   return len == 0 ? 0 : read(b->data + off, len);
 }
 
 int32_t DInputStream::read(DPtr<DbyteArray> b) {
-  if (!b) throwException(NullPointer, kSource, 55);
+  if (!b) throwException(NullPointer, kInputStreamSource, 55);
   return read(b, 0, b->length);
 }
 

@@ -19,19 +19,19 @@ namespace Code = lang::DExceptionCode;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\common\\io\\DZipArchive";
+constexpr const char16_t* kZipArchiveSource = u"..\\..\\src\\common\\io\\DZipArchive";
 // The end record (22 bytes) and the longest comment it can carry, less one byte.
 constexpr int64_t kEndRecordWindow = 65556;
 constexpr int32_t kEndRecordScanMargin = 20;
 // Deflate cannot give more than 1,032 bytes per byte of input (258 per two 1-bit codes).
 constexpr int64_t kMaxDeflateRatio = 1032;
 
-[[noreturn]] void fail(int32_t line) { lang::throwException(Code::IO, kSource, line); }
+[[noreturn]] void fail(int32_t line) { lang::throwException(Code::IO, kZipArchiveSource, line); }
 
 }  // namespace
 
 void DZipArchive::load(DPtr<DInputStream> source, DPtr<DString>) {
-  if (!source) lang::throwException(Code::NullPointer, kSource, __LINE__);
+  if (!source) lang::throwException(Code::NullPointer, kZipArchiveSource, __LINE__);
   m_source = std::move(source);
   try {
     readDirectory();

@@ -10,7 +10,7 @@ namespace tqm::io {
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\common\\io\\DZipRecords";
+constexpr const char16_t* kZipRecordsSource = u"..\\..\\src\\common\\io\\DZipRecords";
 
 // Little-endian fields of a record read whole into memory, in order.
 class FieldReader {
@@ -50,7 +50,8 @@ template <size_t Size>
 FieldReader readFixedPart(DInputStream& source, int8_t (&bytes)[Size], uint32_t signature) {
   detail::readExactly(source, bytes, Size);
   FieldReader fields(bytes);
-  if (fields.u32() != signature) lang::throwException(lang::DExceptionCode::IO, kSource, __LINE__);
+  if (fields.u32() != signature)
+    lang::throwException(lang::DExceptionCode::IO, kZipRecordsSource, __LINE__);
   return fields;
 }
 

@@ -11,11 +11,13 @@ namespace tqm::lang {
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\common\\lang\\DStringBuffer";
+constexpr const char16_t* kStringBufferSource = u"..\\..\\src\\common\\lang\\DStringBuffer";
 
 void checkIndex(int32_t index, int32_t length, int32_t belowZeroLine, int32_t pastEndLine) {
-  if (index < 0) throwException(DExceptionCode::StringIndexOutOfBounds, kSource, belowZeroLine);
-  if (index >= length) throwException(DExceptionCode::StringIndexOutOfBounds, kSource, pastEndLine);
+  if (index < 0)
+    throwException(DExceptionCode::StringIndexOutOfBounds, kStringBufferSource, belowZeroLine);
+  if (index >= length)
+    throwException(DExceptionCode::StringIndexOutOfBounds, kStringBufferSource, pastEndLine);
 }
 
 }  // namespace
@@ -42,7 +44,7 @@ DPtr<DStringBuffer> DStringBuffer::append(char16_t unit) {
 }
 
 void DStringBuffer::setLength(int32_t length) {
-  if (length < 0) throwException(DExceptionCode::StringIndexOutOfBounds, kSource, 96);
+  if (length < 0) throwException(DExceptionCode::StringIndexOutOfBounds, kStringBufferSource, 96);
   ensureCapacity(int64_t{length} + 1);
   if (length < m_length) std::fill(m_units + length, m_units + m_length, u'\0');
   m_length = length;

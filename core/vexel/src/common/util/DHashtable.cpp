@@ -8,12 +8,12 @@ using lang::throwException;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\common\\util\\DHashtable";
+constexpr const char16_t* kHashtableSource = u"..\\..\\src\\common\\util\\DHashtable";
 constexpr int32_t kInitialPool = 16;
 constexpr int32_t kPoolGrowth = 64;
 
 void requireObject(const DPtr<DObject>& object, int32_t line) {
-  if (!object) throwException(NullPointer, kSource, line);
+  if (!object) throwException(NullPointer, kHashtableSource, line);
 }
 
 // Walks the pool; holds its table, so the table lives as long as the enumeration.
@@ -43,7 +43,7 @@ class DHashtableEnumeration : public DObject, public DEnumeration {
 DHashtable::DHashtable(int32_t initialCapacity, int32_t loadFactorPercent)
     : m_loadFactorPercent(loadFactorPercent) {
   if (initialCapacity < 0 || loadFactorPercent < 1)
-    throwException(IllegalArgument, kSource, 38);
+    throwException(IllegalArgument, kHashtableSource, 38);
   m_buckets.assign(initialCapacity == 0 ? 1 : initialCapacity, 0);
   m_entries.resize(kInitialPool);
   m_threshold = static_cast<int32_t>(int64_t{bucketCount()} * m_loadFactorPercent / 100);

@@ -10,7 +10,7 @@ using lang::throwException;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\common\\util\\DVector";
+constexpr const char16_t* kVectorSource = u"..\\..\\src\\common\\util\\DVector";
 constexpr int32_t kInitialCapacity = 16;
 
 // Follows the vector's live count, so it sees elements added and stops early after removals.
@@ -34,7 +34,7 @@ class DVectorEnumeration : public DObject, public DEnumeration {
 DVector::DVector() : m_slots(kInitialCapacity) {}
 
 void DVector::checkIndex(int32_t index, int32_t line) const {
-  if (index < 0 || index >= m_count) throwException(ArrayIndexOutOfBounds, kSource, line);
+  if (index < 0 || index >= m_count) throwException(ArrayIndexOutOfBounds, kVectorSource, line);
 }
 
 void DVector::growTo(int32_t needed) {
@@ -51,13 +51,13 @@ DObject* DVector::elementAt(int32_t index) const {
 
 void DVector::addElement(DPtr<DObject> object) {
   growTo(m_count + 1);
-  if (!object) throwException(NullPointer, kSource, 78);
+  if (!object) throwException(NullPointer, kVectorSource, 78);
   m_slots[m_count++] = std::move(object);
 }
 
 void DVector::setElementAt(DPtr<DObject> object, int32_t index) {
   checkIndex(index, 91);
-  if (!object) throwException(NullPointer, kSource, 93);
+  if (!object) throwException(NullPointer, kVectorSource, 93);
   m_slots[index] = std::move(object);
 }
 
@@ -89,14 +89,14 @@ int32_t DVector::indexOf(DPtr<DObject> object) const {
 }
 
 void DVector::setSize(int32_t newSize) {
-  if (newSize < 0) throwException(ArrayIndexOutOfBounds, kSource, 151);
+  if (newSize < 0) throwException(ArrayIndexOutOfBounds, kVectorSource, 151);
   for (int32_t i = newSize; i < m_count; ++i) m_slots[i].release();
   growTo(newSize);
   m_count = newSize;
 }
 
 void DVector::copyInto(DPtr<DObjectArray> array) const {
-  if (m_count > 0 && !array) throwException(NullPointer, kSource, 166);
+  if (m_count > 0 && !array) throwException(NullPointer, kVectorSource, 166);
   const int32_t count = array ? std::min(m_count, array->length) : 0;
   for (int32_t i = 0; i < count; ++i) array->data[i] = m_slots[i];
 }

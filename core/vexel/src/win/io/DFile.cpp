@@ -14,7 +14,7 @@ using lang::throwException;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\win\\io\\DFile";
+constexpr const char16_t* kFileSource = u"..\\..\\src\\win\\io\\DFile";
 
 DPtr<DString> normalised(const DPtr<DString>& name) {
   DPtr<DString> result = detail::withBackslashes(name);
@@ -35,9 +35,9 @@ bool isRefused(std::u16string_view name) {
 }  // namespace
 
 DFile::DFile(DPtr<DString> name) {
-  if (!name) throwException(NullPointer, kSource, 34);
+  if (!name) throwException(NullPointer, kFileSource, 34);
   m_name = normalised(name);
-  if (isRefused(m_name->view())) throwException(IllegalArgument, kSource, 47);
+  if (isRefused(m_name->view())) throwException(IllegalArgument, kFileSource, 47);
   m_path = lang::DSystem::getProperty(u"app.fullpath") + u"\\" + m_name;
 }
 

@@ -15,15 +15,16 @@ using lang::throwException;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\win\\io\\DFileInputStream";
+constexpr const char16_t* kFileInputStreamSource = u"..\\..\\src\\win\\io\\DFileInputStream";
 
 }  // namespace
 
 DPtr<DFileInputStream> DFileInputStream::open(DPtr<DString> name, bool create) {
-  if (!name) throwException(NullPointer, kSource, 31);
+  if (!name) throwException(NullPointer, kFileInputStreamSource, 31);
   DPtr<DString> backslashName = detail::withBackslashes(name);
-  HANDLE handle = detail::openInProgramFolder(backslashName, GENERIC_READ,
-                                              create ? OPEN_ALWAYS : OPEN_EXISTING, kSource, 42);
+  HANDLE handle =
+      detail::openInProgramFolder(backslashName, GENERIC_READ, create ? OPEN_ALWAYS : OPEN_EXISTING,
+                                  kFileInputStreamSource, 42);
   return new DFileInputStream(handle, std::move(backslashName));
 }
 
@@ -31,7 +32,7 @@ DFileInputStream::~DFileInputStream() { close(); }
 
 uint32_t DFileInputStream::seek(int32_t distance, uint32_t method, int32_t line) {
   DWORD position = SetFilePointer(m_handle, distance, nullptr, method);
-  if (position == INVALID_SET_FILE_POINTER) throwException(IO, kSource, line);
+  if (position == INVALID_SET_FILE_POINTER) throwException(IO, kFileInputStreamSource, line);
   return position;
 }
 
@@ -47,15 +48,16 @@ int32_t DFileInputStream::read(int8_t* buffer, int32_t len) {
   if (len == 0) return 0;
   DWORD count = 0;
   if (!ReadFile(m_handle, buffer, static_cast<DWORD>(len), &count, nullptr))
-    throwException(IO, kSource, 79);
+    throwException(IO, kFileInputStreamSource, 79);
   return count == 0 ? -1 : static_cast<int32_t>(count);
 }
 
 int32_t DFileInputStream::read() {
   uint8_t byte = 0;
   DWORD count = 0;
-  if (!ReadFile(m_handle, &byte, 1, &count, nullptr)) throwException(IO, kSource, 97);
-  if (count == 0) throwException(EOF_, kSource, 99);
+  if (!ReadFile(m_handle, &byte, 1, &count, nullptr))
+    throwException(IO, kFileInputStreamSource, 97);
+  if (count == 0) throwException(EOF_, kFileInputStreamSource, 99);
   return byte;
 }
 

@@ -11,14 +11,14 @@ using lang::throwException;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\win\\io\\DFileOutputStream";
+constexpr const char16_t* kFileOutputStreamSource = u"..\\..\\src\\win\\io\\DFileOutputStream";
 
 }  // namespace
 
 DPtr<DFileOutputStream> DFileOutputStream::open(DPtr<DString> name) {
-  if (!name) throwException(NullPointer, kSource, 27);
+  if (!name) throwException(NullPointer, kFileOutputStreamSource, 27);
   HANDLE handle = detail::openInProgramFolder(detail::withBackslashes(name), GENERIC_WRITE,
-                                              CREATE_ALWAYS, kSource, 36);
+                                              CREATE_ALWAYS, kFileOutputStreamSource, 36);
   return new DFileOutputStream(handle);
 }
 
@@ -30,14 +30,14 @@ void DFileOutputStream::writeAll(const int8_t* bytes, int32_t count) {
     DWORD written = 0;
     if (!WriteFile(m_handle, bytes + done, static_cast<DWORD>(count - done), &written, nullptr) ||
         written == 0)
-      throwException(IO, kSource, 52);
+      throwException(IO, kFileOutputStreamSource, 52);
     done += static_cast<int32_t>(written);
   }
 }
 
 void DFileOutputStream::write(DPtr<DbyteArray> b, int32_t off, int32_t len) {
   if (!b || off < 0 || off > b->length || len < 0 || int64_t{off} + len > b->length)
-    throwException(IO, kSource, 60);
+    throwException(IO, kFileOutputStreamSource, 60);
   if (len > 0) writeAll(b->data + off, len);
 }
 
@@ -47,7 +47,7 @@ void DFileOutputStream::write(int32_t v) {
 }
 
 void DFileOutputStream::flush() {
-  if (!FlushFileBuffers(m_handle)) throwException(IO, kSource, 74);
+  if (!FlushFileBuffers(m_handle)) throwException(IO, kFileOutputStreamSource, 74);
 }
 
 void DFileOutputStream::close() { detail::closeHandle(m_handle); }

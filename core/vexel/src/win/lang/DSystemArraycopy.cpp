@@ -6,16 +6,16 @@ namespace tqm::lang {
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\win\\lang\\DSystem";
+constexpr const char16_t* kSystemSource = u"..\\..\\src\\win\\lang\\DSystem";
 
 // One copy for every array kind; element access goes through the arrays' DPtrs, so an index
 // past the end of src throws that kind's index exception.
 template <class A>
 void copyElements(const DPtr<A>& src, int32_t srcPos, const DPtr<A>& dst, int32_t dstPos,
                   int32_t length, int32_t nullLine, int32_t boundsLine) {
-  if (!src || !dst) throwException(DExceptionCode::NullPointer, kSource, nullLine);
+  if (!src || !dst) throwException(DExceptionCode::NullPointer, kSystemSource, nullLine);
   if (srcPos < 0 || dstPos < 0 || length < 0 || srcPos > src->length || dstPos > dst->length)
-    throwException(DExceptionCode::IndexOutOfBounds, kSource, boundsLine);
+    throwException(DExceptionCode::IndexOutOfBounds, kSystemSource, boundsLine);
   const int32_t count = std::min(length, dst->length - dstPos);
   if (src.get() != dst.get() && !src->equals(dst.get())) {
     for (int32_t i = 0; i < count && srcPos + i < src->length; ++i)

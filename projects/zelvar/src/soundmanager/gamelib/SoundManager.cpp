@@ -4,7 +4,6 @@
 
 #include "gamelib/GameLib.h"
 #include "gamelib/GameScreen.h"
-#include "win/lang/DSystem.h"
 
 namespace tqm::gamelib {
 
@@ -13,11 +12,9 @@ namespace Code = lang::DExceptionCode;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\soundmanager\\gamelib\\SoundManager";
+constexpr const char16_t* kSoundManagerSource = u"..\\..\\soundmanager\\gamelib\\SoundManager";
 // Redraws that avoid repeating the previous pick; a group of one can never avoid it.
 constexpr int32_t kMaxRedraws = 16;
-
-int64_t now() { return lang::DSystem::currentTimeMillis(0); }
 
 // |value| mod count without the overflow of |INT_MIN|.
 int32_t drawBelow(int32_t value, int32_t count) {
@@ -33,7 +30,7 @@ void SoundManager::init(DPtr<DObjectArrayOf<DString>> names, DPtr<lang::DintArra
   if (cached) m_cacheBudget = kCacheBudget;
   m_cached = cached;
   if (names->length != types->length)
-    lang::throwException(Code::IllegalArgument, kSource, __LINE__);
+    lang::throwException(Code::IllegalArgument, kSoundManagerSource, __LINE__);
   stop(-1, false);
   const int32_t count = names->length;
   m_infos = new lang::DTypedArray<PlayerInfo>(count);

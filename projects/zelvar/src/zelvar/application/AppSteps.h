@@ -3,6 +3,7 @@
 // to another application state, and clears the input it leaves behind.
 #include <cstdint>
 
+#include "gamelib/ScreenCanvas.h"
 #include "zelvar/application/Game.h"
 
 namespace zelvar {
@@ -22,6 +23,9 @@ enum MainMenuCommand : int32_t {
 
 // The command of a visible main-menu item: the inverse of the list filter.
 int32_t mainMenuCommandOf(int32_t index);
+
+// The input the current tick reads.
+tqm::gamelib::ActionFlags& flags();
 
 void mainMenuStep(Game& game);
 void optionsStep();

@@ -35,7 +35,6 @@ constexpr int32_t kMenuMusic = 11;
 constexpr int32_t kMenuMusicGroup = 0;
 constexpr int32_t kGameMusicGroup = 1;
 
-auto& flags() { return ScreenCanvas::s_actionFlags; }
 const DPtr<SoundManager>& sound() { return Game::s_soundManager; }
 
 // While sound is off the keys stay pending.
@@ -219,6 +218,8 @@ void runStateStep(Game& game) {
 }
 
 }  // namespace
+
+tqm::gamelib::ActionFlags& flags() { return ScreenCanvas::s_actionFlags; }
 
 void Game::tick() {
   handleVolumeKeys();

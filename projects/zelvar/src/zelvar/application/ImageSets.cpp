@@ -1,6 +1,6 @@
 #include "zelvar/application/ImageSets.h"
 
-#include "win/lang/DSystem.h"
+#include "gamelib/GameLib.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/gameplay/GameState.h"
@@ -30,7 +30,7 @@ bool usesMenuImages(int32_t state) {
   }
 }
 
-int64_t now() { return tqm::lang::DSystem::currentTimeMillis(0); }
+using tqm::gamelib::now;
 
 }  // namespace
 

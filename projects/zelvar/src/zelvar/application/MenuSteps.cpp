@@ -21,8 +21,6 @@ using tqm::gamelib::ScreenCanvas;
 using tqm::lang::DSystem;
 
 
-auto& flags() { return ScreenCanvas::s_actionFlags; }
-
 bool touchScreen() { return DSystem::getIntProperty(u"input.touchscreen") == 1; }
 
 // The first locked level of the list; -1 when every level is open.

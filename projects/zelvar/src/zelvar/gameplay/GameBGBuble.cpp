@@ -15,7 +15,7 @@ using tqm::gamelib::fpToInt;
 using tqm::gamelib::ScreenCanvas;
 
 constexpr int32_t kFlatColour = 0x142C44;
-constexpr int32_t kTopLeft = tqm::microedition::lcdui::Anchor::TOP | tqm::microedition::lcdui::Anchor::LEFT;
+using tqm::gamelib::kTopLeft;
 // The strip timer loses the step length less this, so at 13 ms or less it never runs out.
 constexpr int32_t kStripTimerSlack = 13;
 constexpr int32_t kFreedAboveY = -10;

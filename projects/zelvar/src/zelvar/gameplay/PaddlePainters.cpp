@@ -15,17 +15,14 @@ namespace zelvar {
 
 namespace {
 
+using tqm::gamelib::kTopLeft;
 using tqm::gamelib::ScreenCanvas;
-using tqm::microedition::lcdui::Anchor::LEFT;
-using tqm::microedition::lcdui::Anchor::TOP;
 using I = PlayImages;
 
-constexpr int32_t kTopLeft = TOP | LEFT;
 constexpr int32_t kHitBodyFrame = 2;
 constexpr int32_t kAntennaAlpha = 180;
 constexpr int32_t kFadeStep = 50;
 constexpr int32_t kEnabledAlpha = 128;
-enum WallStrip : int32_t { kTopWall, kSideWall, kOuterWall };
 
 // Through its last three seconds a bonus shows on every other pair of steps.
 bool blinkShows(int32_t slot) {

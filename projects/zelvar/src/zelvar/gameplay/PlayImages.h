@@ -20,6 +20,9 @@ enum BallFrameSet : int32_t {
 
 enum TrailFrameSet : int32_t { kTrailFire, kTrailIce, kTrailFlame };
 
+// Entries of PlayImages::s_wallStrips.
+enum WallStrip : int32_t { kTopWall, kSideWall, kOuterWall };
+
 struct PlayImages {
   // Made by the loading sequence: [0] the top wall as wide as the screen, [1] the side wall and
   // [2] the outer wall, each as high as the screen. The layout drops [2] when it has no room.

@@ -26,8 +26,6 @@ constexpr int32_t kGlueSplashSpan = 10;
 // Steps per full pass of the ping-pong cell kinds 2..6.
 constexpr int32_t kCellAnimSpans[] = {12, 16, 20, 24, 28};
 constexpr int32_t kOtherAnimTicks[] = {1, 2, 2, 2, 2};
-constexpr int32_t kSideWall = 1;
-constexpr int32_t kOuterWall = 2;
 
 DPtr<DintArray> intsOf(std::initializer_list<int32_t> values) {
   DPtr<DintArray> array = new DintArray(static_cast<int32_t>(values.size()));

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "gamelib/FixedPoint.h"
+#include "gamelib/GameLib.h"
 #include "gamelib/ScreenCanvas.h"
-#include "win/lang/DSystem.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/gameplay/BallStep.h"
 #include "zelvar/gameplay/BonusKind.h"
@@ -31,7 +31,6 @@ namespace zelvar {
 namespace {
 
 using tqm::gamelib::ScreenCanvas;
-using tqm::lang::DSystem;
 
 constexpr int32_t kGunMuzzle = 0x3200;
 constexpr int32_t kShotAngle = 270;
@@ -40,7 +39,7 @@ constexpr int32_t kSoundShot = 8;
 constexpr int32_t kSoundLost = 12;
 constexpr int32_t kExitWaitMs = 700;
 
-int64_t now() { return DSystem::currentTimeMillis(0); }
+using tqm::gamelib::now;
 
 // On the last grid the way out opens once no block of kinds 2..6 is left.
 bool lastGridCleared() {

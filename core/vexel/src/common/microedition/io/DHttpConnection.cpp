@@ -13,7 +13,7 @@ namespace code = lang::DExceptionCode;
 
 namespace {
 
-constexpr int32_t kSchemeLength = 7;  // "http://"
+constexpr int32_t kHttpSchemeLength = 7;  // "http://"
 
 // The first key of `table` equal to `name` without regard to case, or null.
 DPtr<DString> keyIgnoringCase(util::DHashtable& table, const DPtr<DString>& name) {
@@ -34,7 +34,7 @@ DPtr<DHttpConnection> DHttpConnection::open(DPtr<DString> name, int32_t mode, bo
   connection->m_timeouts = timeouts;
 
   // The port is looked for in the authority only: a ':' in the path or query is not one.
-  DPtr<DString> rest = name->substring(kSchemeLength);
+  DPtr<DString> rest = name->substring(kHttpSchemeLength);
   int32_t slash = rest->indexOf(u'/');
   int32_t authorityEnd = slash < 0 ? rest->length() : slash;
   int32_t colon = rest->indexOf(u':');

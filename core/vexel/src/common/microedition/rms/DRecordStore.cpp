@@ -18,7 +18,8 @@ namespace Code = lang::DExceptionCode;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\common\\microedition\\rms\\DRecordStore";
+constexpr const char16_t* kRecordStoreSource =
+    u"..\\..\\src\\common\\microedition\\rms\\DRecordStore";
 // A missing store is reported at this fixed line, so the debug line stays the same as the code
 // around it changes.
 constexpr int32_t kNotFoundLine = 90;
@@ -64,13 +65,14 @@ void DRecordStore::leaveOpenStores() {
 }
 
 DPtr<DRecordStore> DRecordStore::openRecordStore(DPtr<DString> name, bool createIfNecessary) {
-  if (!name || name->length() == 0) throwException(Code::IllegalArgument, kSource, __LINE__);
+  if (!name || name->length() == 0)
+    throwException(Code::IllegalArgument, kRecordStoreSource, __LINE__);
   if (DRecordStore* open = findOpenStore(name)) {
     ++open->m_openCount;
     return open;
   }
 
-  if (!detail::makeStoreFolder()) throwException(Code::RecordStore, kSource, __LINE__);
+  if (!detail::makeStoreFolder()) throwException(Code::RecordStore, kRecordStoreSource, __LINE__);
   const detail::StoreFiles files(name);
   files.removeStaleStaging();
 
@@ -79,7 +81,7 @@ DPtr<DRecordStore> DRecordStore::openRecordStore(DPtr<DString> name, bool create
     file = DFileInputStream::open(files.storeFile(), createIfNecessary);
   } catch (const DExceptionBase& e) {
     if (!e.matches(Code::IO)) throw;
-    throwException(Code::RecordStoreNotFound, kSource, kNotFoundLine);
+    throwException(Code::RecordStoreNotFound, kRecordStoreSource, kNotFoundLine);
   }
   const bool holdsBytes = file->available() > 0;
   DPtr<DVector> records;
@@ -100,7 +102,7 @@ DPtr<DRecordStore> DRecordStore::openRecordStore(DPtr<DString> name, bool create
       files.keepDamaged();
     } catch (const DExceptionBase& e) {
       if (!e.matches(Code::Any)) throw;
-      throwException(Code::RecordStore, kSource, __LINE__);
+      throwException(Code::RecordStore, kRecordStoreSource, __LINE__);
     }
   }
 
@@ -111,14 +113,14 @@ DPtr<DRecordStore> DRecordStore::openRecordStore(DPtr<DString> name, bool create
 
 void DRecordStore::closeRecordStore() {
   if (openStores().empty() || m_openCount == 0)
-    throwException(Code::RecordStoreNotOpen, kSource, __LINE__);
+    throwException(Code::RecordStoreNotOpen, kRecordStoreSource, __LINE__);
   m_closed = true;
   if (--m_openCount == 0) leaveOpenStores();
   try {
     writeFile();
   } catch (const DExceptionBase& e) {
     if (!e.matches(Code::Any)) throw;
-    throwException(Code::RecordStore, kSource, __LINE__);
+    throwException(Code::RecordStore, kRecordStoreSource, __LINE__);
   }
 }
 
@@ -127,12 +129,12 @@ void DRecordStore::writeFile() {
 }
 
 void DRecordStore::checkOpen() const {
-  if (m_openCount == 0) throwException(Code::RecordStoreNotOpen, kSource, __LINE__);
+  if (m_openCount == 0) throwException(Code::RecordStoreNotOpen, kRecordStoreSource, __LINE__);
 }
 
 void DRecordStore::checkRecordId(int32_t recordId) {
   if (recordId < 1 || recordId >= getNextRecordID())
-    throwException(Code::InvalidRecordID, kSource, __LINE__);
+    throwException(Code::InvalidRecordID, kRecordStoreSource, __LINE__);
 }
 
 DbyteArray* DRecordStore::record(int32_t recordId) {

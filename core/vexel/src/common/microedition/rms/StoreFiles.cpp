@@ -19,10 +19,12 @@ using lang::DString;
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\common\\microedition\\rms\\StoreFiles";
+constexpr const char16_t* kStoreFilesSource = u"..\\..\\src\\common\\microedition\\rms\\StoreFiles";
 constexpr std::u16string_view kStagingEnd = u".tmp";
 
-[[noreturn]] void fail(int32_t line) { lang::throwException(lang::DExceptionCode::IO, kSource, line); }
+[[noreturn]] void fail(int32_t line) {
+  lang::throwException(lang::DExceptionCode::IO, kStoreFilesSource, line);
+}
 
 // The folder part of a platform path.
 std::u16string folderOf(const DPtr<DString>& path) {

@@ -13,7 +13,8 @@ namespace tqm::microedition::lcdui {
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\razterizer\\microedition\\lcdui\\DGraphicsRaz";
+constexpr const char16_t* kGraphicsRazSource =
+    u"..\\..\\src\\razterizer\\microedition\\lcdui\\DGraphicsRaz";
 // Rotation below this many radians is none, as in the raster library.
 constexpr float kLeastAngle = 0.0001f;
 
@@ -160,7 +161,8 @@ void DGraphicsRaz::drawRegion(DPtr<DImage> image, int32_t xSrc, int32_t ySrc, in
 
 void DGraphicsRaz::drawRGB(DPtr<DintArray> rgb, int32_t, int32_t scanlength, int32_t x,
                            int32_t y, int32_t width, int32_t height, bool processAlpha) {
-  RasterSurface rows(argbRowsOf(*rgb, width, height, int64_t{scanlength} * 4, kSource, 412));
+  RasterSurface rows(
+      argbRowsOf(*rgb, width, height, int64_t{scanlength} * 4, kGraphicsRazSource, 412));
   if (processAlpha)
     m_surface->blitAlphaSurface(x, y, &rows, nullptr, kRasterNoKey, RasterOrientation::Normal);
   else
@@ -171,7 +173,7 @@ void DGraphicsRaz::drawYUV(const uint8_t* yPlane, const uint8_t* uPlane, const u
                            int32_t yOffset, int32_t uvOffset, int32_t yPitch, int32_t uvPitch,
                            int32_t x, int32_t y, int32_t width, int32_t height) {
   if (!yPlane || !uPlane || !vPlane)
-    lang::throwException(lang::DExceptionCode::NullPointer, kSource, 436);
+    lang::throwException(lang::DExceptionCode::NullPointer, kGraphicsRazSource, 436);
   RasterYuvPlanes planes{yPlane + yOffset, uPlane + uvOffset, vPlane + uvOffset, yPitch, uvPitch};
   RasterDescriptor desc;
   desc.format = RasterFormat::Yuv420;

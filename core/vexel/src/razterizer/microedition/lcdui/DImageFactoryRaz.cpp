@@ -19,11 +19,12 @@ namespace {
 
 namespace Code = lang::DExceptionCode;
 
-constexpr const char16_t* kSource = u"..\\..\\src\\razterizer\\microedition\\lcdui\\DImageFactoryRaz";
 // The frame decoder looks at this many leading bytes before it reads the rest.
 constexpr int32_t kSignatureBytes = 11;
 
-[[noreturn]] void fail(int32_t code, int32_t line) { lang::throwException(code, kSource, line); }
+[[noreturn]] void fail(int32_t code, int32_t line) {
+  lang::throwException(code, kImageFactorySource, line);
+}
 
 template <class T>
 void requireObject(const DPtr<T>& object, int32_t line) {
@@ -117,7 +118,7 @@ DPtr<DImage> DImageFactoryRaz::createRGBImage(DPtr<DintArray> rgb, int32_t width
   requireObject(rgb, 725);
   if (width < 1 || height < 1) fail(Code::IllegalArgument, 727);
   if (int64_t{width} * height > rgb->length) fail(Code::ArrayIndexOutOfBounds, 729);
-  RasterSurface rows(argbRowsOf(*rgb, width, height, pitch, kSource, 729));
+  RasterSurface rows(argbRowsOf(*rgb, width, height, pitch, kImageFactorySource, 729));
   DPtr<DImageRaz> image = DImageRaz::createImage(
       width, height, processAlpha ? RasterFormat::Argb8888 : RasterFormat::Rgb565);
   image->setTransparent(false);

@@ -13,10 +13,11 @@ namespace tqm::microedition::lcdui {
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\razterizer\\microedition\\lcdui\\DImageRaz";
+constexpr const char16_t* kImageRazSource =
+    u"..\\..\\src\\razterizer\\microedition\\lcdui\\DImageRaz";
 
 [[noreturn]] void throwNoSurface(int32_t line) {
-  lang::throwException(lang::DExceptionCode::NullPointer, kSource, line);
+  lang::throwException(lang::DExceptionCode::NullPointer, kImageRazSource, line);
 }
 
 void fillWith(DImageRaz& image, int32_t color) {
@@ -79,8 +80,9 @@ DPtr<DGraphics> DImageRaz::getGraphics() {
 void DImageRaz::getRGB(DPtr<DintArray> rgb, int32_t /*offset*/, int32_t scanlength, int32_t x,
                        int32_t y, int32_t width, int32_t height) {
   if (x < 0 || y < 0 || int64_t{x} + width > getWidth() || int64_t{y} + height > getHeight())
-    lang::throwException(lang::DExceptionCode::IllegalArgument, kSource, 187);
-  RasterSurface rows(argbRowsOf(*rgb, width, height, int64_t{scanlength} * 4, kSource, 192));
+    lang::throwException(lang::DExceptionCode::IllegalArgument, kImageRazSource, 187);
+  RasterSurface rows(
+      argbRowsOf(*rgb, width, height, int64_t{scanlength} * 4, kImageRazSource, 192));
   rows.blitKeyed(-x, -y, &surface(), kKeyColor, nullptr, RasterOrientation::Normal,
                  0.0f);
 }
@@ -104,15 +106,14 @@ DPtr<DPaletteRaz> DImageRaz::getPalette() {
 bool DImageRaz::setPalette(DPtr<DPaletteRaz> palette) {
   RasterPalette* own = surface().descriptor().palette;
   if (!own) return false;
-  if (!palette)
-    lang::throwNullPointer(nullptr, u"DPaletteRaz", kSource, 236);
+  if (!palette) lang::throwNullPointer(nullptr, u"DPaletteRaz", kImageRazSource, 236);
   own->assign(palette->raster());
   return true;
 }
 
 DImageRaz& razImageOf(const DPtr<DImage>& image) {
   auto* raz = dynamic_cast<DImageRaz*>(image.get());
-  if (!raz) lang::throwNullPointer(image.get(), u"DImageRaz", kSource, 0);
+  if (!raz) lang::throwNullPointer(image.get(), u"DImageRaz", kImageRazSource, 0);
   return *raz;
 }
 

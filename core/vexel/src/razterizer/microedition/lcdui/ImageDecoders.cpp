@@ -15,12 +15,7 @@ namespace tqm::microedition::lcdui {
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\razterizer\\microedition\\lcdui\\DImageFactoryRaz";
 constexpr int32_t kShortestImage = 8;
-
-[[noreturn]] void throwIO(int32_t line) {
-  lang::throwException(lang::DExceptionCode::IO, kSource, line);
-}
 
 // Leading bytes of each format; a mask byte of 0 is not compared. Each signature is checked
 // over its own length.
@@ -95,6 +90,10 @@ void checkData(const uint8_t* data, int32_t length) {
 }
 
 }  // namespace
+
+void throwIO(int32_t line) {
+  lang::throwException(lang::DExceptionCode::IO, kImageFactorySource, line);
+}
 
 bool decodableSize(int64_t width, int64_t height) {
   return width >= 0 && height >= 0 && width <= kLargestSide && height <= kLargestSide &&

@@ -10,6 +10,12 @@ namespace tqm::microedition::lcdui {
 
 enum class ImageFormat { Unknown, Png, Gif, Jpeg };
 
+// The image factory's failures, the decoders' among them, name this source.
+inline constexpr const char16_t* kImageFactorySource =
+    u"..\\..\\src\\razterizer\\microedition\\lcdui\\DImageFactoryRaz";
+// DIOException from the image factory's `line`.
+[[noreturn]] void throwIO(int32_t line);
+
 // JPEG files are recognised only when they start with a JFIF segment.
 ImageFormat imageFormatOf(const uint8_t* data, int32_t length);
 

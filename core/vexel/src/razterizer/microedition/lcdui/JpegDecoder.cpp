@@ -18,7 +18,6 @@ namespace tqm::microedition::lcdui {
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\razterizer\\microedition\\lcdui\\DImageFactoryRaz";
 constexpr JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 constexpr int kRgbComponents = 3;
 constexpr size_t kBytesPerOutputPixel = 4;
@@ -129,7 +128,7 @@ class JpegDecompressor {
 
 // libjpeg's failures are reported with the null-pointer code, as the image loaders expect.
 [[noreturn]] void throwDecodingFailure(int32_t line) {
-  lang::throwException(lang::DExceptionCode::NullPointer, kSource, line);
+  lang::throwException(lang::DExceptionCode::NullPointer, kImageFactorySource, line);
 }
 
 }  // namespace
@@ -140,8 +139,7 @@ DPtr<DImageRaz> decodeJpeg(const uint8_t* data, int32_t length) {
   if (!readJpegHeader(session)) throwDecodingFailure(315);
   // Colour output is made from three components only; a grey picture fails as a whole.
   if (session.info.num_components != kRgbComponents) throwDecodingFailure(315);
-  if (!decodableSize(session.info.image_width, session.info.image_height))
-    lang::throwException(lang::DExceptionCode::IO, kSource, 326);
+  if (!decodableSize(session.info.image_width, session.info.image_height)) throwIO(326);
   const auto width = static_cast<int32_t>(session.info.image_width);
   const auto height = static_cast<int32_t>(session.info.image_height);
   DPtr<DImageRaz> image = DImageRaz::createUnfilled(width, height, RasterFormat::Rgb565);

@@ -21,12 +21,6 @@ namespace tqm::microedition::lcdui {
 
 namespace {
 
-constexpr const char16_t* kSource = u"..\\..\\src\\razterizer\\microedition\\lcdui\\DImageFactoryRaz";
-
-[[noreturn]] void throwIO(int32_t line) {
-  lang::throwException(lang::DExceptionCode::IO, kSource, line);
-}
-
 // What the rows become.
 enum class PngOutput {
   Indices,  // palette indices, one byte each

@@ -14,7 +14,7 @@ using lang::throwException;
 
 namespace {
 
-constexpr int32_t kSchemeLength = 9;  // "socket://"
+constexpr int32_t kSocketSchemeLength = 9;  // "socket://"
 
 // The socket library is started once per process; a failed start is tried again next time.
 void startSocketLibrary() {
@@ -35,7 +35,7 @@ DSocketConnection::DSocketConnection(int32_t mode, bool timeouts)
 DPtr<DSocketConnection> DSocketConnection::open(DPtr<DString> name, int32_t mode, bool timeouts) {
   startSocketLibrary();
   if (!name || !name->startsWith(u"socket://")) throwException(IllegalArgument, kSocketSource, 342);
-  DPtr<DString> rest = name->substring(kSchemeLength);
+  DPtr<DString> rest = name->substring(kSocketSchemeLength);
   int32_t colon = rest->indexOf(u':');
   if (colon <= 0) throwException(IllegalArgument, kSocketSource, 357);
 
