@@ -5,10 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup.sh
+source tools/launcher.sh
 
+# The benchmarks compile here, with the tests, warnings as errors.
 build=build/asan
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DVEXEL_SANITIZE=ON -DVEXEL_WERROR=ON -DVEXEL_TESTS=ON
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
+  -DVEXEL_SANITIZE=ON -DVEXEL_WERROR=ON -DVEXEL_TESTS=ON -DVEXEL_BENCH=ON
 cmake --build "$build"
 
 # The fuzz targets must keep building; a fixed number of inputs each, the same every run.
@@ -25,8 +27,10 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)" \
 printf "$build/tests/%s\n" "${game_programs[@]}" | xargs -P "$(nproc)" -I{} \
   env {} --gtest_repeat=2 --gtest_shuffle --gtest_brief=1
 
-# The release the README's commands use, with its tests and benchmarks, and the game in it.
+# The release the README's commands use, and the game in it: the libraries compile optimised;
+# its tests and benchmarks are the ones built above, so only what the game needs is built.
 release=build/release
-cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXEL_TESTS=ON -DVEXEL_BENCH=ON
-cmake --build "$release"
+cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
+  -DVEXEL_TESTS=ON -DVEXEL_BENCH=ON
+cmake --build "$release" --target zelvar game_data
 ./tools/window_check.sh "$release"

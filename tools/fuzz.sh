@@ -21,7 +21,8 @@ case "$budget" in
 esac
 build=${FUZZ_BUILD:-build/fuzz}
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+source tools/launcher.sh
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
   -DVEXEL_FUZZ=ON -DVEXEL_TESTS=OFF -DVEXEL_WERROR=ON > /dev/null
 cmake --build "$build" --target fuzzers
 
