@@ -64,16 +64,20 @@ focus() {
 # unseen.
 startUpCpu() {
   local pid=$1 waits=$2 end=$3 waited=0 pressed=0 pressedAt=0 pressCpu=0
-  local empty hash last lastChange lastCpu now cpu quietSince quietCpu previousNow previousCpu
+  local empty hash last lastChange lastCpu now cpu quietSince quietCpu quiet=0
   empty=$(screenHash); last=$empty; lastChange=$(nowMs); lastCpu=$(cpuNs "$pid")
-  quietSince=$lastChange; quietCpu=$lastCpu; previousNow=$lastChange; previousCpu=$lastCpu
+  quietSince=$lastChange; quietCpu=$lastCpu
   while kill -0 "$pid" 2>/dev/null; do
     sleep 0.02
     hash=$(screenHash); now=$(nowMs); cpu=$(cpuNs "$pid")
-    if (((cpu - previousCpu) * 100 > quietPercent * (now - previousNow) * 1000000)); then
-      quietSince=$now; quietCpu=$cpu
+    # Quiet is judged over whole windows of SETTLE_MS: one busy step must not restart it.
+    if ((now - quietSince >= settleMs)); then
+      if (((cpu - quietCpu) * 100 > quietPercent * (now - quietSince) * 1000000)); then
+        quietSince=$now; quietCpu=$cpu; quiet=0
+      else
+        quiet=1
+      fi
     fi
-    previousNow=$now; previousCpu=$cpu
     if [ "$hash" != "$last" ]; then
       if ((pressed && waits == 0)) && [ "$end" = first ]; then
         echo $(((cpu - waited) / 1000000))
@@ -88,9 +92,10 @@ startUpCpu() {
         focus "$pid"
         key Return
         pressedAt=$(nowMs); pressCpu=$(cpuNs "$pid"); quietSince=$pressedAt; quietCpu=$pressCpu
+        quiet=0
       fi
     elif [ "$hash" != "$empty" ] && { ((now - lastChange >= settleMs)) ||
-      ((waits > 0 && now - quietSince >= settleMs)); }; then
+      ((waits > 0 && quiet)); }; then
       if ((waits == 0)); then
         echo $(((lastCpu - waited) / 1000000))
         return
@@ -101,7 +106,7 @@ startUpCpu() {
       waited=$((waited + $(cpuNs "$pid") - shownCpu))
       key Return
       waits=$((waits - 1)); pressed=1; pressedAt=$(nowMs); pressCpu=$(cpuNs "$pid")
-      quietSince=$pressedAt; quietCpu=$pressCpu
+      quietSince=$pressedAt; quietCpu=$pressCpu; quiet=0
     fi
   done
   echo -1
