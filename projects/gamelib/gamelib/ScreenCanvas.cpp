@@ -122,6 +122,7 @@ bool ScreenCanvas::matchDebugSequence(int32_t code) {
 
 void ScreenCanvas::keyToActions(int32_t code, bool pressed) {
   s_keyCode = code;
+  s_keyCodePressed = pressed;
   const int32_t gameState = GameScreen::s_gameState;
   if (s_debugDigits && pressed && (gameState == 0 || gameState == 1) && matchDebugSequence(code))
     return;

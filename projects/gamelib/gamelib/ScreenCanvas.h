@@ -90,6 +90,9 @@ class ScreenCanvas : public microedition::lcdui::DCanvas {
   static inline int32_t s_keyWriteIndex = -1;
   // Raw code of the last processed key event; -6 is the left soft key.
   static inline int32_t s_keyCode = 0;
+  // Whether that event was a press. A press sets anyKey as it comes, before its turn in the ring,
+  // so a tick may see anyKey while s_keyCode still holds an earlier key's release.
+  static inline bool s_keyCodePressed = false;
 
   static inline int32_t s_pointerX = 0;
   static inline int32_t s_pointerY = 0;

@@ -57,7 +57,9 @@ void VirtualKeyboard::handleInput() {
     flags.pointerPressed = false;
   }
   if (!flags.anyKey) return;
-  if (!typeCharacter(static_cast<char16_t>(ScreenCanvas::s_keyCode))) moveOrCommand();
+  // A key released in this tick types and deletes nothing, though the next key's press has come.
+  const int32_t code = ScreenCanvas::s_keyCodePressed ? ScreenCanvas::s_keyCode : 0;
+  if (!typeCharacter(static_cast<char16_t>(code))) moveOrCommand(code);
   const int32_t cell = cursorColumn + cursorRow * columns;
   if (cell < charset->length() + 2) cursorIndex = cell;
   flags.anyKey = flags.fire = flags.down = flags.up = false;
@@ -74,9 +76,8 @@ bool VirtualKeyboard::typeCharacter(char16_t unit) {
   return true;
 }
 
-void VirtualKeyboard::moveOrCommand() {
+void VirtualKeyboard::moveOrCommand(int32_t code) {
   const ActionFlags& flags = ScreenCanvas::s_actionFlags;
-  const int32_t code = ScreenCanvas::s_keyCode;
   if (flags.left) {
     if (--cursorColumn < 0) cursorColumn = cellsInRow(cursorRow) - 1;
   } else if (flags.right) {

@@ -76,7 +76,8 @@ class VirtualKeyboard : public lang::DObject {
  private:
   // Appends a typed character the grid offers; false when nothing was typed.
   bool typeCharacter(char16_t unit);
-  void moveOrCommand();
+  // `code`: the key pressed in this tick, 0 for none.
+  void moveOrCommand(int32_t code);
   void deleteLast();
   // Cells in `row`: the last row may be short.
   int32_t cellsInRow(int32_t row) const;

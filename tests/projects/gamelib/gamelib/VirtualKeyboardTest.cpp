@@ -10,6 +10,7 @@
 #include "gamelib/ImageFont.h"
 #include "gamelib/ScreenCanvas.h"
 #include "projects/gamelib/gamelib/AssetArchive.h"
+#include "projects/gamelib/gamelib/GameCanvasScope.h"
 #include "support/FakeClockScope.h"
 #include "support/Narrow.h"
 #include "support/RecordingGraphics.h"
@@ -42,6 +43,7 @@ class VirtualKeyboardTest : public ::testing::Test {
   // A key event as the canvas turns it into flags.
   void key(int32_t code, bool ActionFlags::*action = nullptr) {
     ScreenCanvas::s_keyCode = code;
+    ScreenCanvas::s_keyCodePressed = true;
     ScreenCanvas::s_actionFlags.anyKey = true;
     if (action) ScreenCanvas::s_actionFlags.*action = true;
     m_keyboard->handleInput();
@@ -84,6 +86,30 @@ TEST_F(VirtualKeyboardTest, TypedCharactersTheGridOffers) {
     EXPECT_EQ(name(), c.name) << c.what;
   }
   EXPECT_FALSE(ScreenCanvas::s_actionFlags.anyKey);
+}
+
+// Keys typed faster than the ticks take them from the ring: each press comes while the previous
+// key's release still waits there. The tick that takes a release types and deletes nothing.
+TEST(VirtualKeyboardRingTest, EachPressTypesOnceWhenTheNextComesBeforeTheReleaseIsTaken) {
+  GameCanvasScope scope;
+  DPtr<VirtualKeyboard> keyboard = new VirtualKeyboard();
+  keyboard->init();
+  keyboard->name = u"";
+  ScreenCanvas& canvas = *scope.canvas;
+  const auto tick = [&] {
+    ScreenCanvas::processNextKey();
+    keyboard->handleInput();
+  };
+  constexpr int32_t kBackspace = 8;
+  canvas.keyPressed('-');
+  tick();
+  for (int32_t code : {int32_t{'B'}, kBackspace, int32_t{'C'}}) {
+    canvas.keyReleased(ScreenCanvas::s_keyCode);
+    canvas.keyPressed(code);
+    tick();
+    tick();
+  }
+  EXPECT_EQ(narrow(keyboard->name->view()), "-C");
 }
 
 TEST_F(VirtualKeyboardTest, StartsWithTheDefaultNameAndTheTitle) {

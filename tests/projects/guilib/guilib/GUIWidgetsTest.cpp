@@ -189,13 +189,16 @@ TEST_F(Keyboard, TypedKeysReachTheBoxAsTyped) {
   struct Case {
     const char16_t* keys;
     int32_t typed;
+    bool pressed;  // false: the tick takes the key's release while another key's press has come
     std::string text;
   };
-  for (const Case& c : {Case{u"ABC", 'b', "b"}, Case{u"abc", 'B', ""}, Case{u"ABC", 10002, ""}}) {
+  for (const Case& c : {Case{u"ABC", 'b', true, "b"}, Case{u"abc", 'B', true, ""},
+                        Case{u"ABC", 10002, true, ""}, Case{u"ABC", 'b', false, ""}}) {
     keyboard->setKeys(c.keys);
     keyboard->getTextBox()->setText(u"");
     ScreenCanvas::s_actionFlags.anyKey = true;
     ScreenCanvas::s_keyCode = c.typed;
+    ScreenCanvas::s_keyCodePressed = c.pressed;
     keyboard->processKeys();
     drain();
     EXPECT_EQ(narrow(keyboard->getTextBox()->getText()->view()), c.text) << c.typed;

@@ -168,6 +168,7 @@ TEST_P(GameDataScreens, NameEntryWithTheKeyboard) {
   for (const char16_t* typed : {u"Z", u"E", u"L", u"<", u" "}) {
     ScreenCanvas::s_actionFlags.anyKey = true;
     ScreenCanvas::s_keyCode = typed[0];
+    ScreenCanvas::s_keyCodePressed = true;
     keyboard->processKeys();
     drain();
   }
