@@ -6,6 +6,7 @@
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/application/ImageSets.h"
+#include "zelvar/application/LoadingScreen.h"
 #include "zelvar/application/Settings.h"
 #include "zelvar/gameplay/GameBGBuble.h"
 #include "zelvar/gameplay/GameState.h"
@@ -77,20 +78,6 @@ void paintProgressBar(const DPtr<DGraphics>& g) {
   ScreenCanvas::flushGraphics();
 }
 
-void paintLoadingScreen(const DPtr<DGraphics>& g) {
-  if (!Game::s_backImage) {
-    if (Game::s_platformImage && Game::s_headerImage) GameBGBuble::paintAll(g);
-  } else {
-    paintBackPicture(g);
-  }
-  if (const DPtr<DImage>& platform = Game::s_platformImage) {
-    const int32_t right = height() < kLowScreen ? width() : (width() + platform->getWidth()) / 2;
-    g->drawImage(platform, right, height(), kBottomRight, 0);
-  }
-  if (Game::s_headerImage) g->drawImage(Game::s_headerImage, width() / 2, 0, kTopCentre, 0);
-  paintVersion(g);
-}
-
 void paintUnsupportedNotice() {
   DPtr<DGraphics> g = ScreenCanvas::s_graphics;
   paintWhiteScreen(g);
@@ -160,6 +147,20 @@ void releaseItemsOf(const DPtr<GameMenu>& menu) {
 }
 
 }  // namespace
+
+void paintLoadingScreen(const DPtr<DGraphics>& g) {
+  if (!Game::s_backImage) {
+    if (Game::s_platformImage && Game::s_headerImage) GameBGBuble::paintAll(g);
+  } else {
+    paintBackPicture(g);
+  }
+  if (const DPtr<DImage>& platform = Game::s_platformImage) {
+    const int32_t right = height() < kLowScreen ? width() : (width() + platform->getWidth()) / 2;
+    g->drawImage(platform, right, height(), kBottomRight, 0);
+  }
+  if (Game::s_headerImage) g->drawImage(Game::s_headerImage, width() / 2, 0, kTopCentre, 0);
+  paintVersion(g);
+}
 
 void Game::paint(DPtr<DGraphics> graphics) {
   // A frame whose image set is missing is skipped, so a half-loaded screen never shows.

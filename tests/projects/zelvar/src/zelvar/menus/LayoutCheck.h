@@ -220,11 +220,13 @@ inline bool textsMeet(const SetText& a, const SetText& b) {
   });
 }
 
-// The first glyph that shows on a seen pixel of the picture.
-inline const SetGlyph* glyphOn(const SetText& text, const Picture& picture) {
+// The ink of the first glyph that shows on a seen pixel of the picture; a system-font text
+// counts by its box.
+inline std::optional<Box> inkOn(const SetText& text, const Picture& picture) {
+  if (text.systemFont) return coversAny(picture, text.ink) ? std::optional(text.ink) : std::nullopt;
   for (const SetGlyph& glyph : text.glyphs)
-    if (coversAny(picture, glyph.ink.meet(glyph.clip))) return &glyph;
-  return nullptr;
+    if (coversAny(picture, glyph.ink.meet(glyph.clip))) return glyph.ink;
+  return std::nullopt;
 }
 
 // Across each space, the gap between the ink of the letters around it against the widest gap
@@ -284,11 +286,11 @@ inline std::vector<Fault> checkScreen(const Reading& screen, int32_t width, int3
             text.ink.meet(screen.texts[b].ink));
     for (const Picture& picture : screen.pictures) {
       if (large(picture) || (plate && picture.order <= plate->order)) continue;
-      if (const SetGlyph* glyph = glyphOn(text, picture))
+      if (const auto ink = inkOn(text, picture))
         add(picture.order > text.order ? "under a picture" : "across a picture's edge", text,
             "(picture at " + std::to_string(picture.box.x) + "," + std::to_string(picture.box.y) + " " +
                 std::to_string(picture.box.w) + "x" + std::to_string(picture.box.h) + ")",
-            glyph->ink.meet(picture.box));
+            ink->meet(picture.box));
     }
     if (const auto gap = narrowWordGap(text)) add("word gap", text, *gap, text.ink);
   }

@@ -23,6 +23,7 @@
 #include "projects/zelvar/src/zelvar/menus/RealDataScope.h"
 #include "support/PngWriter.h"
 #include "zelvar/application/AppState.h"
+#include "zelvar/application/LoadingScreen.h"
 #include "zelvar/application/ResolutionClasses.h"
 #include "zelvar/application/ScreenLayout.h"
 #include "zelvar/gameplay/TimedBonuses.h"
@@ -140,6 +141,14 @@ class ScreenTour {
   }
 
   void startUpScreens(const Take& take) {
+    // The loading picks its pictures before the game's texts.
+    tqm::gamelib::GameLib::s_versionText = tqm::gamelib::getAppVersion();
+    Game::s_backImage = tqm::gamelib::GameLib::loadImage(u"img/back");
+    Game::s_platformImage = tqm::gamelib::GameLib::loadImage(u"platform");
+    take("loading", [](DPtr<DGraphics> g) { paintLoadingScreen(g); }, false);
+    Game::s_backImage = nullptr;
+    Game::s_platformImage = nullptr;
+    tqm::gamelib::GameLib::s_versionText = nullptr;
     DPtr<LangMenu> language = new LangMenu();
     language->load();
     take("language", [&](DPtr<DGraphics> g) { language->paint(g); }, false);
