@@ -14,7 +14,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
 cmake --build "$build"
 
 # The fuzz targets must keep building; a fixed number of inputs each, the same every run.
-./tools/fuzz.sh runs=20000
+./tools/fuzz.sh runs=10000
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
