@@ -56,7 +56,9 @@ BENCHMARK(BM_ParseEntities)->RangeMultiplier(2)->Range(4000, 64000)->Complexity(
 
 std::u16string tokenName(int64_t index) {
   const std::string digits = std::to_string(index);
-  return u"t" + std::u16string(digits.begin(), digits.end());
+  std::u16string name = u"t";
+  name.append(digits.begin(), digits.end());
+  return name;
 }
 
 // Tokens t0 .. t(n-1), each naming the next twice; the last one is a word.

@@ -112,8 +112,8 @@ void StoreFiles::keepDamaged() const {
   // Each damage keeps its own copy: NAME.damaged, then NAME.damaged.2, NAME.damaged.3, ...
   std::u16string copy;
   for (uint64_t number = 1;; ++number) {
-    copy = std::u16string(m_name->view()) + u".damaged" +
-           (number == 1 ? u"" : u"." + decimal(number));
+    copy = std::u16string(m_name->view()) + u".damaged";
+    if (number > 1) copy.append(u".").append(decimal(number));
     const DPtr<DString> path = new DString((u"rms/" + copy).c_str());
     if (!DPtr<DFile>(new DFile(path))->exists() && writeDurably(path, bytes, false)) break;
   }
