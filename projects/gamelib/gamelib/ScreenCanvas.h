@@ -93,6 +93,8 @@ class ScreenCanvas : public microedition::lcdui::DCanvas {
   // Whether that event was a press. A press sets anyKey as it comes, before its turn in the ring,
   // so a tick may see anyKey while s_keyCode still holds an earlier key's release.
   static inline bool s_keyCodePressed = false;
+  // s_keyCode when its event was a press, else 0: what a tick may take as a key struck now.
+  static int32_t pressedKeyCode() { return s_keyCodePressed ? s_keyCode : 0; }
 
   static inline int32_t s_pointerX = 0;
   static inline int32_t s_pointerY = 0;

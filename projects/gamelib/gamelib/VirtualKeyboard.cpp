@@ -58,7 +58,7 @@ void VirtualKeyboard::handleInput() {
   }
   if (!flags.anyKey) return;
   // A key released in this tick types and deletes nothing, though the next key's press has come.
-  const int32_t code = ScreenCanvas::s_keyCodePressed ? ScreenCanvas::s_keyCode : 0;
+  const int32_t code = ScreenCanvas::pressedKeyCode();
   if (!typeCharacter(static_cast<char16_t>(code))) moveOrCommand(code);
   const int32_t cell = cursorColumn + cursorRow * columns;
   if (cell < charset->length() + 2) cursorIndex = cell;

@@ -225,8 +225,8 @@ void GUIVirtualKeyboard::layoutKeys() {
 
 bool GUIVirtualKeyboard::processKeys() {
   // A key released in this tick types nothing, though the next key's press has come.
-  const int32_t code = ScreenCanvas::s_keyCodePressed ? ScreenCanvas::s_keyCode : -1;
-  if (ScreenCanvas::s_actionFlags.anyKey && keys && code >= 0 && code <= 0xFFFF) {
+  const int32_t code = ScreenCanvas::pressedKeyCode();
+  if (ScreenCanvas::s_actionFlags.anyKey && keys && code > 0 && code <= 0xFFFF) {
     const char16_t typed = static_cast<char16_t>(code);
     bool found = keys->indexOf(typed) >= 0;
     if (!found) {

@@ -194,7 +194,7 @@ int32_t mainMenuCommandOf(int32_t index) {
 }
 
 void mainMenuStep(Game& game) {
-  if (Game::s_appExitButton && flags().anyKey && ScreenCanvas::s_keyCode == kLeftSoftKeyCode) {
+  if (Game::s_appExitButton && flags().anyKey && ScreenCanvas::pressedKeyCode() == kLeftSoftKeyCode) {
     Game::clearInput();
     goTo(STATE_CONFIRM_EXIT, STATE_MAIN_MENU);
   }

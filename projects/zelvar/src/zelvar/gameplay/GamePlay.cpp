@@ -38,9 +38,9 @@ void tickReady() {
     Game::s_readyHint = false;
     Game::s_gameState = GS_PLAYING;
   }
-  // The canvas keeps the code of a release too; only a press of the key asks to exit.
+  // Only a press of the key asks to exit, not its release taken while another key's press came.
   const bool exitKey =
-      Game::s_appExitButton && flags.anyKey && ScreenCanvas::s_keyCode == kLeftSoftKeyCode;
+      Game::s_appExitButton && flags.anyKey && ScreenCanvas::pressedKeyCode() == kLeftSoftKeyCode;
   if (flags.leftSoft || flags.rightSoft || flags.back || exitKey) pauseToMenu();
   if (exitKey) {
     Game::s_appState = STATE_CONFIRM_EXIT;

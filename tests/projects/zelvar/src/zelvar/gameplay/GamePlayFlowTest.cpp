@@ -32,6 +32,15 @@ class GamePlayFlowTest : public FlowFixture {
   static bool played(const std::vector<int32_t>& log, int32_t sound) {
     return std::find(log.begin(), log.end(), sound) != log.end();
   }
+  // A one-block level waiting for its launch, with the panel shown.
+  void startReadyLevel() {
+    playOn({kOneBlock}, 0);
+    Game::s_gameState = GS_READY;
+    Game::s_panelImage = new GameImage(Game::s_backPack, 0, 0, 240, 40);
+    connectGameParts();
+    new Game();
+    Game::s_appState = STATE_PLAYING;
+  }
 };
 
 TEST_F(GamePlayFlowTest, TheLastGridIsLeftOnlyMoreThan700msAfterItWasCleared) {
@@ -209,12 +218,7 @@ TEST_F(GamePlayFlowTest, AfterTheLastLevelTheScoreIsOfferedThenTheMenuFollows) {
 }
 
 TEST_F(GamePlayFlowTest, ATapOnThePanelsPauseButtonBothLaunchesAndPauses) {
-  playOn({kOneBlock}, 0);
-  Game::s_gameState = GS_READY;
-  Game::s_panelImage = new GameImage(Game::s_backPack, 0, 0, 240, 40);
-  connectGameParts();
-  new Game();
-  Game::s_appState = STATE_PLAYING;
+  startReadyLevel();
   // The default pause zone: 17 .. 4 pixels in from the panel's right, 15 .. 33 down.
   ScreenCanvas::s_pointerX = 240 - 10;
   ScreenCanvas::s_pointerY = Game::s_panelY + 20;
@@ -229,28 +233,26 @@ TEST_F(GamePlayFlowTest, OnlyAPressOfTheLeftSoftKeyAsksToExitWhereTheDataAllowsI
   struct Case {
     const char* what;
     bool exitButton;
-    bool pressed;
+    bool anyKey;   // a press came: this key's or, with `pressed` false, another's
+    bool pressed;  // the key event the tick takes is the left soft key's press
     int32_t appState;
     int32_t gameState;
   };
   const Case cases[] = {
-      {"press, exit allowed", true, true, STATE_CONFIRM_EXIT, GS_READY},
-      {"press, no exit button", false, true, STATE_MAIN_MENU, GS_READY},
-      {"release, exit allowed", true, false, STATE_PLAYING, GS_READY},
+      {"press, exit allowed", true, true, true, STATE_CONFIRM_EXIT, GS_READY},
+      {"press, no exit button", false, true, true, STATE_MAIN_MENU, GS_READY},
+      {"release, exit allowed", true, false, false, STATE_PLAYING, GS_READY},
+      {"release while another key's press came", true, true, false, STATE_PLAYING, GS_READY},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    playOn({kOneBlock}, 0);
-    Game::s_gameState = GS_READY;
-    Game::s_panelImage = new GameImage(Game::s_backPack, 0, 0, 240, 40);
-    connectGameParts();
-    new Game();
-    Game::s_appState = STATE_PLAYING;
+    startReadyLevel();
     Game::s_appExitButton = c.exitButton;
     Game::clearInput();
     ScreenCanvas::s_keyCode = kLeftSoftKeyCode;
+    ScreenCanvas::s_keyCodePressed = c.pressed;
     ScreenCanvas::s_actionFlags.leftSoft = c.pressed;
-    ScreenCanvas::s_actionFlags.anyKey = c.pressed;
+    ScreenCanvas::s_actionFlags.anyKey = c.anyKey;
     tick();
     EXPECT_EQ(Game::s_appState, c.appState);
     EXPECT_EQ(Game::s_gameState, c.gameState);
