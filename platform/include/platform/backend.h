@@ -14,6 +14,10 @@ bool useSdlBackend();
 // Headless: called whenever a wait for input begins and no timer is pending; it may inject
 // input, and answers false when it has nothing more to give.
 void setHeadlessIdleHandler(std::function<bool()> handler);
+// Headless: stands for the wait of a sleep that an idle hint lets last until `deadline` (a tick
+// count) unless input comes; it may move a fake clock and inject input. Without one, such
+// sleeps last as asked.
+void setHeadlessIdleWait(std::function<void(uint64_t deadline)> wait);
 // Frames that reached the panel through a call that shows one (GDI, GX, DMA, overlay).
 uint64_t pushedFrames();
 

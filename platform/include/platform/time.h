@@ -65,6 +65,15 @@ class FakeClock : public Clock {
   std::atomic<uint64_t> m_elapsed{0};
 };
 
+// The calling thread, the window system's, has nothing to do before tick `tick` unless input
+// comes. Its next Sleep of a millisecond or more, which takes the hint, may then last until
+// `tick`, and no longer than until input, a message or a timer is there or the window needs
+// refreshing; it still lasts the time asked. Only a backend that can wait for input makes
+// use of it.
+void idleUntil(uint64_t tick);
+// From now on sleeps of the calling thread last as asked.
+void clearIdleHint();
+
 Clock& currentClock();
 // Installs `clock` (null restores the real one) and returns the previous clock. The caller keeps
 // ownership and must restore the previous clock before destroying its own.

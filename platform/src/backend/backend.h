@@ -18,6 +18,9 @@ class Backend {
   // Waits for input until `deadline` (a tick count; none: as long as it takes). False when no
   // input can ever come, so that a wait would never end.
   virtual bool waitForEvents(std::optional<uint64_t> deadline) = 0;
+  // Waits until `deadline` (a tick count), input, or the backend's own next turn in pumpEvents,
+  // whichever comes first; false at once when no input can be waited for, as without a window.
+  virtual bool waitWhileIdle(uint64_t /*deadline*/) { return false; }
   // The panel holds a new frame.
   virtual void presentFrame() = 0;
   // Other processes of the user see this backend's windows.

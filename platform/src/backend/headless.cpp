@@ -15,6 +15,11 @@ std::function<bool()>& idleHandler() {
   return handler;
 }
 
+std::function<void(uint64_t)>& idleWait() {
+  static std::function<void(uint64_t)> wait;
+  return wait;
+}
+
 class HeadlessBackend : public Backend {
  public:
   void pumpEvents(bool) override {}
@@ -28,12 +33,20 @@ class HeadlessBackend : public Backend {
     return idleHandler() && idleHandler()();
   }
 
+  bool waitWhileIdle(uint64_t deadline) override {
+    if (!idleWait()) return false;
+    idleWait()(deadline);
+    return true;
+  }
+
   void presentFrame() override {}
 };
 
 }  // namespace
 
 void setHeadlessIdleHandler(std::function<bool()> handler) { idleHandler() = std::move(handler); }
+
+void setHeadlessIdleWait(std::function<void(uint64_t)> wait) { idleWait() = std::move(wait); }
 
 std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
 

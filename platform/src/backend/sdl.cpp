@@ -97,9 +97,12 @@ class SdlWindowBackend : public Backend {
   }
 
   bool waitForEvents(std::optional<uint64_t> deadline) override {
-    uint64_t wait = kRefreshMilliseconds;
-    if (deadline) wait = std::min<uint64_t>(wait, *deadline > GetTickCount() ? *deadline - GetTickCount() : 0);
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+    waitForInput(deadline);
+    return true;
+  }
+
+  bool waitWhileIdle(uint64_t deadline) override {
+    waitForInput(deadline);
     return true;
   }
 
@@ -148,6 +151,23 @@ class SdlWindowBackend : public Backend {
   }
 
  private:
+  // Until input comes, `deadline` passes or pumpEvents has a refresh or held stylus input to
+  // pass on. Those wait at least a millisecond: pumpEvents serves them no sooner.
+  void waitForInput(std::optional<uint64_t> deadline) {
+    const uint32_t now = SDL_GetTicks();
+    auto untilOwn = [now](uint32_t due) -> uint64_t {
+      return std::max<int64_t>(1, static_cast<int32_t>(due - now));
+    };
+    uint64_t wait = untilOwn(m_lastRefresh + kRefreshMilliseconds);
+    if (auto stylus = m_stylus.nextDue()) wait = std::min(wait, untilOwn(*stylus));
+    if (deadline) {
+      const uint64_t tick = GetTickCount();
+      wait = std::min<uint64_t>(wait, *deadline > tick ? *deadline - tick : 0);
+    }
+    // SDL's wait sleeps in the window system's socket and wakes as soon as an event arrives.
+    if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+  }
+
   // An RGB565 texture holds the picture as the panel does: it is compared and filled in place
   // (a streaming texture keeps what was written into it).
   bool refreshTexture() {

@@ -19,4 +19,10 @@ void StylusPacing::deliver(uint32_t now) {
   }
 }
 
+std::optional<uint32_t> StylusPacing::nextDue() const {
+  // Moves never wait: what is left starts with a press or release.
+  if (m_waiting.empty() || !m_lastChange) return std::nullopt;
+  return *m_lastChange + kTouchMilliseconds;
+}
+
 }  // namespace platform

@@ -20,6 +20,8 @@ class StylusPacing {
   void take(StylusAction action, int x, int y, uint32_t now);
   // Passes on what has waited long enough.
   void deliver(uint32_t now);
+  // When what waits may pass, in SDL ticks.
+  std::optional<uint32_t> nextDue() const;
 
  private:
   struct Pending {

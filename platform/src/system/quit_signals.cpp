@@ -40,4 +40,6 @@ void serveQuitSignals() {
     injectClose();
 }
 
+bool quitSignalPending() { return g_quitRequested.load(std::memory_order_relaxed); }
+
 }  // namespace platform

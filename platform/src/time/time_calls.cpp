@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "../window/idle.h"
 #include "platform/time.h"
 
 namespace {
@@ -53,4 +54,7 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
   return TRUE;
 }
 
-void Sleep(DWORD milliseconds) { platform::currentClock().sleep(milliseconds); }
+void Sleep(DWORD milliseconds) {
+  if (milliseconds > 0 && platform::windows::sleepWhileIdle(milliseconds)) return;
+  platform::currentClock().sleep(milliseconds);
+}

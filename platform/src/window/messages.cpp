@@ -77,7 +77,7 @@ HostPolls hostPollsDue() {
   return due;
 }
 
-std::optional<MSG> takeNext(HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+std::optional<MSG> findNext(HWND filter, UINT filterMin, UINT filterMax, bool remove) {
   const HostPolls due = hostPollsDue();
   currentScreenBackend().pumpEvents(due.windowSystem);
   serveQuitSignals();
@@ -94,6 +94,13 @@ std::optional<MSG> takeNext(HWND filter, UINT filterMin, UINT filterMax, bool re
     }
   }
   return takeQuit(filterMin, filterMax, remove);
+}
+
+std::optional<MSG> takeNext(HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+  std::optional<MSG> message = findNext(filter, filterMin, filterMax, remove);
+  // What came may give the loop work before the time the idle hint named.
+  if (message) clearIdleHint();
+  return message;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "gamelib/StringManager.h"
 #include "platform/input.h"
 #include "platform/notices.h"
+#include "platform/time.h"
 #include "win/io/DFileInputStream.h"
 #include "win/lang/DSystem.h"
 #include "win/microedition/lcdui/DDisplay.h"
@@ -263,6 +264,8 @@ void GameLib::chooseFirstScreen() {
 }
 
 void GameLib::step() {
+  // A sleep inside the step lasts as asked.
+  platform::clearIdleHint();
   if (!s_resolutionSupported) {
     stepUnsupported();
     return;
@@ -276,6 +279,8 @@ void GameLib::step() {
     runStep();
   }
   s_lastStepDuration = now() - start;
+  // Keys wait in their queue for the step: until it falls due only input can give the loop work.
+  platform::idleUntil(static_cast<uint64_t>(s_stepClock + s_stepInterval));
 }
 
 void GameLib::runStep() {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "gamelib/GameLib.h"
+#include "platform/backend.h"
+#include "platform/time.h"
 #include "projects/gamelib/gamelib/GameCanvasScope.h"
 #include "support/RecordingGraphics.h"
 #include "win/microedition/lcdui/DFont.h"
@@ -177,6 +179,59 @@ TEST_F(GameLibStepTest, StartingAGameMakesTheStaticsOnceAndRestartsTheClock) {
   GameLib::startGame();
   EXPECT_EQ(first->releases, 1);
   EXPECT_EQ(statics, 1);
+}
+
+// A screen whose tick sleeps, as one waiting on the clock would.
+class SleepingScreen : public RecordingScreen {
+ public:
+  void tick() override {
+    RecordingScreen::tick();
+    lang::DSystem::sleep(1);
+  }
+};
+
+// Between steps the loop may sleep until the next one falls due: the hint names that tick, late
+// steps and dropped backlogs included. A sleep inside a tick, or on the refusal page, lasts as
+// asked.
+TEST_F(GameLibStepTest, BetweenStepsTheLoopMayIdleUntilTheNextFallsDue) {
+  std::vector<uint64_t> deadlines;
+  platform::setHeadlessIdleWait([&](uint64_t deadline) { deadlines.push_back(deadline); });
+  struct Restore {
+    ~Restore() {
+      platform::setHeadlessIdleWait(nullptr);
+      platform::clearIdleHint();
+    }
+  } restore;
+  DPtr<SleepingScreen> sleeper = new SleepingScreen();
+  GameLib::s_currentGame = sleeper;
+  auto ticks = [&] {
+    const int before = sleeper->ticks;
+    scope.application->step();
+    return sleeper->ticks > before;
+  };
+  struct Case {
+    const char* name;
+    uint64_t gap;
+  };
+  for (const Case test : {Case{"on time", 42}, Case{"late", 50}, Case{"after a stall", 1000}}) {
+    SCOPED_TRACE(test.name);
+    scope.clock.advance(test.gap);
+    deadlines.clear();
+    ASSERT_TRUE(ticks());
+    EXPECT_TRUE(deadlines.empty()) << "the tick's sleep waited";
+    Sleep(1);
+    ASSERT_EQ(deadlines.size(), 1u);
+    ASSERT_GT(deadlines[0], GetTickCount());
+    scope.clock.advance(deadlines[0] - 1 - GetTickCount());
+    EXPECT_FALSE(ticks()) << "a step before the hint";
+    scope.clock.advance(1);
+    EXPECT_TRUE(ticks()) << "no step at the hint";
+  }
+  deadlines.clear();
+  GameLib::s_resolutionSupported = false;
+  scope.application->step();
+  Sleep(1);
+  EXPECT_TRUE(deadlines.empty()) << "the refusal page's sleeps waited";
 }
 
 }  // namespace
