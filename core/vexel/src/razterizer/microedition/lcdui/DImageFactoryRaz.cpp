@@ -95,14 +95,10 @@ DPtr<DImage> DImageFactoryRaz::createImage(int32_t width, int32_t height) {
 DPtr<DImage> DImageFactoryRaz::createImage(DPtr<DInputStream> stream, int32_t transform,
                                            bool keepPalette) {
   requireObject(stream, 540);
-  DPtr<DImageRaz> image;
-  if (const int8_t* data = stream->getData()) {
-    image = decode(data, stream->getLength(), keepPalette);
-  } else {
-    if (stream->available() < 1) fail(Code::IO, 552);
-    DPtr<DbyteArray> bytes = readToEnd(*stream);
-    image = decode(bytes->data, bytes->length, keepPalette);
-  }
+  DPtr<DbyteArray> kept;
+  const std::span<const uint8_t> bytes = bytesOf(*stream, kept);
+  DPtr<DImageRaz> image = decode(reinterpret_cast<const int8_t*>(bytes.data()),
+                                 static_cast<int32_t>(bytes.size()), keepPalette);
   if (transform != Transform::NONE) image = transformedCopy(*image, transform);
   image->setName(nameFrom(*stream));
   return image;

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <csetjmp>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "common/lang/DExceptionBase.h"
@@ -46,15 +48,24 @@ struct PngSession {
   MemorySource source;
 };
 
-// Receives each finished row.
-using RowSink = void (*)(void* target, int32_t y, const uint8_t* row);
+// Turns one row of the library's output into an image row.
+using RowConverter = void (*)(const void* context, const uint8_t* row, int32_t width,
+                              uint8_t* out);
 
 struct PngRows {
-  uint8_t* buffer = nullptr;
-  size_t pitch = 0;       // between rows of a buffer that holds every row
-  bool wholeImage = false;  // false: one row, handed on as soon as it is read
-  RowSink sink = nullptr;   // null: the buffer is the image itself
-  void* target = nullptr;
+  uint8_t* const* rows = nullptr;  // where the library writes each row
+  int32_t count = 0;               // rows read in each pass
+  RowConverter convert = nullptr;  // set: a kept row is converted as soon as it is read
+  const void* context = nullptr;
+  uint8_t* const* out = nullptr;  // each row's image row; null for a row that is not kept
+  int32_t width = 0;
+};
+
+// Rows [top, bottom) of the picture, held by `image`.
+struct KeptBand {
+  int32_t top;
+  int32_t bottom;
+  DImageRaz* image;
 };
 
 void readFromMemory(png_structp png, png_bytep out, size_t count) {
@@ -98,13 +109,12 @@ bool setPngOutput(PngSession& s, PngOutput output, int colorType, size_t& rowByt
   return true;
 }
 
-bool readPngRows(PngSession& s, int32_t height, int passes, const PngRows& rows) {
+bool readPngRows(PngSession& s, int passes, const PngRows& r) {
   if (setjmp(png_jmpbuf(s.png))) return false;
   for (int pass = 0; pass < passes; ++pass) {
-    for (int32_t y = 0; y < height; ++y) {
-      uint8_t* row = rows.wholeImage ? rows.buffer + y * rows.pitch : rows.buffer;
-      png_read_row(s.png, row, nullptr);
-      if (!rows.wholeImage) rows.sink(rows.target, y, row);
+    for (int32_t y = 0; y < r.count; ++y) {
+      png_read_row(s.png, r.rows[y], nullptr);
+      if (r.convert && r.out[y]) r.convert(r.context, r.rows[y], r.width, r.out[y]);
     }
   }
   return true;
@@ -151,48 +161,56 @@ std::array<uint32_t, PNG_MAX_PALETTE_LENGTH> paletteColors(const PngInfo& info,
   return colors;
 }
 
-struct IndexedTarget {
-  RasterSurface* surface;
-  int32_t width;
-  const uint16_t* colors;  // 256 entries
-};
-
-void storeIndexedRow(void* target, int32_t y, const uint8_t* row) {
-  auto& to = *static_cast<IndexedTarget*>(target);
-  auto* out = reinterpret_cast<uint16_t*>(pixelRow(*to.surface, y));
-  for (int32_t x = 0; x < to.width; ++x) out[x] = to.colors[row[x]];
+void storeIndexedRow(const void* colors, const uint8_t* row, int32_t width, uint8_t* out) {
+  const auto* rgb565 = static_cast<const uint16_t*>(colors);
+  auto* pixels = reinterpret_cast<uint16_t*>(out);
+  for (int32_t x = 0; x < width; ++x) pixels[x] = rgb565[row[x]];
 }
 
-struct RgbTarget {
-  RasterSurface* surface;
-  int32_t width;
-};
-
-void storeRgbTargetRow(void* target, int32_t y, const uint8_t* row) {
-  auto& to = *static_cast<RgbTarget*>(target);
-  storeRgbRow(row, to.width, pixelRow(*to.surface, y));
+void storeRgbTargetRow(const void*, const uint8_t* row, int32_t width, uint8_t* out) {
+  storeRgbRow(row, width, out);
 }
 
-// Reads every row: straight into the image when its layout is the library's output, else
-// through a buffer of one row (or of every row, which interlaced passes fill bit by bit).
+// Reads the rows into the kept bands: straight into their images when the library's output is
+// their layout, else converted from a buffer of one row (or of every kept row, which interlaced
+// passes fill bit by bit). Rows that are not kept pass through one scratch row. Without
+// interlacing and unless `readAll`, the read stops after the last kept row.
 void readRows(PngSession& session, const PngInfo& info, int passes, size_t rowBytes,
-              DImageRaz& image, RowSink sink, void* target) {
-  const auto height = static_cast<int32_t>(info.height);
-  PngRows rows;
-  std::vector<uint8_t> buffer;
-  if (!sink) {
-    const RasterDescriptor& desc = image.surface().descriptor();
-    if (rowBytes > static_cast<size_t>(desc.pitch)) throwIO(231);
-    rows = {static_cast<uint8_t*>(desc.pixels), static_cast<size_t>(desc.pitch), true, nullptr,
-            nullptr};
-  } else {
-    const bool wholeImage = passes > 1;
-    buffer.resize(rowBytes * (wholeImage ? info.height : 1));
-    rows = {buffer.data(), rowBytes, wholeImage, sink, target};
+              const std::vector<KeptBand>& bands, RowConverter convert, const void* context,
+              bool readAll) {
+  auto count = static_cast<int32_t>(info.height);
+  if (passes == 1 && !readAll) {
+    count = 0;
+    for (const KeptBand& band : bands) count = std::max(count, band.bottom);
   }
-  if (!readPngRows(session, height, passes, rows)) throwIO(241);
-  if (sink && rows.wholeImage)
-    for (int32_t y = 0; y < height; ++y) sink(target, y, buffer.data() + y * rowBytes);
+  std::vector<uint8_t*> out(static_cast<size_t>(count), nullptr);
+  for (const KeptBand& band : bands) {
+    if (!convert && rowBytes > static_cast<size_t>(band.image->surface().descriptor().pitch))
+      throwIO(231);
+    for (int32_t y = band.top; y < band.bottom; ++y)
+      out[static_cast<size_t>(y)] = pixelRow(band.image->surface(), y - band.top);
+  }
+  std::vector<uint8_t> scratch(rowBytes);
+  std::vector<uint8_t*> rows(out.size(), scratch.data());
+  std::vector<uint8_t> held;
+  const bool convertAfterPasses = convert && passes > 1;
+  if (convertAfterPasses) {
+    held.resize(rowBytes * static_cast<size_t>(std::count_if(out.begin(), out.end(),
+                                                             [](uint8_t* o) { return o; })));
+    uint8_t* next = held.data();
+    for (size_t y = 0; y < out.size(); ++y)
+      if (out[y]) rows[y] = std::exchange(next, next + rowBytes);
+  } else if (!convert) {
+    for (size_t y = 0; y < out.size(); ++y)
+      if (out[y]) rows[y] = out[y];
+  }
+  const auto width = static_cast<int32_t>(info.width);
+  const PngRows reads{rows.data(), count, convertAfterPasses ? nullptr : convert, context,
+                      out.data(), width};
+  if (!readPngRows(session, passes, reads)) throwIO(241);
+  if (convertAfterPasses)
+    for (size_t y = 0; y < out.size(); ++y)
+      if (out[y]) convert(context, rows[y], width, out[y]);
 }
 
 PngOutput outputFor(int colorType, bool keepPalette) {
@@ -202,7 +220,8 @@ PngOutput outputFor(int colorType, bool keepPalette) {
 
 }  // namespace
 
-DPtr<DImageRaz> decodePng(const uint8_t* data, int32_t length, bool keepPalette) {
+DecodedBands decodePngBands(const uint8_t* data, int32_t length, bool keepPalette,
+                            std::span<const RowRange> ranges, bool readAll) {
   PngStructs structs(data, length);
   PngSession& session = structs.session();
   PngInfo info;
@@ -216,37 +235,48 @@ DPtr<DImageRaz> decodePng(const uint8_t* data, int32_t length, bool keepPalette)
   const auto width = static_cast<int32_t>(info.width);
   const auto height = static_cast<int32_t>(info.height);
 
-  if (output == PngOutput::Argb) {
-    DPtr<DImageRaz> image = DImageRaz::createUnfilled(width, height, RasterFormat::Argb8888);
-    readRows(session, info, passes, rowBytes, *image, nullptr, nullptr);
-    return image;
-  }
-  if (output == PngOutput::Rgb) {
-    DPtr<DImageRaz> image = DImageRaz::createUnfilled(width, height, RasterFormat::Rgb565);
-    RgbTarget target{&image->surface(), width};
-    readRows(session, info, passes, rowBytes, *image, storeRgbTargetRow, &target);
-    return image;
+  const int32_t format = output == PngOutput::Argb ? RasterFormat::Argb8888
+                         : keepPalette                ? RasterFormat::Index8
+                                                      : RasterFormat::Rgb565;
+  DecodedBands decoded{width, height, {}};
+  std::vector<KeptBand> kept;
+  for (const RowRange& range : ranges) {
+    const int32_t top = std::clamp(range.top, 0, height);
+    const int32_t bottom = std::clamp(range.bottom, top, height);
+    DPtr<DImageRaz> band;
+    if (bottom > top) {
+      band = DImageRaz::createUnfilled(width, bottom - top, format);
+      kept.push_back({top, bottom, band.get()});
+    }
+    decoded.bands.push_back(band);
   }
   bool anyKeyed = false;
   const auto colors = paletteColors(info, anyKeyed);
-  if (keepPalette) {
-    DPtr<DImageRaz> image = DImageRaz::createUnfilled(width, height, RasterFormat::Index8);
-    readRows(session, info, passes, rowBytes, *image, nullptr, nullptr);
-    RasterPalette& palette = *image->surface().descriptor().palette;
-    for (int i = 0; i < std::min(info.paletteCount, palette.count()); ++i)
-      palette.setColor(i, colors[i]);
-    palette.buildConverted(RasterFormat::Rgb565);
-    image->setTransparent(anyKeyed);
-    return image;
-  }
   std::array<uint16_t, PNG_MAX_PALETTE_LENGTH> rgb565{};
   for (int i = 0; i < info.paletteCount; ++i)
     rgb565[i] = static_cast<uint16_t>(rasterColorToPixel(RasterFormat::Rgb565, colors[i]));
-  DPtr<DImageRaz> image = DImageRaz::createUnfilled(width, height, RasterFormat::Rgb565);
-  IndexedTarget target{&image->surface(), width, rgb565.data()};
-  readRows(session, info, passes, rowBytes, *image, storeIndexedRow, &target);
-  image->setTransparent(anyKeyed);
-  return image;
+  if (output == PngOutput::Rgb)
+    readRows(session, info, passes, rowBytes, kept, storeRgbTargetRow, nullptr, readAll);
+  else if (output == PngOutput::Indices && !keepPalette)
+    readRows(session, info, passes, rowBytes, kept, storeIndexedRow, rgb565.data(), readAll);
+  else
+    readRows(session, info, passes, rowBytes, kept, nullptr, nullptr, readAll);
+  if (output != PngOutput::Indices) return decoded;
+  for (const KeptBand& band : kept) {
+    if (keepPalette) {
+      RasterPalette& palette = *band.image->surface().descriptor().palette;
+      for (int i = 0; i < std::min(info.paletteCount, palette.count()); ++i)
+        palette.setColor(i, colors[i]);
+      palette.buildConverted(RasterFormat::Rgb565);
+    }
+    band.image->setTransparent(anyKeyed);
+  }
+  return decoded;
+}
+
+DPtr<DImageRaz> decodePng(const uint8_t* data, int32_t length, bool keepPalette) {
+  const RowRange whole{0, INT32_MAX};
+  return decodePngBands(data, length, keepPalette, {&whole, 1}, true).bands.front();
 }
 
 }  // namespace tqm::microedition::lcdui

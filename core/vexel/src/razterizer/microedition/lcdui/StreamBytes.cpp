@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "common/lang/DExceptionBase.h"
+#include "razterizer/microedition/lcdui/ImageDecoders.h"
 
 namespace tqm::microedition::lcdui {
 
@@ -23,8 +23,7 @@ lang::DPtr<io::DbyteArray> readToEnd(io::DInputStream& stream) {
     const size_t filled = bytes.size();
     // A byte array holds at most the largest int of bytes.
     if (filled > static_cast<size_t>(std::numeric_limits<int32_t>::max() - wanted))
-      lang::throwException(lang::DExceptionCode::IO,
-                           u"..\\..\\src\\razterizer\\microedition\\lcdui\\DImageFactoryRaz", 548);
+      throwIO(548);
     bytes.resize(filled + static_cast<size_t>(wanted));
     const int32_t got = stream.read(bytes.data() + filled, wanted);
     bytes.resize(filled + static_cast<size_t>(std::max(got, 0)));
@@ -33,6 +32,18 @@ lang::DPtr<io::DbyteArray> readToEnd(io::DInputStream& stream) {
   lang::DPtr<io::DbyteArray> array = new io::DbyteArray(static_cast<int32_t>(bytes.size()));
   std::copy(bytes.begin(), bytes.end(), array->data);
   return array;
+}
+
+std::span<const uint8_t> bytesOf(io::DInputStream& stream, lang::DPtr<io::DbyteArray>& kept) {
+  const int8_t* data = stream.getData();
+  int32_t length = stream.getLength();
+  if (!data) {
+    if (stream.available() < 1) throwIO(552);
+    kept = readToEnd(stream);
+    data = kept->data;
+    length = kept->length;
+  }
+  return {reinterpret_cast<const uint8_t*>(data), static_cast<size_t>(length)};
 }
 
 }  // namespace tqm::microedition::lcdui
