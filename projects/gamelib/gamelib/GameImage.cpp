@@ -7,13 +7,29 @@ namespace tqm::gamelib {
 
 GameImage::GameImage(DPtr<ImageManager> owner, int32_t x, int32_t y, int32_t width,
                      int32_t height)
-    : owner(std::move(owner)), x(x), y(y), width(width), height(height) {}
+    : GameImage(owner, x, y, width, height, owner ? owner->packImage() : nullptr, 0) {}
+
+GameImage::GameImage(DPtr<ImageManager> owner, int32_t x, int32_t y, int32_t width,
+                     int32_t height, DPtr<DImage> rows, int32_t rowsTop)
+    : owner(std::move(owner)),
+      x(x),
+      y(y),
+      width(width),
+      height(height),
+      m_rows(std::move(rows)),
+      m_rowsTop(rowsTop) {}
 
 GameImage::~GameImage() = default;
 
-bool GameImage::liesInside(DImage& image) const {
-  return x >= 0 && y >= 0 && width > 0 && height > 0 && width <= image.getWidth() - x &&
-         height <= image.getHeight() - y;
+bool liesInside(int32_t x, int32_t y, int32_t width, int32_t height, int32_t imageWidth,
+                int32_t imageHeight) {
+  return x >= 0 && y >= 0 && width > 0 && height > 0 && width <= imageWidth - x &&
+         height <= imageHeight - y;
+}
+
+bool GameImage::hasPixels() const {
+  return m_rows && y >= m_rowsTop &&
+         liesInside(x, y - m_rowsTop, width, height, m_rows->getWidth(), m_rows->getHeight());
 }
 
 void GameImage::draw(DPtr<DGraphics> g, int32_t atX, int32_t atY, bool opaque, int32_t alpha) {
@@ -21,18 +37,18 @@ void GameImage::draw(DPtr<DGraphics> g, int32_t atX, int32_t atY, bool opaque, i
   const int32_t clipY = g->getClipY();
   const int32_t clipWidth = g->getClipWidth();
   const int32_t clipHeight = g->getClipHeight();
-  const DPtr<DImage>& pack = owner->packImage();
   // A damaged descriptor may place a frame anywhere, even where its pack position is no int.
-  if (!liesInside(*pack)) return;
+  if (!hasPixels()) return;
+  const int32_t fromY = atY - (y - m_rowsTop);
   if (opaque) {
     g->setClip(atX, atY, width, height);
-    g->drawImageOpaque(pack, atX - x, atY - y, kTopLeft, 0);
+    g->drawImageOpaque(m_rows, atX - x, fromY, kTopLeft, 0);
   } else {
     g->clipRect(atX, atY, width, height);
     if (alpha == 255)
-      g->drawImage(pack, atX - x, atY - y, kTopLeft, 0);
+      g->drawImage(m_rows, atX - x, fromY, kTopLeft, 0);
     else
-      g->drawImageAlpha(pack, atX - x, atY - y, alpha, kTopLeft, 0);
+      g->drawImageAlpha(m_rows, atX - x, fromY, alpha, kTopLeft, 0);
   }
   g->setClip(clipX, clipY, clipWidth, clipHeight);
 }

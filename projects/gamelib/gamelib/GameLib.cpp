@@ -362,23 +362,28 @@ int32_t GameLib::getResourceSize(DPtr<DString> name) {
   return DFileInputStream::open(name, false)->available();
 }
 
-DPtr<DImage> GameLib::loadImage(DPtr<DString> name) {
+DPtr<DString> GameLib::imageEntry(DPtr<DString> name) {
   DPtr<DString> bare = withoutLeadingSlash(name);
   const int32_t prefixes = searchPathLength();
   for (int32_t i = -1; i < prefixes; ++i) {
     for (const char16_t* extension : {u".png", u".jpg"}) {
       DPtr<DString> entry = candidate(bare, i) + extension;
-      if (archiveSize(entry) < 0) continue;
-      try {
-        return DImage::createImage(entry, 0, false);
-      } catch (const DExceptionBase& e) {
-        if (!isRuntimeFailure(e)) throw;
-        noteDamagedEntry(entry);
-        return nullptr;
-      }
+      if (archiveSize(entry) >= 0) return entry;
     }
   }
   return nullptr;
+}
+
+DPtr<DImage> GameLib::loadImage(DPtr<DString> name) {
+  DPtr<DString> entry = imageEntry(std::move(name));
+  if (!entry) return nullptr;
+  try {
+    return DImage::createImage(entry, 0, false);
+  } catch (const DExceptionBase& e) {
+    if (!isRuntimeFailure(e)) throw;
+    noteDamagedEntry(entry);
+    return nullptr;
+  }
 }
 
 DPtr<DString> GameLib::resourceEntry(DPtr<DString> name) {

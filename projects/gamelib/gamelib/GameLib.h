@@ -79,6 +79,8 @@ class GameLib : public microedition::midlet::DMIDlet {
   // From the archive only: for the bare name, then each prefix, ".png" before ".jpg". An entry
   // that is found but does not decode is noted as damaged.
   static DPtr<DImage> loadImage(DPtr<DString> name);
+  // The archive entry loadImage reads for `name`; null when there is none.
+  static DPtr<DString> imageEntry(DPtr<DString> name);
   // The archive entry a resource is read from: the first candidate present, else the one it is
   // looked for under first (the first search-path prefix).
   static DPtr<DString> resourceEntry(DPtr<DString> name);

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,8 +19,15 @@
 #include "support/TempProgramFolder.h"
 #include "support/ZipBuilder.h"
 
+struct PngLayout {
+  bool interlaced = false;
+  // The image data in chunks of at most this many bytes: a decoder reads a chunk at a time.
+  size_t chunkBytes = SIZE_MAX;
+};
+
 // A PNG of 8-bit RGBA pixels (0xAARRGGBB, row by row).
-inline std::string pngOf(int width, int height, const std::vector<uint32_t>& argb) {
+inline std::string pngOf(int width, int height, const std::vector<uint32_t>& argb,
+                         PngLayout layout = {}) {
   auto put32 = [](std::string& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift & 0xFF);
   };
@@ -33,16 +41,29 @@ inline std::string pngOf(int width, int height, const std::vector<uint32_t>& arg
   std::string header;
   put32(header, static_cast<uint32_t>(width));
   put32(header, static_cast<uint32_t>(height));
-  header += std::string("\x08\x06\x00\x00\x00", 5);
+  header += std::string("\x08\x06\x00", 3);
+  header += static_cast<char>(0);
+  header += static_cast<char>(layout.interlaced ? 1 : 0);
+  // Adam7's passes: first column and row, column and row steps; one pass for a plain image.
+  struct Pass {
+    int x, y, dx, dy;
+  };
+  std::vector<Pass> passes{{0, 0, 1, 1}};
+  if (layout.interlaced)
+    passes = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
   std::string rows;
-  for (int y = 0; y < height; ++y) {
-    rows += '\0';
-    for (int x = 0; x < width; ++x) {
-      const uint32_t p = argb[static_cast<size_t>(y * width + x)];
-      rows += static_cast<char>(p >> 16 & 0xFF);
-      rows += static_cast<char>(p >> 8 & 0xFF);
-      rows += static_cast<char>(p & 0xFF);
-      rows += static_cast<char>(p >> 24 & 0xFF);
+  for (const Pass& pass : passes) {
+    if (pass.x >= width) continue;
+    for (int y = pass.y; y < height; y += pass.dy) {
+      rows += '\0';
+      for (int x = pass.x; x < width; x += pass.dx) {
+        const uint32_t p = argb[static_cast<size_t>(y * width + x)];
+        rows += static_cast<char>(p >> 16 & 0xFF);
+        rows += static_cast<char>(p >> 8 & 0xFF);
+        rows += static_cast<char>(p & 0xFF);
+        rows += static_cast<char>(p >> 24 & 0xFF);
+      }
     }
   }
   uLongf size = compressBound(static_cast<uLong>(rows.size()));
@@ -52,7 +73,8 @@ inline std::string pngOf(int width, int height, const std::vector<uint32_t>& arg
   packed.resize(size);
   std::string png = "\x89PNG\r\n\x1a\n";
   chunk(png, "IHDR", header);
-  chunk(png, "IDAT", packed);
+  for (size_t at = 0; at < packed.size(); at += layout.chunkBytes)
+    chunk(png, "IDAT", packed.substr(at, layout.chunkBytes));
   chunk(png, "IEND", "");
   return png;
 }

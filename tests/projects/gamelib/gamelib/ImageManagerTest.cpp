@@ -10,6 +10,7 @@
 #include "gamelib/GameImage.h"
 #include "projects/gamelib/gamelib/AssetArchive.h"
 #include "support/Narrow.h"
+#include "support/Thrown.h"
 
 namespace tqm::gamelib {
 namespace image_manager_test {
@@ -267,6 +268,149 @@ TEST(ImageManagerTest, FramesOutsideThePackImageDrawNothing) {
         EXPECT_TRUE(isWhite(p)) << narrow(c.name) << " opaque " << opaque << " alpha " << alpha;
       EXPECT_EQ(g->getClipWidth(), 4);
     }
+}
+
+// A pack image of 8 x 12 whose every pixel differs, some fully transparent, some half.
+constexpr int kPackWidth = 8;
+constexpr int kPackHeight = 12;
+std::vector<uint32_t> packPixels() {
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < kPackHeight; ++y)
+    for (int x = 0; x < kPackWidth; ++x) {
+      const uint32_t alpha = (x + y) % 3 == 0 ? 0x00 : x % 2 ? 0xFF : 0x80;
+      pixels.push_back(alpha << 24 | static_cast<uint32_t>(y * 20) << 16 |
+                       static_cast<uint32_t>(x * 30) << 8 | 0x40);
+    }
+  return pixels;
+}
+
+// Sets "top" and "mid" (overlapping rows), "last" (the last two rows) and frames outside.
+constexpr char kPackDescriptor[] =
+    "top0;0;0;4;2\ntop1;4;1;4;2\nmid0;2;2;3;3\nmid1;0;6;8;1\nlast0;2;10;3;2\n"
+    "below0;0;11;8;4\nright0;6;0;3;1\nhuge0;0;0;2000000000;2000000000\n";
+constexpr const char16_t* kFrameNames[] = {u"top0", u"top1",   u"mid0",   u"mid1",
+                                           u"last0", u"below0", u"right0", u"huge0"};
+
+// How a frame shows: its copy with the colour key, and drawn opaque and half blended onto white.
+std::vector<uint32_t> looksOf(ImageManager& pack, const char16_t* name) {
+  std::vector<uint32_t> looks;
+  if (DPtr<DImage> copy = pack.createImage(name)) looks = argbOf(copy);
+  for (const auto& [opaque, alpha] : {std::pair{true, 255}, {false, 128}}) {
+    DPtr<DImage> target = DImage::createImage(10, 10);
+    DPtr<DGraphics> g = target->getGraphics();
+    g->setColor(0xFFFFFF);
+    g->fillRect(0, 0, 10, 10);
+    pack.getImage(name)->draw(g, 1, 1, opaque, alpha);
+    for (uint32_t p : argbOf(target)) looks.push_back(p);
+  }
+  return looks;
+}
+
+std::string noted() {
+  return GameLib::s_damagedEntry ? narrow(GameLib::s_damagedEntry->view()) : "";
+}
+
+// Mounts (again) the pack "p" with `png` as its image.
+void mountPack(AssetArchive& archive, const std::string& png) {
+  if (tqm::io::D7zipInputStream::getCurrentArchive()) tqm::io::D7zipInputStream::closeArchive();
+  archive.add("p.txt", kPackDescriptor).add("p.png", png);
+  archive.mount();
+}
+
+// The pack's image with its data in small chunks, the last rows' cut short.
+std::string cutShortAtTheEnd(PngLayout layout) {
+  layout.chunkBytes = 16;
+  const std::string png = pngOf(kPackWidth, kPackHeight, packPixels(), layout);
+  return png.substr(0, png.size() - 12 - 12);
+}
+
+// Whatever the sets held and however the image is laid out, every frame shows as it does from
+// a pack held whole.
+TEST(ImageManagerTest, APackHoldingSomeRowsShowsEveryFrameAsAWholeOne) {
+  for (bool interlaced : {false, true}) {
+    AssetArchive archive;
+    mountPack(archive, pngOf(kPackWidth, kPackHeight, packPixels(), {.interlaced = interlaced}));
+    DPtr<ImageManager> whole = new ImageManager(u"p");
+    struct Case {
+      const char* what;
+      std::vector<DPtr<DString>> first, then;
+    };
+    const Case cases[] = {
+        {"nothing held", {}, {}},
+        {"one set", {u"top"}, {}},
+        {"overlapping sets", {u"top", u"mid"}, {u"mid"}},
+        {"the last rows", {u"last"}, {u"last", u"top"}},
+        {"a set outside the image", {u"below", u"right", u"huge"}, {u"absent"}},
+    };
+    for (const Case& c : cases) {
+      DPtr<ImageManager> sparse = new ImageManager(u"p", c.first);
+      EXPECT_FALSE(sparse->packImage());
+      for (int step = 0; step < 2; ++step) {
+        for (const char16_t* name : kFrameNames)
+          EXPECT_EQ(looksOf(*sparse, name), looksOf(*whole, name))
+              << c.what << (interlaced ? ", interlaced, " : ", ") << narrow(name) << ", step "
+              << step;
+        sparse->hold(c.then);
+      }
+    }
+  }
+}
+
+// What is read when: the sets held at the start come from one read of the whole image, later
+// sets from a read that ends after their rows; rows held are not read again, rows let go of are.
+// The image is swapped under the pack to show which calls read it.
+TEST(ImageManagerTest, OnlyRowsNotHeldAreReadAndOnlyAsFarAsNeeded) {
+  AssetArchive archive;
+  const std::string intact = pngOf(kPackWidth, kPackHeight, packPixels());
+  mountPack(archive, intact);
+  DPtr<ImageManager> pack = new ImageManager(u"p", {u"top", u"last"});
+  const std::vector<uint32_t> top0 = looksOf(*pack, u"top0");
+  const std::vector<uint32_t> mid1 = looksOf(*pack, u"mid1");
+
+  mountPack(archive, "no image");
+  EXPECT_EQ(looksOf(*pack, u"top0"), top0) << "held rows are not read again";
+  EXPECT_NO_THROW(looksOf(*pack, u"last0"));
+  pack->hold({u"top"});
+  EXPECT_EQ(looksOf(*pack, u"top0"), top0);
+  GameLib::s_damagedEntry = nullptr;
+  EXPECT_EQ(thrownBy([&] { pack->getImage(u"last0"); }).code, Code::NullPointer)
+      << "the last rows were let go of";
+  EXPECT_EQ(noted(), "p.png");
+  EXPECT_EQ(thrownBy([&] { pack->hold({u"mid"}); }).code, Code::NullPointer);
+
+  mountPack(archive, cutShortAtTheEnd({}));
+  pack->hold({u"mid"});
+  EXPECT_EQ(looksOf(*pack, u"mid1"), mid1) << "a later read ends before the damaged rows";
+  EXPECT_EQ(thrownBy([&] { pack->hold({u"last"}); }).code, Code::NullPointer);
+}
+
+// A damaged or missing image fails a pack holding some rows at its start, as it fails a whole
+// one, with the image entry noted, even where the damage lies after every row it holds.
+TEST(ImageManagerTest, ADamagedImageFailsThePackAtItsStart) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> png;
+  };
+  const Case cases[] = {
+      {"no image", std::nullopt},
+      {"no PNG", "no image at all"},
+      {"the last rows cut short", cutShortAtTheEnd({})},
+      {"the last rows cut short, interlaced", cutShortAtTheEnd({.interlaced = true})},
+  };
+  for (const Case& c : cases) {
+    for (bool whole : {true, false}) {
+      AssetArchive archive;
+      archive.add("p.txt", kPackDescriptor);
+      if (c.png) archive.add("p.png", *c.png);
+      archive.mount();
+      GameLib::s_damagedEntry = nullptr;
+      const int32_t code = thrownBy([&] {
+        DPtr<ImageManager> pack = whole ? new ImageManager(u"p") : new ImageManager(u"p", {u"top"});
+      }).code;
+      EXPECT_EQ(code, Code::NullPointer) << c.what << (whole ? ", whole" : "");
+      EXPECT_EQ(noted(), "p.png") << c.what << (whole ? ", whole" : "");
+    }
+  }
 }
 
 }  // namespace image_manager_test

@@ -216,7 +216,7 @@ void Game::load() {
   showLoadStep(4);
   Game::s_backImage = nullptr;
   Game::s_platformImage = nullptr;
-  s_backPack = new ImageManager(u"/img/back.pack");
+  s_backPack = new ImageManager(u"/img/back.pack", GameBGBuble::packSets(kMenuBackground));
   GameBGBuble::initAll(kMenuBackground);
   showLoadStep(5);
   s_soundPresent = !table->getString(u"SPRESENT")->equals(u"FALSE");

@@ -19,6 +19,7 @@ using tqm::gamelib::kTopLeft;
 // The strip timer loses the step length less this, so at 13 ms or less it never runs out.
 constexpr int32_t kStripTimerSlack = 13;
 constexpr int32_t kFreedAboveY = -10;
+constexpr char16_t kBubbleSet[] = u"bubble";
 
 DRandom& bubbleRandom() { return *Game::s_bubbleRandom; }
 
@@ -40,6 +41,8 @@ void GameBGBuble::initAll(DPtr<DString> name) {
     for (int32_t i = 0; i < Game::s_bubbles->length; ++i) Game::s_bubbles[i] = nullptr;
     Game::s_backgroundStrips = nullptr;
   }
+  // One read of the pack for the strips' rows and the bubbles'; the strips then keep the former.
+  Game::s_backPack->hold(packSets(name));
   DPtr<DObjectArrayOf<GameImage>> frames = Game::s_backPack->getImages(name);
   DPtr<GameImage> first = frames && frames->length > 0 ? DPtr<GameImage>(frames[0]) : nullptr;
   if (first && first->width > 0 && first->height > 0) {
@@ -49,12 +52,17 @@ void GameBGBuble::initAll(DPtr<DString> name) {
       strips[i] = stripOf(frames[i], first->width, first->height);
     Game::s_backgroundStrips = strips;
   }
-  Game::s_bubbleImages = Game::s_backPack->getImages(u"bubble");
+  Game::s_bubbleImages = Game::s_backPack->getImages(kBubbleSet);
+  Game::s_backPack->hold({kBubbleSet});
   for (int32_t i = 0; i < Game::s_bubbles->length; ++i) Game::s_bubbles[i] = new GameBGBuble();
   Game::s_backgroundFrameTimer = Game::s_backgroundFramePeriod;
   Game::s_backgroundAnimOn = true;
   Game::s_backgroundFrame = 0;
   Game::s_bubblesReady = true;
+}
+
+std::vector<DPtr<DString>> GameBGBuble::packSets(DPtr<DString> name) {
+  return {std::move(name), kBubbleSet};
 }
 
 void GameBGBuble::updateAll() {

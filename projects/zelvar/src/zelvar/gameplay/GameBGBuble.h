@@ -2,6 +2,7 @@
 // The animated background behind menus and play: full-width strips pre-rendered from the
 // level's background frames and cycled, and a fixed pool of rising, wobbling bubbles.
 #include <cstdint>
+#include <vector>
 
 #include "common/lang/DObject.h"
 #include "zelvar/application/Game.h"
@@ -15,6 +16,8 @@ class GameBGBuble : public tqm::lang::DObject {
   // Rebuilds the strips from the frames name + "0", "1", ... of the back pack and refills the
   // pool with free bubbles.
   static void initAll(DPtr<DString> name);
+  // The back pack's frame sets the background of `name` draws from while it is built.
+  static std::vector<DPtr<DString>> packSets(DPtr<DString> name);
   static void updateAll();
   // Two or three bubbles centred on the pixel (x, y).
   static void spawnAt(int32_t x, int32_t y);
