@@ -1,5 +1,5 @@
-// Arbitrary bytes through the image factory: the general decoder, the palette decoder and the
-// frame decoder. Each either throws the runtime's exception or gives images whose pixels can
+// Arbitrary bytes through the image factory: the general decoder, the palette decoder, the
+// frame decoder and the decoder of row bands. Each either throws the runtime's exception or gives images whose pixels can
 // all be read back. Inputs whose header declares a large picture are skipped: decoding and
 // reading back megapixels costs a second an input and finds nothing that small pictures do not.
 #include <cstddef>
@@ -14,6 +14,7 @@
 #include "platform/gdi_text.h"
 #include "raster/RasterLibrary.h"
 #include "razterizer/microedition/lcdui/DImageFactoryRaz.h"
+#include "razterizer/microedition/lcdui/ImageBands.h"
 
 using namespace tqm::lang;
 using tqm::io::DByteArrayInputStream;
@@ -21,6 +22,9 @@ using tqm::io::DInputStream;
 using tqm::microedition::lcdui::DImage;
 using tqm::microedition::lcdui::DImageFactory;
 using tqm::microedition::lcdui::DImageFactoryRaz;
+using tqm::microedition::lcdui::DImageRaz;
+using tqm::microedition::lcdui::RowRange;
+using tqm::microedition::lcdui::decodeImageBands;
 
 namespace {
 
@@ -90,6 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         factory.createImages(DPtr<DInputStream>(new DByteArrayInputStream(bytes)), 0);
     for (int32_t i = 0; i < frames->length; ++i)
       readBack(static_cast<DImage*>(frames->data[i].get()));
+  });
+  attempt([&] {
+    // Two bands where the input's size puts them; a read that may stop after them.
+    const auto at = static_cast<int32_t>(size % 7);
+    const RowRange ranges[] = {{1, 3}, {at + 3, at + 6}};
+    DByteArrayInputStream stream(bytes);
+    for (const DPtr<DImageRaz>& band : decodeImageBands(stream, ranges, size % 2 == 0).bands)
+      readBack(band);
   });
   return 0;
 }
