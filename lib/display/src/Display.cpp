@@ -49,4 +49,6 @@ int Display::SetUpdateRect(const UpdateRect*) { return 1; }
 
 int Display::Swap(int flags) { return m_impl->swap(flags); }
 
+int Display::SwapFrom(const Buffer* frame) { return frame ? m_impl->show(*frame) : 0; }
+
 }  // namespace display

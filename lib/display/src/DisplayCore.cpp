@@ -107,4 +107,17 @@ int DisplayCore::swap(int flags) {
   return 1;
 }
 
+int DisplayCore::show(const Buffer& frame) {
+  if (!m_active) return 0;
+  if (!m_frame && !m_backBuffer && m_driver->show(frame)) return 1;
+  if (!beginScene()) return 0;
+  Buffer* target = backBuffer();
+  const int rows = std::min(frame.height, target->height);
+  const auto rowBytes = static_cast<size_t>(std::min(frame.width, target->width)) * 2;
+  for (int row = 0; row < rows; ++row)
+    blockCopy(target->pixels + static_cast<ptrdiff_t>(row) * target->pitch,
+              frame.pixels + static_cast<ptrdiff_t>(row) * frame.pitch, rowBytes);
+  return swap(0);
+}
+
 }  // namespace display

@@ -22,6 +22,8 @@ class DisplayCore {
   Buffer* backBuffer() const;
   const DisplayParams& params() const { return m_params; }
   int swap(int flags);
+  // A frame drawn outside the back buffer, shown as if copied into it and swapped.
+  int show(const Buffer& frame);
   HWND window() const { return m_window; }
 
  protected:

@@ -23,6 +23,12 @@ class Driver {
   virtual Buffer* begin() = 0;
   virtual void end(int flags) { (void)flags; }
   virtual void setUpdateRect(const UpdateRect& rect) { (void)rect; }
+  // Shows a frame held elsewhere without copying it into the driver's buffer first; false when
+  // the driver cannot, and the frame has to be drawn into its buffer.
+  virtual bool show(const Buffer& frame) {
+    (void)frame;
+    return false;
+  }
   // Called before the copy when bit 0 of the swap flags is set.
   virtual void wait() {}
 

@@ -21,6 +21,7 @@ class DibBuffer {
     info.bmiColors[1] = 0x07E0;
     info.bmiColors[2] = 0x001F;
     auto dib = std::unique_ptr<DibBuffer>(new DibBuffer());
+    dib->info = info;
     void* bits = nullptr;
     dib->m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC screen = GetDC(nullptr);
@@ -42,6 +43,7 @@ class DibBuffer {
 
   HDC dc() const { return m_dc; }
   Buffer buffer{};
+  BITMAPINFO info{};
 
  private:
   DibBuffer() = default;
@@ -81,6 +83,19 @@ class GdiDriver : public Driver {
   }
 
   void setUpdateRect(const UpdateRect& rect) override { m_rect = rect; }
+
+  // A frame laid out as the DIB goes to the window from where it lies.
+  bool show(const Buffer& frame) override {
+    const Buffer& dib = m_dib->buffer;
+    if (frame.width != dib.width || frame.height != dib.height || frame.pitch != dib.pitch)
+      return false;
+    if (!IsWindow(m_window)) return true;
+    SetDIBitsToDevice(m_windowDc, m_rect.left, m_rect.top,
+                      static_cast<DWORD>(m_rect.right - m_rect.left),
+                      static_cast<DWORD>(m_rect.bottom - m_rect.top), m_rect.left, m_rect.top, 0,
+                      static_cast<UINT>(dib.height), frame.pixels, &m_dib->info, DIB_RGB_COLORS);
+    return true;
+  }
 
  private:
   std::unique_ptr<DibBuffer> m_dib;

@@ -79,5 +79,11 @@ int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
 BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
             int sourceY, DWORD rop);
 
+// A 16-bit top-down DIB held by the caller, copied like BitBlt; only calls that hand over the
+// whole DIB (startScan 0, every line) are taken. The number of lines, or 0 on refusal.
+int SetDIBitsToDevice(HDC destination, int x, int y, DWORD width, DWORD height, int sourceX,
+                      int sourceY, UINT startScan, UINT lines, const void* bits,
+                      const BITMAPINFO* info, UINT usage);
+
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);

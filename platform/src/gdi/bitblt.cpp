@@ -61,21 +61,49 @@ void copyBetween(const PixelGrid& to, PixelLayout toLayout, const PixelGrid& fro
   }
 }
 
+// Copies width x height pixels from `from` at (sourceX, sourceY) to `to` at (x, y), clipped
+// against both sides with both origins moving together; false when nothing lies inside.
+bool copyClipped(const Canvas& to, int x, int y, const Canvas& from, int sourceX, int sourceY,
+                 int width, int height) {
+  int shiftX = std::max({0, -x, -sourceX}), shiftY = std::max({0, -y, -sourceY});
+  x += shiftX, sourceX += shiftX, width -= shiftX;
+  y += shiftY, sourceY += shiftY, height -= shiftY;
+  width = std::min({width, to.width - x, from.width - sourceX});
+  height = std::min({height, to.height - y, from.height - sourceY});
+  if (width <= 0 || height <= 0) return false;
+  copyBetween(to.grid.from(x, y), to.layout, from.grid.from(sourceX, sourceY), from.layout, width,
+              height);
+  return true;
+}
+
 }  // namespace
 
 BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
             int sourceY, DWORD rop) {
   Canvas to, from;
   if (rop != SRCCOPY || !canvasOf(destination, &to) || !canvasOf(source, &from)) return FALSE;
-  // Clip the rectangle against both sides, moving both origins together.
-  int shiftX = std::max({0, -x, -sourceX}), shiftY = std::max({0, -y, -sourceY});
-  x += shiftX, sourceX += shiftX, width -= shiftX;
-  y += shiftY, sourceY += shiftY, height -= shiftY;
-  width = std::min({width, to.width - x, from.width - sourceX});
-  height = std::min({height, to.height - y, from.height - sourceY});
-  if (width <= 0 || height <= 0) return TRUE;
-  copyBetween(to.grid.from(x, y), to.layout, from.grid.from(sourceX, sourceY), from.layout, width,
-              height);
-  if (to.onScreen) platform::pushFrame();
+  if (copyClipped(to, x, y, from, sourceX, sourceY, width, height) && to.onScreen)
+    platform::pushFrame();
   return TRUE;
+}
+
+int SetDIBitsToDevice(HDC destination, int x, int y, DWORD width, DWORD height, int sourceX,
+                      int sourceY, UINT startScan, UINT lines, const void* bits,
+                      const BITMAPINFO* info, UINT usage) {
+  Canvas to, from;
+  PixelLayout layout;
+  if (!bits || !info || usage != DIB_RGB_COLORS || !canvasOf(destination, &to) ||
+      !platform::gdi::layoutOf(*info, &layout) || layout == PixelLayout::Xrgb8888)
+    return 0;
+  const LONG dibWidth = info->bmiHeader.biWidth, dibHeight = -info->bmiHeader.biHeight;
+  if (dibWidth <= 0 || dibHeight <= 0 || startScan != 0 || lines < static_cast<UINT>(dibHeight))
+    return 0;
+  const ptrdiff_t pitch = (dibWidth * 2 + 3) & ~3;
+  from = {dibWidth, dibHeight, layout, false,
+          {static_cast<uint8_t*>(const_cast<void*>(bits)), 2, pitch}};
+  if (copyClipped(to, x, y, from, sourceX, sourceY, static_cast<int>(width),
+                  static_cast<int>(height)) &&
+      to.onScreen)
+    platform::pushFrame();
+  return dibHeight;
 }

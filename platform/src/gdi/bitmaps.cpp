@@ -12,8 +12,11 @@ namespace {
 
 HGDIOBJ handleOf(platform::gdi::GdiObject* object) { return static_cast<HGDIOBJ>(object); }
 
-// 16-bit DIBs are 5-5-5 unless bit fields say 5-6-5; 32-bit ones are plain BI_RGB words; other
-// layouts are refused.
+
+}  // namespace
+
+namespace platform::gdi {
+
 bool layoutOf(const BITMAPINFO& info, PixelLayout* layout) {
   if (info.bmiHeader.biBitCount == 32) {
     *layout = PixelLayout::Xrgb8888;
@@ -37,13 +40,13 @@ bool layoutOf(const BITMAPINFO& info, PixelLayout* layout) {
   return false;
 }
 
-}  // namespace
+}  // namespace platform::gdi
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE, DWORD) {
   if (bits) *bits = nullptr;
   if (!info || usage != DIB_RGB_COLORS) return nullptr;
   PixelLayout layout;
-  if (!layoutOf(*info, &layout)) return nullptr;
+  if (!platform::gdi::layoutOf(*info, &layout)) return nullptr;
   LONG width = info->bmiHeader.biWidth, height = info->bmiHeader.biHeight;
   bool topDown = height < 0;
   if (topDown) height = -height;

@@ -94,4 +94,8 @@ inline uint16_t fromRgb565(uint16_t value, PixelLayout to) {
 // The 1 x 1 bitmap a new memory DC holds.
 Bitmap* defaultBitmap();
 
+// The 16-bit layouts of DIBs: 5-5-5 unless bit fields say 5-6-5; 32-bit ones are plain BI_RGB
+// words; false for other layouts.
+bool layoutOf(const BITMAPINFO& info, PixelLayout* layout);
+
 }  // namespace platform::gdi

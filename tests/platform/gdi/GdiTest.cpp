@@ -73,6 +73,78 @@ TEST_F(GdiTest, BottomUpDibAndClippingAtTheScreenEdge) {
   DeleteObject(dib.bitmap);
 }
 
+// A caller's DIB goes to the screen as the same DIB selected into a DC would by BitBlt: rows
+// padded to whole words, each layout converted, clipped at the edges.
+TEST_F(GdiTest, DibBitsFromTheCallerReachTheScreenAsABlitOfThemWould) {
+  struct Case {
+    const char* name;
+    int width;
+    DWORD compression;
+    std::initializer_list<DWORD> masks;
+    int x, y;  // on the screen
+  };
+  const Case cases[] = {{"5-6-5, odd width", 3, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, 10, 20},
+                        {"5-5-5", 4, BI_RGB, {}, 0, 0},
+                        {"past the right and bottom edges", 5, BI_BITFIELDS,
+                         {0xF800, 0x07E0, 0x001F}, 237, 318},
+                        {"left of and above the screen", 5, BI_RGB, {}, -2, -1}};
+  constexpr int kHeight = 3;
+  Dib blank = makeDib(240, -320, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F});
+  HDC screen = GetDC(nullptr);
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Dib dib = makeDib(test.width, -kHeight, test.compression, test.masks);
+    ASSERT_NE(dib.bitmap, nullptr);
+    const int pitch = (test.width * 2 + 3) & ~3;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < test.width; ++x)
+        reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dib.bits) + y * pitch)[x] =
+            static_cast<uint16_t>(0x1111 * (y + 1) + x * 0x0101);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), test.width, -kHeight, 1, 16, test.compression,
+                      0, 0, 0, 0, 0};
+    std::copy(test.masks.begin(), test.masks.end(), info.bmiColors);
+    ASSERT_TRUE(BitBlt(screen, 0, 0, 240, 320, blank.dc, 0, 0, SRCCOPY));
+    ASSERT_TRUE(BitBlt(screen, test.x, test.y, test.width, kHeight, dib.dc, 0, 0, SRCCOPY));
+    const platform::ScreenImage blitted = platform::captureScreen();
+    ASSERT_TRUE(BitBlt(screen, 0, 0, 240, 320, blank.dc, 0, 0, SRCCOPY));
+    ASSERT_NE(platform::captureScreen().pixels, blitted.pixels);
+    const uint64_t frames = platform::pushedFrames();
+    EXPECT_EQ(SetDIBitsToDevice(screen, test.x, test.y, test.width, kHeight, 0, 0, 0, kHeight,
+                                dib.bits, &info, DIB_RGB_COLORS),
+              kHeight);
+    EXPECT_EQ(platform::pushedFrames(), frames + 1);
+    EXPECT_EQ(platform::captureScreen().pixels, blitted.pixels);
+    DeleteDC(dib.dc);
+    DeleteObject(dib.bitmap);
+  }
+  ReleaseDC(nullptr, screen);
+  DeleteDC(blank.dc);
+  DeleteObject(blank.bitmap);
+}
+
+TEST_F(GdiTest, DibBitsAreTakenOnlyWholeAndTopDown) {
+  uint16_t bits[4] = {1, 2, 3, 4};
+  BITMAPINFO topDown{};
+  topDown.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, -2, 1, 16, BI_RGB, 0, 0, 0, 0, 0};
+  BITMAPINFO bottomUp = topDown;
+  bottomUp.bmiHeader.biHeight = 2;
+  BITMAPINFO wide = topDown;
+  wide.bmiHeader.biBitCount = 32;
+  HDC screen = GetDC(nullptr);
+  const uint64_t frames = platform::pushedFrames();
+  EXPECT_EQ(SetDIBitsToDevice(screen, 0, 0, 2, 2, 0, 0, 0, 2, bits, &bottomUp, DIB_RGB_COLORS), 0);
+  EXPECT_EQ(SetDIBitsToDevice(screen, 0, 0, 2, 2, 0, 0, 1, 1, bits, &topDown, DIB_RGB_COLORS), 0);
+  EXPECT_EQ(SetDIBitsToDevice(screen, 0, 0, 2, 2, 0, 0, 0, 1, bits, &topDown, DIB_RGB_COLORS), 0);
+  EXPECT_EQ(SetDIBitsToDevice(screen, 0, 0, 2, 2, 0, 0, 0, 2, bits, &wide, DIB_RGB_COLORS), 0);
+  EXPECT_EQ(SetDIBitsToDevice(screen, 0, 0, 2, 2, 0, 0, 0, 2, nullptr, &topDown, DIB_RGB_COLORS), 0);
+  EXPECT_EQ(platform::pushedFrames(), frames);
+  // Wholly off the screen: taken, nothing shown.
+  EXPECT_EQ(SetDIBitsToDevice(screen, 300, 0, 2, 2, 0, 0, 0, 2, bits, &topDown, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(platform::pushedFrames(), frames);
+  ReleaseDC(nullptr, screen);
+}
+
 TEST_F(GdiTest, ObjectsAnswerTheirSizeAndSelectedBitmapsSurviveDeletion) {
   Dib dib = makeDib(3, -5, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F});
   BITMAP info{};

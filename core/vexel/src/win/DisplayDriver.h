@@ -44,6 +44,12 @@ class DisplayDriver {
   virtual RasterSurface* getBackBuffer() = 0;
   // Shows the drawn frame; nothing without a begun frame.
   virtual void endFrame() = 0;
+  // Shows a whole RGB565 frame drawn elsewhere as beginFrame, a copy into the back buffer and
+  // endFrame would, copying it once; false when the driver cannot, and leaves it to that path.
+  virtual bool showFrame(const RasterSurface& frame) {
+    (void)frame;
+    return false;
+  }
 };
 
 }  // namespace tqm::host

@@ -43,10 +43,11 @@ bool GameEngine::initDisplay(int32_t width, int32_t height) {
 
 void GameEngine::presentCanvas() {
   if (!m_rasterMode || isInactive()) return;
-  m_driver->beginFrame();
-  RasterSurface* backBuffer = m_driver->getBackBuffer();
   DPtr<microedition::lcdui::DImage> image = m_display->getCurrent()->getBackBufferImage();
   const RasterSurface& source = microedition::lcdui::razImageOf(image).surface();
+  if (!m_scale2x && m_driver->showFrame(source)) return;
+  m_driver->beginFrame();
+  RasterSurface* backBuffer = m_driver->getBackBuffer();
   if (backBuffer) {
     if (m_scale2x)
       doublePixels(source, *backBuffer);

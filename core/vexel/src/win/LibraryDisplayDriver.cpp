@@ -87,4 +87,13 @@ void LibraryDisplayDriver::endFrame() {
   m_frameBegun = false;
 }
 
+bool LibraryDisplayDriver::showFrame(const RasterSurface& frame) {
+  const RasterDescriptor& desc = frame.descriptor();
+  if (!m_display || m_frameBegun || desc.format != RasterFormat::Rgb565) return false;
+  display::Buffer buffer{desc.width, desc.height, desc.pitch, static_cast<uint8_t*>(desc.pixels),
+                         false};
+  m_display->SwapFrom(&buffer);
+  return true;
+}
+
 }  // namespace tqm::host

@@ -24,6 +24,8 @@ class LibraryDisplayDriver : public DisplayDriver {
   bool beginFrame() override;
   RasterSurface* getBackBuffer() override;
   void endFrame() override;
+  // Outside a begun frame: the library shows it, from where it lies when its driver can.
+  bool showFrame(const RasterSurface& frame) override;
 
  private:
   struct DisplayDeleter {

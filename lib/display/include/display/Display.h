@@ -54,6 +54,10 @@ class Display {
   // Bit 0 of flags waits for the display before copying; bit 1 asks for a whole frame.
   // 0 when no frame was begun or the display is inactive.
   int Swap(int flags);
+  // Shows a frame drawn outside the back buffer, as drawing it into the back buffer and Swap(0)
+  // would, in one copy where the driver can show it from where it lies; the back buffer then
+  // keeps what it held. 0 when the display is inactive or no frame could be begun.
+  int SwapFrom(const Buffer* frame);
 
  private:
   explicit Display(DisplayImpl* impl) : m_impl(impl) {}
