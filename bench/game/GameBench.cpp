@@ -3,8 +3,8 @@
 // sound through the null device, drives it to the scene with device keys, then times single
 // steps of the application (tick, paint into the back buffer, present), each followed by one
 // timed full-screen copy that meets memory as cold as the frame did. The child also reports the
-// CPU time to the first main-menu frame, the player's waits left out, and its peak resident
-// size.
+// CPU time to the first main-menu frame, the player's waits left out, its peak resident size
+// and the operator news of the timed steps.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "BusyScene.h"
 #include "LangMenu/LangMenu.h"
 #include "StartMessageMenu/StartMessageMenu.h"
@@ -61,6 +62,7 @@ enum class Scene { MainMenu, HelpPage, Play };
 struct ChildReport {
   double startUpCpuSeconds = -1;
   double peakResidentMb = -1;
+  double allocations = 0;  // in the timed steps
   std::vector<double> stepSeconds;
   std::vector<double> copySeconds;
 };
@@ -139,6 +141,7 @@ class BenchGameLib : public GameLib {
     const bool timed = s_beforeStep();
     const WaitingScreen waitingBefore = waitingScreen();
     const double cpuBefore = cpuSeconds();
+    const uint64_t allocationsBefore = bench_game::allocationsSoFar();
     const auto start = std::chrono::steady_clock::now();
     GameLib::step();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -147,6 +150,7 @@ class BenchGameLib : public GameLib {
     if (waitingBefore.screen && waitingBefore == waitingScreen())
       m_waitingCpu += cpuSeconds() - cpuBefore;
     if (timed) {
+      s_report->allocations += static_cast<double>(bench_game::allocationsSoFar() - allocationsBefore);
       s_report->stepSeconds.push_back(took.count());
       s_report->copySeconds.push_back(s_copy->timed());
     }
@@ -275,7 +279,7 @@ class Driver {
   WinMain(nullptr, nullptr, line.data(), 1);
   report.peakResidentMb = peakResidentMb();
 
-  const double head[] = {report.startUpCpuSeconds, report.peakResidentMb,
+  const double head[] = {report.startUpCpuSeconds, report.peakResidentMb, report.allocations,
                          static_cast<double>(report.stepSeconds.size())};
   bool written = write(reportFd, head, sizeof head) == static_cast<ssize_t>(sizeof head);
   const size_t bytes = report.stepSeconds.size() * sizeof(double);
@@ -304,13 +308,14 @@ bool runInChild(int width, int height, Scene scene, ChildReport& report) {
     runChild(width, height, scene, fds[1]);
   }
   close(fds[1]);
-  double head[3] = {};
+  double head[4] = {};
   bool ok = readFully(fds[0], head, sizeof head);
   if (ok) {
     report.startUpCpuSeconds = head[0];
     report.peakResidentMb = head[1];
+    report.allocations = head[2];
     for (std::vector<double>* times : {&report.stepSeconds, &report.copySeconds}) {
-      times->resize(static_cast<size_t>(head[2]));
+      times->resize(static_cast<size_t>(head[3]));
       ok = ok && readFully(fds[0], times->data(), times->size() * sizeof(double));
     }
   }
@@ -348,6 +353,7 @@ void frameBenchmark(benchmark::State& state, Scene scene) {
   state.counters["worst_ms"] = worst * 1e3;
   state.counters["startup_cpu_ms"] = report.startUpCpuSeconds * 1e3;
   state.counters["peak_rss_MB"] = report.peakResidentMb;
+  state.counters["allocs_per_step"] = report.allocations / static_cast<double>(report.stepSeconds.size());
 }
 
 void BM_MenuFrame(benchmark::State& state) { frameBenchmark(state, Scene::MainMenu); }
