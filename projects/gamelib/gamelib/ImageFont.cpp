@@ -100,16 +100,16 @@ int32_t ImageFont::advanceOf(char16_t unit) {
   return findGlyph(unit, glyph) ? glyphAdvance(glyph) : 0;
 }
 
+// Upper-cased as drawn, so that callers centre and wrap what is shown.
 int32_t ImageFont::measure(const DPtr<DString>& text) {
   int32_t width = 0;
-  for (char16_t unit : text->view()) width += advanceOf(unit);
+  for (char16_t unit : text->view()) width += advanceOf(DString::toUpperCase(unit));
   return width;
 }
 
 int32_t ImageFont::stringWidth(DPtr<DString> text) {
   if (s_useSystemFont) return DFont::getDefaultFont()->stringWidth(text);
-  // Measured as drawString draws it, so that callers centre and wrap what is shown.
-  return measure(text->toUpperCase());
+  return measure(text);
 }
 
 void ImageFont::drawString(DPtr<DGraphics> g, DPtr<DString> text, int32_t x, int32_t y,
@@ -129,8 +129,7 @@ void ImageFont::drawGlyphs(const DPtr<DGraphics>& g, const DPtr<DString>& text, 
       g->drawString(text, x, y, anchor);
       return;
     }
-    const DPtr<DString> upper = text->toUpperCase();
-    const int32_t width = measure(upper);
+    const int32_t width = measure(text);
     const int32_t height = getHeight();
     if (anchor & kHCenter) x -= width >> 1;
     if (anchor & kRight) x -= width;
@@ -146,7 +145,9 @@ void ImageFont::drawGlyphs(const DPtr<DGraphics>& g, const DPtr<DString>& text, 
       clipW = g->getClipWidth();
       clipH = g->getClipHeight();
     }
-    for (char16_t unit : upper->view()) {
+    // Upper-cased unit by unit: a label drawn every frame makes no new text.
+    for (char16_t unit : text->view()) {
+      unit = DString::toUpperCase(unit);
       Glyph glyph;
       if (unit == u' ') {
         x += spaceAdvance();

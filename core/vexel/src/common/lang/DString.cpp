@@ -159,6 +159,8 @@ DPtr<DString> DString::toLowerCase() const { return mapped(view(), detail::lower
 
 DPtr<DString> DString::toUpperCase() const { return mapped(view(), detail::upperCaseUnit); }
 
+char16_t DString::toUpperCase(char16_t unit) { return detail::upperCaseUnit(unit); }
+
 DPtr<DString> DString::replace(char16_t oldUnit, char16_t newUnit) {
   if (m_length == 0) return this;
   std::u16string units(view());

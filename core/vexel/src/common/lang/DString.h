@@ -65,6 +65,8 @@ class DString final : public DObject {
   DPtr<DString> trim();
   DPtr<DString> toLowerCase() const;
   DPtr<DString> toUpperCase() const;
+  // The unit toUpperCase puts in place of `unit`: the mapping is unit for unit.
+  static char16_t toUpperCase(char16_t unit);
   DPtr<DString> replace(char16_t oldUnit, char16_t newUnit);
   // Occurrences found from the left, not overlapping; an empty target replaces nothing.
   DPtr<DString> replace(DPtr<DString> target, DPtr<DString> replacement);

@@ -9,6 +9,7 @@
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
 #include "projects/zelvar/src/zelvar/menus/FrameDraws.h"
 #include "support/DeviceScope.h"
+#include "support/LargestAllocation.h"
 #include "win/lang/DSystem.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/Game.h"
@@ -106,6 +107,34 @@ TEST(GameMenuPaintTest, TapsHitTheRowsWhereTheyArePainted) {
         }
       }
     }
+  }
+}
+
+// A menu is painted every frame, also while its selection glides: labels, soft keys and
+// buttons come without a heap allocation.
+TEST(GameMenuPaintTest, AGlidingMenuIsPaintedWithoutAllocating) {
+  if (!LargestAllocation::available()) GTEST_SKIP() << "needs AddressSanitizer's allocation hook";
+  MenuScope scope;
+  scope.mount();
+  layoutMenuScreens(false);
+  MenuScope::makeBorders();
+  Game::s_mainMenu = new GameMenu();
+  GameMenu& page = *Game::s_mainMenu;
+  page.setItems(u"Play;Options;Help;About;Exit");
+  Game::s_appState = STATE_MAIN_MENU;
+  Game::s_strOk = u"Ok";
+  Game::s_strExit = u"Exit";
+  settle(page);
+  DPtr<DImage> screen = DImage::createImage(ScreenCanvas::s_screenWidth, ScreenCanvas::s_screenHeight);
+  DPtr<DGraphics> g = screen->getGraphics();
+  page.paint(g);
+  page.select(4);
+  for (int frame = 0; frame < 12; ++frame) {
+    SCOPED_TRACE(frame);
+    LargestAllocation allocations;
+    page.update();
+    page.paint(g);
+    EXPECT_EQ(allocations.count(), 0u);
   }
 }
 
