@@ -1,8 +1,10 @@
 #pragma once
 // The largest single heap allocation made while the object lives, and how many were made, seen
-// through AddressSanitizer's allocation hook; available() is false in builds without it.
+// through AddressSanitizer's allocation hook; available() is false in builds without it. Only
+// the thread that made the object is watched: a device's own thread is not the code under test.
 #include <atomic>
 #include <cstddef>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
@@ -19,6 +21,7 @@ class LargestAllocation {
 #endif
     largest().store(0);
     made().store(0);
+    watched().store(std::this_thread::get_id());
     watching().store(true);
   }
   ~LargestAllocation() { watching().store(false); }
@@ -48,8 +51,12 @@ class LargestAllocation {
     static std::atomic<bool> value{false};
     return value;
   }
+  static std::atomic<std::thread::id>& watched() {
+    static std::atomic<std::thread::id> value{};
+    return value;
+  }
   static void onAllocation(const volatile void*, size_t size) {
-    if (!watching().load()) return;
+    if (!watching().load() || std::this_thread::get_id() != watched().load()) return;
     ++made();
     for (size_t seen = largest().load(); size > seen && !largest().compare_exchange_weak(seen, size);) {
     }

@@ -63,12 +63,25 @@ DPtr<DString> SoundManager::findFile(const DPtr<DString>& name) {
 
 int32_t SoundManager::soundCount() const { return m_infos ? m_infos->length : 0; }
 
+int32_t SoundManager::cachedBytes() const {
+  int32_t used = 0;
+  for (int32_t i = 0; i < soundCount(); ++i)
+    if (m_players[i]) used += m_infos[i]->size;
+  return used;
+}
+
+void SoundManager::loadPlayers(int32_t id, bool byGroup) {
+  for (int32_t i = 0; i < soundCount(); ++i) {
+    if (m_players[i] || !isSelected(i, id, byGroup)) continue;
+    if (!m_cached || cachedBytes() + m_infos[i]->size <= m_cacheBudget)
+      m_players[i] = createPlayer(m_infos[i]->fileName);
+  }
+}
+
 bool SoundManager::loadPlayer(int32_t index) {
   DPtr<PlayerInfo> info = m_infos[index];
   if (m_cached) {
-    int32_t used = 0;
-    for (int32_t i = 0; i < soundCount(); ++i)
-      if (m_players[i]) used += m_infos[i]->size;
+    int32_t used = cachedBytes();
     if (used + info->size > m_cacheBudget) used -= freeCache(used - m_cacheBudget + info->size);
     if (m_cacheBudget - used < info->size) return false;
   }

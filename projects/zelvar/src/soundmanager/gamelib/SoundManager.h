@@ -30,6 +30,10 @@ class SoundManager : public lang::DObject {
   void init(DPtr<DObjectArrayOf<DString>> names, DPtr<lang::DintArray> types,
             DPtr<lang::DintArray> groups, int32_t groupCount, bool cached);
 
+  // Makes the players of the selected sounds (as stop selects them) that fit the budget beside
+  // those made, so that their first play reads and decodes nothing; none is dropped for them.
+  void loadPlayers(int32_t id, bool byGroup);
+
   // Pan -128 (left) .. 127 (right). True when the player started.
   bool play(int32_t index, bool loop, int32_t pan);
   // Plays one member of the group (-1: of all sounds) once; with avoidRepeat never the one the
@@ -75,6 +79,8 @@ class SoundManager : public lang::DObject {
   template <class Action>
   void forEachSelected(int32_t id, bool byGroup, Action action);
   DPtr<DString> findFile(const DPtr<DString>& name);
+  // The resource bytes of the players made.
+  int32_t cachedBytes() const;
   bool loadPlayer(int32_t index);
   DPtr<DPlayer> createPlayer(const DPtr<DString>& fileName);
   // Drops idle players, the one started longest ago first, until `needed` bytes are free or

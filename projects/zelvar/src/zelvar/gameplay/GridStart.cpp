@@ -187,6 +187,8 @@ int32_t ballRestX() {
 
 void startGrid() {
   Game::s_soundManager->stop(0, false);
+  // Play's effects and tunes are read before the ball moves, not on their first play.
+  Game::s_soundManager->loadPlayers(kPlaySoundType, false);
   centrePaddle();
   resetBackgroundObjects();
   carryBalls();

@@ -8,12 +8,23 @@ namespace tqm::media {
 namespace {
 
 lang::DStaticPtr<DPlayerArray> g_table;
+lang::DStaticPtr<DPlayerArray> g_copies[2];  // by kind
 
 }  // namespace
 
-void resetChannelTable(int32_t slots) { g_table = new DPlayerArray(slots); }
+void resetChannelTable(int32_t slots) {
+  g_table = new DPlayerArray(slots);
+  for (lang::DStaticPtr<DPlayerArray>& copies : g_copies) copies = new DPlayerArray(slots);
+}
 
-void releaseChannelTable() { g_table.release(); }
+void releaseChannelTable() {
+  g_table.release();
+  for (lang::DStaticPtr<DPlayerArray>& copies : g_copies) copies.release();
+}
+
+lang::DPtr<DPlayerArray> playerCopies(int32_t kind) {
+  return kind == DPlayer::kKindWav || kind == DPlayer::kKindMod ? g_copies[kind].ptr() : nullptr;
+}
 
 lang::DPtr<DPlayerArray> channelTable() { return g_table.ptr(); }
 

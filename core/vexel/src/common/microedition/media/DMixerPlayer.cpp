@@ -32,6 +32,7 @@ void DMixerPlayer::realize() {
   if (m_stream) {
     loadSource();
     m_source->loaded = true;
+    makeCopies();
   }
   m_stream = nullptr;
   m_state = kRealized;
@@ -77,24 +78,33 @@ DPtr<DPlayer> DMixerPlayer::start() {
   return this;
 }
 
+void DMixerPlayer::makeCopies() {
+  DPtr<DPlayerArray> copies = playerCopies(m_kind);
+  for (int32_t i = 0; copies && i < copies->length; ++i)
+    if (!copies[i]) copies[i] = m_traits.newPlayer();
+}
+
 DPtr<DPlayer> DMixerPlayer::startCopy() {
+  // Once per start of the sound system: its pool begins empty.
+  makeCopies();
   DPtr<DMixerPlayer> copy = idleCopy();
-  if (!copy) {
-    copy = m_traits.newPlayer();
-    copy->m_source = m_source;
-    copy->m_state = m_source && m_source->loaded ? kPrefetched : kUnrealized;
-    m_copies.push_back(copy);
-  }
+  // Only while paused copies hold every place; the channel's slot keeps this one.
+  if (!copy) copy = m_traits.newPlayer();
+  copy->m_source = m_source;
+  copy->m_state = m_source && m_source->loaded ? kPrefetched : kUnrealized;
   copy->m_loopCount = m_loopCount;
   return copy->start();
 }
 
 DMixerPlayer* DMixerPlayer::idleCopy() {
-  for (const DPtr<DMixerPlayer>& copy : m_copies) {
+  DPtr<DPlayerArray> copies = playerCopies(m_kind);
+  for (int32_t i = 0; copies && i < copies->length; ++i) {
+    auto* copy = static_cast<DMixerPlayer*>(copies[i].get());
     // isPlaying lets a copy whose sound ended give up its channel; a paused copy keeps its
-    // channel reserved for a resume.
-    if (!copy->isPlaying() && copy->m_state == kPrefetched && copy->m_channel < 0)
-      return copy.get();
+    // channel reserved for a resume until another player takes the channel.
+    if (copy && copy != this && !copy->isPlaying() && copy->m_state != kStarted &&
+        copy->m_state != kClosed && (copy->m_channel < 0 || !copy->holdsChannelSlot()))
+      return copy;
   }
   return nullptr;
 }

@@ -1,8 +1,6 @@
 #pragma once
 // What the WAV and the MOD player do alike: a started player owns one mixer channel and stands in
 // the channel table under its number; a stopped one keeps the channel paused and reserved.
-#include <vector>
-
 #include "common/microedition/media/DPlayer.h"
 
 namespace sound {
@@ -51,8 +49,13 @@ class DMixerPlayer : public DPlayer {
 
  private:
   void loadSource();
+  // Fills the empty places of the kind's pool of copies, so that a sound started again while it
+  // plays makes no new player.
+  void makeCopies();
   DPtr<DPlayer> startCopy();
-  // A copy whose sound ended or was closed, to play again; null when every copy is busy.
+  // A pooled copy that neither plays nor keeps a channel (its sound ended or was rewound, or
+  // another player took its paused channel), to play any sound of the kind; null when every
+  // copy is busy.
   DMixerPlayer* idleCopy();
   bool resumeReservedChannel();
   bool playOnFreeChannel();
@@ -62,9 +65,6 @@ class DMixerPlayer : public DPlayer {
   void leaveChannel();
 
   const MixerPlayerTraits& m_traits;
-  // The copies this player started, kept so that a sound started again and again while it
-  // plays makes no new player once enough copies exist.
-  std::vector<DPtr<DMixerPlayer>> m_copies;
 };
 
 }  // namespace tqm::media

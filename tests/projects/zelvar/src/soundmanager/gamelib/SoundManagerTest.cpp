@@ -15,6 +15,7 @@
 #include "support/LargestAllocation.h"
 #include "support/SoundFiles.h"
 #include "support/WaveOutBackendScope.h"
+#include "sound/SoundSystem.h"
 #include "win/lang/DSystem.h"
 
 namespace tqm::gamelib {
@@ -133,6 +134,84 @@ TEST(SoundManagerMixerTest, AnEffectPlayedAgainReadsAndAllocatesNothing) {
     sounds.stop(-1, false);
   }
   media::shutdownSoundSystem();
+}
+
+// Play as a busy level sounds: effects of several lengths started step after step, the long
+// one again and again over itself, while the mixer plays them out between steps. Once the level
+// has loaded its sounds, no step allocates: no first play reads or decodes, and no restart
+// makes a new copy of its player, also when more copies play at once than ever before.
+TEST(SoundManagerMixerTest, ABusyLevelsStepsAllocateNothing) {
+  if (!LargestAllocation::available()) GTEST_SKIP() << "needs AddressSanitizer's allocation hook";
+  WaveOutBackendScope backend{platform::WaveOutBackendKind::Manual};
+  AssetArchive archive;
+  // Output frames each sound lasts; the output rate is 44100 Hz.
+  const std::vector<std::pair<std::string, size_t>> effects = {
+      {"long", 20000}, {"mid", 5000}, {"short", 1000}, {"other", 3000}};
+  const auto count = static_cast<int32_t>(effects.size()) + 1;
+  DPtr<lang::DObjectArrayOf<DString>> names = new lang::DObjectArrayOf<DString>(count);
+  DPtr<lang::DintArray> types = new lang::DintArray(count);
+  for (int32_t i = 0; i < count; ++i) {
+    // The last sound is the menu's, of another type: loading play's sounds leaves it.
+    const std::string name = i < count - 1 ? effects[static_cast<size_t>(i)].first : "menu";
+    sound_test::WavFields wav;
+    wav.rate = 44100;
+    wav.data.assign(2 * (i < count - 1 ? effects[static_cast<size_t>(i)].second : 1000), 0x20);
+    const sound_test::Bytes bytes = sound_test::makeWav(wav);
+    archive.add("snd/" + name + ".wav", std::string(bytes.begin(), bytes.end()));
+    std::u16string path = u"/snd/";
+    for (char c : name) path += static_cast<char16_t>(c);
+    names[i] = DPtr<DString>(path.c_str());
+    types[i] = i < count - 1 ? 1 : 0;
+  }
+  archive.mount();
+  ASSERT_TRUE(media::initSoundSystem());
+  SoundManager sounds(SoundMedia::mixer());
+  sounds.init(names, types, new lang::DintArray(count), 1, true);
+  sounds.loadPlayers(1, false);
+  EXPECT_FALSE(sounds.isPlayerStarted(count - 1));
+
+  sound::SoundSystem& mixer = *media::soundSystem();
+  std::vector<uint8_t> pcm(1100 * 4);  // a 25 ms step of 16-bit stereo
+  std::vector<int> allocatingSteps;
+  for (int step = 0; step < 60; ++step) {
+    LargestAllocation allocations;
+    sounds.play(0, false, step % 2 ? -60 : 60);
+    if (step % 2 == 0) sounds.play(1, false, 0);
+    sounds.play(2 + step % 2, false, 0);
+    {
+      sound::SoundDeviceLock lock(mixer.device());
+      mixer.mix(pcm.data(), static_cast<uint32_t>(pcm.size()));
+    }
+    if (allocations.count() != 0) allocatingSteps.push_back(step);
+  }
+  EXPECT_EQ(allocatingSteps, std::vector<int>{});
+  // The long effect overlapped itself on many channels.
+  int playing = 0;
+  for (uint32_t channel = 0; channel < mixer.getSfxChannelCount(); ++channel)
+    playing += mixer.getChannel(static_cast<int>(mixer.getMusicChannelCount() + channel))->isPlaying();
+  EXPECT_GE(playing, 15);
+  sounds.stop(-1, false);
+  media::shutdownSoundSystem();
+}
+
+// Loading ahead makes the players of the selection that fit beside the ones made, and drops
+// nothing for the others.
+TEST_F(SoundManagerTest, LoadingAheadMakesWhatFitsAndDropsNothing) {
+  initWith({{"made", 1, 3, 150000}, {"a", 1, 3, 150000}, {"menu", 0, 0, 50000},
+            {"big", 1, 2, 300000}, {"b", 1, 2, 150000}});
+  ASSERT_TRUE(m_sounds.play(0, false, 0));
+  m_media.finishAll();
+  m_media.log.clear();
+  m_sounds.loadPlayers(1, false);
+  EXPECT_EQ(m_media.takeLog(), (Log{"create a audio/x-wav", "create b audio/x-wav"}));
+  FakePlayer* a = m_media.player("a");
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a->prefetched);
+  // By group; the menu's sound still fits.
+  m_sounds.loadPlayers(0, true);
+  EXPECT_EQ(m_media.takeLog(), (Log{"create menu audio/x-wav"}));
+  m_sounds.loadPlayers(-1, false);
+  EXPECT_EQ(m_media.takeLog(), Log{});
 }
 
 TEST_F(SoundManagerTest, WithoutCachingEveryPlayerIsMadeAtOnce) {

@@ -101,6 +101,29 @@ TEST_F(DPlayerTest, AnEffectStartedAgainAndAgainPlaysOnCopiesWhoseSoundEnded) {
   }
 }
 
+// Copies belong to no one player: a copy that one effect played out plays another effect
+// next, and a paused copy whose channel went to another player is free again.
+TEST_F(DPlayerTest, EveryPlayerOfAKindDrawsOnTheSameCopies) {
+  DPtr<DPlayer> first = wavPlayer(1000);
+  DPtr<DPlayer> second = wavPlayer(1000);
+  first->start();
+  DPtr<DPlayer> copy = first->start();
+  mixFrames(2000);
+  second->start();
+  EXPECT_EQ(second->start(), copy);
+  EXPECT_EQ(channelOf(copy), channelOf(second) + 1);
+
+  second->stop();
+  tqm::media::DManager::stopPlayersOf(second);  // the copy keeps its channel for a resume
+  tqm::media::stopAllSounds();
+  DPtr<DPlayer> other = wavPlayer(10000);
+  other->start();
+  first->start();  // takes the copy's channel
+  EXPECT_EQ(channelOf(first), kFirstSfxChannel + 1);
+  EXPECT_EQ(first->start(), copy);
+  EXPECT_TRUE(copy->isPlaying());
+}
+
 TEST_F(DPlayerTest, APausedCopyIsLeftForItsResume) {
   DPtr<DPlayer> player = wavPlayer(10000);
   player->start();
