@@ -1,10 +1,12 @@
 // The asset classes over the generated data set, in every screen family it serves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "common/io/D7zipInputStream.h"
+#include "common/io/DDataInputStream.h"
 #include "gamelib/GameImage.h"
 #include "gamelib/ImageFont.h"
 #include "gamelib/ImageManager.h"
@@ -96,6 +98,41 @@ TEST_P(GameDataAssetsTest, EveryPackLoadsWithTheFramesTheLibraryReads) {
   }
   DPtr<ImageManager> game = new ImageManager(u"img/game.pack");
   EXPECT_GE(game->getImages(u"bubble")->length, 5) << family.folder;
+}
+
+// The back pack held a set at a time, as the game holds it, against the pack held whole: every
+// frame of every set copies to the same pixels.
+TEST_P(GameDataAssetsTest, TheBackPackHeldBySetsShowsEveryFrameAsAWholeOne) {
+  DPtr<io::DDataInputStream> descriptor =
+      new io::DDataInputStream(GameLib::loadResource(u"/img/back.pack.txt"));
+  std::vector<DPtr<DString>> sets;
+  while (DPtr<DString> line = StringManager::readLine(descriptor, StringManager::kModeBytes)) {
+    std::u16string name(line->view().substr(0, line->view().find(u';')));
+    if (!name.ends_with(u'0')) continue;
+    name.pop_back();
+    sets.push_back(DPtr<DString>(name.c_str()));
+  }
+  ASSERT_GE(sets.size(), 2u);
+  DPtr<ImageManager> whole = new ImageManager(u"/img/back.pack");
+  DPtr<ImageManager> held = new ImageManager(u"/img/back.pack", {sets.front()});
+  for (const DPtr<DString>& set : sets) {
+    held->hold({set, u"bubble"});
+    for (int32_t i = 0;; ++i) {
+      DPtr<DString> name = set + i;
+      DPtr<DImage> expected = whole->createImage(name);
+      if (!expected) break;
+      DPtr<DImage> copy = held->createImage(name);
+      ASSERT_TRUE(copy) << narrow(name->view());
+      const int32_t width = expected->getWidth();
+      const int32_t height = expected->getHeight();
+      DPtr<lang::DintArray> want = new lang::DintArray(width * height);
+      DPtr<lang::DintArray> got = new lang::DintArray(width * height);
+      expected->getRGB(want, 0, width, 0, 0, width, height);
+      copy->getRGB(got, 0, width, 0, 0, width, height);
+      EXPECT_TRUE(std::equal(want->data, want->data + want->length, got->data))
+          << narrow(name->view());
+    }
+  }
 }
 
 TEST_P(GameDataAssetsTest, FrameDrawsKeepTheCallersClip) {
