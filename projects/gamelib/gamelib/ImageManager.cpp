@@ -19,6 +19,7 @@ namespace tqm::gamelib {
 
 using lang::DintArray;
 using lang::DInteger;
+using microedition::lcdui::copyOfRows;
 using microedition::lcdui::DecodedBands;
 using microedition::lcdui::RowRange;
 
@@ -124,8 +125,11 @@ void ImageManager::hold(const std::vector<DPtr<DString>>& prefixes) {
     });
     if (band == m_bands.end())
       missing.push_back(range);
-    else if (held.empty() || held.back().rows != band->rows)
+    else if (band->top == range.top && band->bottom == range.bottom)
       held.push_back(*band);
+    else
+      held.push_back({range.top, range.bottom,
+                      copyOfRows(*band->rows, range.top - band->top, range.bottom - band->top)});
   }
   if (!missing.empty())
     for (Band& band : readBands(missing, false)) held.push_back(std::move(band));

@@ -47,7 +47,8 @@ class ImageManager : public lang::DObject {
   // For a pack made with held sets: holds the rows of the frames of the sets `prefixes` names
   // (counted as getImages counts them) and lets go of the others. The rows not held yet are read
   // in one pass over the image, which ends after the last of them. Frames keep the rows they
-  // draw from. Nothing for a pack held whole.
+  // draw from. Rows read in one band with rows of other sets are let go of with those sets.
+  // Nothing for a pack held whole.
   void hold(const std::vector<DPtr<DString>>& prefixes);
 
   // For a pack whose frames are copied opaquely onto the screen in every frame: its image is
@@ -65,7 +66,7 @@ class ImageManager : public lang::DObject {
   struct Band {
     int32_t top;
     int32_t bottom;
-    DPtr<DImage> rows;
+    DPtr<microedition::lcdui::DImageRaz> rows;
   };
 
   void readDescriptor();
@@ -80,7 +81,9 @@ class ImageManager : public lang::DObject {
   DPtr<DString> m_descriptor;
   DPtr<util::DHashtable> m_frames;  // name -> DintArray {x, y, w, h}
   DPtr<DImage> m_image;             // null when only bands are held
-  int32_t m_width = 0;              // the pack image's size, for a pack of bands
+  // The pack image's size, for a pack of bands; until the image is read, one that rules no
+  // frame out.
+  int32_t m_width = 0;
   int32_t m_height = 0;
   std::vector<Band> m_bands;
 };

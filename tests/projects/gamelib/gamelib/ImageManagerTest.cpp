@@ -384,6 +384,19 @@ TEST(ImageManagerTest, OnlyRowsNotHeldAreReadAndOnlyAsFarAsNeeded) {
   EXPECT_EQ(thrownBy([&] { pack->hold({u"last"}); }).code, Code::NullPointer);
 }
 
+// Rows read in one band for overlapping sets are let go of with their set: the other set's rows
+// stay held on their own.
+TEST(ImageManagerTest, RowsReadTogetherAreLetGoOfSetBySet) {
+  AssetArchive archive;
+  mountPack(archive, pngOf(kPackWidth, kPackHeight, packPixels()));
+  DPtr<ImageManager> pack = new ImageManager(u"p", {u"top", u"mid"});
+  const std::vector<uint32_t> top1 = looksOf(*pack, u"top1");
+  pack->hold({u"top"});
+  mountPack(archive, "no image");
+  EXPECT_EQ(looksOf(*pack, u"top1"), top1);
+  EXPECT_EQ(thrownBy([&] { pack->getImage(u"mid0"); }).code, Code::NullPointer);
+}
+
 // A damaged or missing image fails a pack holding some rows at its start, as it fails a whole
 // one, with the image entry noted, even where the damage lies after every row it holds.
 TEST(ImageManagerTest, ADamagedImageFailsThePackAtItsStart) {

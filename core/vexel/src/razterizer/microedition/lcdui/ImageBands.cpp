@@ -8,6 +8,14 @@
 
 namespace tqm::microedition::lcdui {
 
+lang::DPtr<DImageRaz> copyOfRows(DImageRaz& image, int32_t top, int32_t bottom) {
+  DPtr<DImageRaz> rows = DImageRaz::createUnfilled(image.getWidth(), bottom - top,
+                                                   image.surface().descriptor().format);
+  rows->surface().blit(0, -top, &image.surface(), nullptr, RasterOrientation::Normal);
+  rows->setTransparent(image.isTransparent());
+  return rows;
+}
+
 DecodedBands decodeImageBands(io::DInputStream& stream, std::span<const RowRange> ranges,
                               bool readAll) {
   lang::DPtr<io::DbyteArray> kept;
@@ -20,14 +28,7 @@ DecodedBands decodeImageBands(io::DInputStream& stream, std::span<const RowRange
   for (const RowRange& range : ranges) {
     const int32_t top = std::max(range.top, 0);
     const int32_t bottom = std::min(range.bottom, decoded.height);
-    DPtr<DImageRaz> band;
-    if (bottom > top) {
-      band = DImageRaz::createUnfilled(decoded.width, bottom - top,
-                                       whole->surface().descriptor().format);
-      band->surface().blit(0, -top, &whole->surface(), nullptr, RasterOrientation::Normal);
-      band->setTransparent(whole->isTransparent());
-    }
-    decoded.bands.push_back(band);
+    decoded.bands.push_back(bottom > top ? copyOfRows(*whole, top, bottom) : nullptr);
   }
   return decoded;
 }

@@ -24,6 +24,9 @@ struct DecodedBands {
   std::vector<lang::DPtr<DImageRaz>> bands;
 };
 
+// A copy of rows [top, bottom) of `image`, which holds them, in its format.
+lang::DPtr<DImageRaz> copyOfRows(DImageRaz& image, int32_t top, int32_t bottom);
+
 // The picture `stream` holds, decoded in `ranges` (in order, not overlapping). A PNG is read
 // only up to the last row asked for unless `readAll` (or it is interlaced), so a damaged part
 // further on passes unnoticed; other formats are decoded whole and their rows copied. The
