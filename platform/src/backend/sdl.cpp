@@ -14,6 +14,7 @@
 #include "sdl_keys.h"
 #include "sdl_message.h"
 #include "sdl_stylus.h"
+#include "sdl_video_start.h"
 #include "sdl_window_loss.h"
 
 namespace platform {
@@ -242,7 +243,7 @@ class SdlWindowBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> makeSdlBackend() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (!startSdlVideo()) return nullptr;
   auto backend = std::make_unique<SdlWindowBackend>();
   if (!backend->open()) return nullptr;
   return backend;

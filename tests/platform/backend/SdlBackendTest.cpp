@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -72,4 +73,58 @@ TEST(SdlBackendTest, AQuickClickIsATouchThatLasts) {
   EXPECT_GE(SDL_GetTicks() - before, 100u) << "the release waited";
   EXPECT_EQ(*release, LPARAM{200 << 16 | 100});
   platform::useHeadlessBackend();
+}
+
+namespace {
+
+// The compose table named to the process each time SDL took memory while the video started.
+struct ComposeTableSeen {
+  static inline SDL_malloc_func malloc = nullptr;
+  static inline SDL_calloc_func calloc = nullptr;
+  static inline SDL_realloc_func realloc = nullptr;
+  static inline SDL_free_func free = nullptr;
+  static inline std::vector<std::string> names;
+
+  static void note() {
+    const char* name = std::getenv("XCOMPOSEFILE");
+    names.emplace_back(name ? name : "(none)");
+  }
+  static void* noteMalloc(size_t size) { return note(), malloc(size); }
+  static void* noteCalloc(size_t count, size_t size) { return note(), calloc(count, size); }
+  static void* noteRealloc(void* block, size_t size) { return note(), realloc(block, size); }
+};
+
+}  // namespace
+
+// Input methods read the locale's whole compose table as SDL's video starts, which the program
+// never uses: SDL starts with an empty one unless the user named their own, and the name does
+// not outlive the start.
+TEST(SdlBackendTest, VideoStartsWithoutTheLocalesComposeTable) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  struct Case {
+    const char* user;
+    const char* whileStarting;
+  };
+  for (const Case& c : {Case{nullptr, "/dev/null"}, Case{"/home/user/.XCompose", "/home/user/.XCompose"}}) {
+    SCOPED_TRACE(c.user ? c.user : "no table named");
+    if (c.user)
+      setenv("XCOMPOSEFILE", c.user, 1);
+    else
+      unsetenv("XCOMPOSEFILE");
+    SDL_GetMemoryFunctions(&ComposeTableSeen::malloc, &ComposeTableSeen::calloc,
+                           &ComposeTableSeen::realloc, &ComposeTableSeen::free);
+    ComposeTableSeen::names.clear();
+    SDL_SetMemoryFunctions(ComposeTableSeen::noteMalloc, ComposeTableSeen::noteCalloc,
+                           ComposeTableSeen::noteRealloc, ComposeTableSeen::free);
+    const bool started = platform::useSdlBackend();
+    SDL_SetMemoryFunctions(ComposeTableSeen::malloc, ComposeTableSeen::calloc,
+                           ComposeTableSeen::realloc, ComposeTableSeen::free);
+    ASSERT_TRUE(started);
+    ASSERT_FALSE(ComposeTableSeen::names.empty());
+    EXPECT_EQ(ComposeTableSeen::names.front(), c.whileStarting);
+    const char* after = std::getenv("XCOMPOSEFILE");
+    EXPECT_STREQ(after, c.user);
+    platform::useHeadlessBackend();
+  }
+  unsetenv("XCOMPOSEFILE");
 }
