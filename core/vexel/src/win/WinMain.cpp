@@ -10,6 +10,7 @@
 #include "win/AllocError.h"
 #include "win/CommandLine.h"
 #include "win/GameEngine.h"
+#include "win/HeapReuse.h"
 #include "win/HostLibraries.h"
 #include "win/HostLog.h"
 #include "platform/text.h"
@@ -93,6 +94,7 @@ void createAndRunEngine(HINSTANCE instance, DPtr<DStringManager> config) {
 int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   using namespace tqm::host;
   std::set_new_handler(onOutOfMemory);
+  keepFreedBlocksForReuse();
   bindHostLibraries();
   std::fesetround(FE_TOWARDZERO);
   tqm::lang::DPtr<DStringManager> config = new DStringManager();

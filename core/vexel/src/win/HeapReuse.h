@@ -1,0 +1,10 @@
+#pragma once
+// How the process heap treats the large blocks a run takes and frees.
+
+namespace tqm::host {
+
+// Large blocks freed by one screen stay in the heap for the next instead of going back to the
+// system.
+void keepFreedBlocksForReuse();
+
+}  // namespace tqm::host
