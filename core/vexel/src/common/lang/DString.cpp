@@ -132,6 +132,10 @@ bool DString::equals(const char16_t* text) const {
 
 bool DString::startsWith(DPtr<DString> prefix) const { return view().starts_with(prefix->view()); }
 
+bool DString::startsWith(const char16_t* prefix) const {
+  return view().starts_with(std::u16string_view(prefix));
+}
+
 bool DString::endsWith(DPtr<DString> suffix) const { return view().ends_with(suffix->view()); }
 
 int32_t DString::hashCode() {

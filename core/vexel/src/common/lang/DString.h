@@ -56,6 +56,8 @@ class DString final : public DObject {
   bool equals(DObject* other) override;
   bool equals(const char16_t* text) const;
   bool startsWith(DPtr<DString> prefix) const;
+  // The same against the units of a literal, making no string of them.
+  bool startsWith(const char16_t* prefix) const;
   bool endsWith(DPtr<DString> suffix) const;
 
   // h = 31 * h + unit over all units, cached (a hash of 0 is computed again at every call).

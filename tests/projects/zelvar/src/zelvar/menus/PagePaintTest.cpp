@@ -4,6 +4,7 @@
 
 #include "gamelib/StringManager.h"
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
+#include "support/LargestAllocation.h"
 #include "support/RecordingGraphics.h"
 #include "zelvar/menus/CustomControls.h"
 #include "zelvar/menus/MenuLayout.h"
@@ -79,6 +80,28 @@ TEST_F(PagePaintTest, RowsFollowTheLinePitchFromTheWindowsFirstLine) {
   g->calls.clear();
   paintTextPage(g);
   EXPECT_TRUE(g->calls.empty()) << "a clean page is not painted again";
+}
+
+// Pages are painted again every frame where the screen asks for it: lines of words, each
+// checked for a picture token, come to the screen without a heap allocation.
+TEST_F(PagePaintTest, APageOfWordsIsPaintedAgainWithoutAllocating) {
+  if (!LargestAllocation::available()) GTEST_SKIP() << "needs AddressSanitizer's allocation hook";
+  startPage(4, u"", true);
+  const char16_t* lines[] = {u"Catch the capsules", u"", u"_ not a picture", u"Speed"};
+  for (int32_t i = 0; i < 4; ++i) {
+    PageStatics::s_pageLines[i] = DPtr<DString>(lines[i]);
+    PageStatics::s_pageValues[i] = DPtr<DString>(u"") + i;
+  }
+  PageStatics::s_pageRows = 4;
+  PageStatics::s_redrawPagesAlways = true;
+  PageStatics::s_pageDirty = true;
+  DPtr<DGraphics> plain = screen->getGraphics();
+  paintTextPage(plain);
+  for (int frame = 0; frame < 3; ++frame) {
+    LargestAllocation allocations;
+    paintTextPage(plain);
+    EXPECT_EQ(allocations.count(), 0u) << "frame " << frame;
+  }
 }
 
 TEST_F(PagePaintTest, PictureLinesDrawTheirPictureAndNothingElse) {
