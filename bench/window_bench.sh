@@ -1,8 +1,9 @@
 #!/bin/bash
 # The game program in a real window under Xvfb, at every device, against a peer SDL breakout game
 # (Debian's lbreakout2, windowed 640x480, its defaults) in the same run: CPU while the main menu
-# is held, CPU while playing with scripted keys, peak resident size and the CPU spent up to the
-# main menu with the screens that wait for the player left out.
+# is held, CPU while playing with scripted keys, peak resident size, the CPU spent up to the
+# main menu with the screens that wait for the player left out, and how often the main thread
+# woke up while the menu was held.
 #
 #   bench/window_bench.sh [build-dir]      (default build/release, a Release tree)
 #   RUNS=3 MENU_SECONDS=30 PLAY_SECONDS=30 DISPLAY_NUMBER=97 DEVICES="pocketpc ..." bench/window_bench.sh
@@ -47,6 +48,8 @@ cpuNs() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { p
 # CPU time in clock ticks, with the threads that have ended.
 cpuTicks() { awk '{ print $14 + $15 }' /proc/"$1"/stat 2>/dev/null; }
 peakKb() { awk '/^VmHWM/ { print $2 }' /proc/"$1"/status 2>/dev/null; }
+# Times the main thread was switched out: each sleep or wait that ends is one.
+switches() { awk '/ctxt_switches/ { s += $2 } END { print s + 0 }' /proc/"$1"/task/"$1"/status 2>/dev/null; }
 key() { xdotool key --delay 40 "$@" >/dev/null 2>&1; }
 
 focus() {
@@ -146,23 +149,28 @@ enterPlayPeer() {
   sleep 3
 }
 
-# One program's figures: start-up CPU ms, menu CPU %, play CPU %, peak RSS MB.
+# One program's figures: start-up CPU ms, menu CPU %, play CPU %, peak RSS MB, menu wake-ups a
+# second.
 measure() {
   local waits=$1 end=$2 enter=$3
   shift 3
   "$@" >/dev/null 2>&1 &
   local pid=$!
-  local startup menu play peak
+  local startup menu play peak switched since wakes
   startup=$(startUpCpu "$pid" "$waits" "$end")
   focus "$pid"
+  switched=$(switches "$pid"); since=$(nowMs)
   menu=$(cpuPercent "$pid" "$menuSeconds" idle)
+  wakes=$(awk -v n=$(($(switches "$pid") - switched)) -v ms=$(($(nowMs) - since)) \
+    'BEGIN { printf "%.0f", n / (ms / 1000) }')
   "$enter"
   sleep 1
   play=$(cpuPercent "$pid" "$playSeconds" swing)
   peak=$(peakKb "$pid")
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  awk -v kb="${peak:-0}" 'BEGIN { printf "%s", kb / 1024 }' | xargs printf '%s %s %s %.1f\n' "$startup" "$menu" "$play"
+  printf '%s %s %s %s %s\n' "$startup" "$menu" "$play" \
+    "$(awk -v kb="${peak:-0}" 'BEGIN { printf "%.1f", kb / 1024 }')" "$wakes"
 }
 
 ownRun() {
@@ -197,12 +205,13 @@ column() { awk -v c="$2" '{ print $c }' "$1" | median; }
 ratio() { awk -v a="$2" -v b="$3" '{ print $a / $b }' "$1" | median; }
 
 echo
-printf '%-14s %16s %14s %14s %14s %12s %12s\n' "median of $runs" "start-up CPU ms" "menu CPU %" "play CPU %" "peak RSS MB" "menu/peer" "play/peer"
-printf '%-14s %16s %14s %14s %14s\n' peer "$(column "$results.peer" 1)" "$(column "$results.peer" 2)" \
-  "$(column "$results.peer" 3)" "$(column "$results.peer" 4)"
+printf '%-14s %16s %14s %14s %14s %14s %12s %12s\n' "median of $runs" "start-up CPU ms" "menu CPU %" \
+  "play CPU %" "peak RSS MB" "menu wakes/s" "menu/peer" "play/peer"
+# A result line holds five figures: in a ratio line the peer's start at the sixth.
+figures() { local c; for c in 1 2 3 4 5; do printf ' %s' "$(column "$1" "$c")"; done; }
+printf '%-14s %16s %14s %14s %14s %14s\n' peer $(figures "$results.peer")
 for device in $devices; do
-  printf '%-14s %16s %14s %14s %14s %12.2f %12.2f\n' "$device" "$(column "$results.$device" 1)" \
-    "$(column "$results.$device" 2)" "$(column "$results.$device" 3)" "$(column "$results.$device" 4)" \
-    "$(ratio "$results.ratio.$device" 2 6)" "$(ratio "$results.ratio.$device" 3 7)"
+  printf '%-14s %16s %14s %14s %14s %14s %12.2f %12.2f\n' "$device" $(figures "$results.$device") \
+    "$(ratio "$results.ratio.$device" 2 7)" "$(ratio "$results.ratio.$device" 3 8)"
 done
 echo "targets: menu and play CPU <= 0.5x the peer's, peak RSS <= 32 MB, start-up CPU <= 150 ms"
