@@ -12,6 +12,17 @@ inline std::string archiveFixture(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Runs of seven equal bytes, the same every 1,757 bytes: compresses to next to nothing, yet a
+// byte out of place shows.
+inline std::string positionalRuns(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i / 7 % 251);
+  return bytes;
+}
+
+// Entry sizes on and next to the points where the room of an entry being read grows.
+inline constexpr size_t kRoomGrowthSizes[] = {65535, 65536, 65537, 131072, 131073, 262144, 300000};
+
 // Every byte left in the stream.
 inline std::string readAll(const tqm::lang::DPtr<tqm::io::DInputStream>& in) {
   std::string bytes;

@@ -1,7 +1,7 @@
 #include "common/io/EntryBuffer.h"
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
 namespace tqm::io::detail {
 
@@ -17,12 +17,25 @@ constexpr int32_t kFirstRoom = 64 * 1024;
 
 std::span<int8_t> EntryBuffer::room() {
   if (m_size == m_declared) return {&m_spare, 1};
-  if (m_size == static_cast<int32_t>(m_bytes.size())) {
-    // Doubling keeps the copies few; the cap keeps the room within the declared size.
-    const int64_t grown = std::max<int64_t>(kFirstRoom, int64_t{m_size} * 2);
-    m_bytes.resize(static_cast<size_t>(std::min<int64_t>(grown, m_declared)));
+  if (!m_bytes && m_size == m_stagedRoom) grow();
+  if (m_bytes) return {m_bytes->data + m_size, static_cast<size_t>(m_declared - m_size)};
+  return {m_staged.get() + m_size, static_cast<size_t>(m_stagedRoom - m_size)};
+}
+
+void EntryBuffer::grow() {
+  // Doubling keeps the copies few. The entry's array is left unfilled: take() hands it out only
+  // once every byte of it has been written.
+  const int64_t wanted = std::max({int64_t{kFirstRoom}, int64_t{m_size} * 2, m_backed});
+  if (wanted >= m_declared) {
+    m_bytes = new lang::DbyteArray(m_declared, lang::DbyteArray::Unfilled{});
+    std::copy_n(m_staged.get(), m_size, m_bytes->data);
+    m_staged.reset();
+    return;
   }
-  return std::span<int8_t>(m_bytes).subspan(static_cast<size_t>(m_size));
+  std::unique_ptr<int8_t[]> staged(new int8_t[static_cast<size_t>(wanted)]);
+  std::copy_n(m_staged.get(), m_size, staged.get());
+  m_staged = std::move(staged);
+  m_stagedRoom = static_cast<int32_t>(wanted);
 }
 
 void EntryBuffer::commit(int32_t count) {
@@ -32,9 +45,9 @@ void EntryBuffer::commit(int32_t count) {
 
 lang::DPtr<lang::DbyteArray> EntryBuffer::take() {
   if (m_size != m_declared) failEntry(__LINE__);
-  lang::DPtr<lang::DbyteArray> bytes = new lang::DbyteArray(m_size);
-  if (m_size > 0) std::memcpy(bytes->data, m_bytes.data(), static_cast<size_t>(m_size));
-  return bytes;
+  // Without an array nothing was written: the entry is empty.
+  if (!m_bytes) m_bytes = new lang::DbyteArray(m_size);
+  return m_bytes;
 }
 
 }  // namespace tqm::io::detail

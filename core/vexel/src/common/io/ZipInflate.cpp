@@ -14,6 +14,9 @@ namespace {
 
 // Input is read in blocks this large: reads of a file cost more than zlib's work on them.
 constexpr uint32_t kChunkSize = 64 * 1024;
+// Deflate seldom shrinks what an archive holds below a quarter, so this many output bytes per
+// compressed byte are taken at once: a size the data does not back costs at most that.
+constexpr int64_t kBackedPerCompressedByte = 4;
 
 [[noreturn]] void failInflate(int32_t line) {
   lang::throwException(lang::DExceptionCode::IO, u"..\\..\\src\\common\\io\\ZipInflate", line);
@@ -35,7 +38,7 @@ class RawInflater {
 }  // namespace
 
 DPtr<DbyteArray> inflateRaw(DInputStream& source, uint32_t compressedSize, int32_t size) {
-  EntryBuffer output(size);
+  EntryBuffer output(size, int64_t{compressedSize} * kBackedPerCompressedByte);
   const uint32_t chunkSize = std::min(compressedSize, kChunkSize);
   std::unique_ptr<int8_t[]> chunk(new int8_t[std::max(chunkSize, 1u)]);
   RawInflater inflater;

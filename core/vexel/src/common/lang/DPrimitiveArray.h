@@ -10,6 +10,10 @@
 #include "common/lang/DFixedName.h"
 #include "common/lang/DObject.h"
 
+namespace tqm::io::detail {
+class EntryBuffer;
+}
+
 namespace tqm::lang {
 
 inline constexpr const char16_t* kPrimitiveArraySource =
@@ -58,6 +62,13 @@ class DPrimitiveArray : public DObject {
   const int32_t length;
 
  private:
+  friend class io::detail::EntryBuffer;
+
+  // Elements left unset, for a caller that writes every one before the array is seen.
+  struct Unfilled {};
+  DPrimitiveArray(int32_t length, Unfilled)
+      : data(length > 0 ? new E[length] : nullptr), length(length) {}
+
   static E fromWord(int32_t word) {
     if constexpr (std::is_same_v<E, bool>)
       return word != 0;

@@ -396,4 +396,27 @@ TEST_F(DZipArchiveTest, MemoryFollowsTheDataNotTheDeclaredSize) {
   EXPECT_LT(largest.bytes(), 200000u);
 }
 
+// Entries filled through each way their bytes take: data that deflates well enough arrives
+// before its size is trusted and moves to the entry's array on the way; noise is trusted from
+// its compressed size. Sizes sit on and next to the points where the room grows, and entries
+// that hold one byte more or less than they declare fail there too.
+TEST_F(DZipArchiveTest, EntriesAroundTheirRoomsGrowthPoints) {
+  for (const size_t size : kRoomGrowthSizes) {
+    for (const bool compressible : {true, false}) {
+      const std::string data = compressible ? positionalRuns(size) : noise(size);
+      const std::string zip = ZipBuilder().add({.name = "e", .data = data}).build();
+      for (const int shift : {0, -1, 1}) {
+        SCOPED_TRACE(std::to_string(size) + (compressible ? " in runs" : " of noise") +
+                     ", declared " + std::to_string(static_cast<int>(size) + shift));
+        DPtr<DArchive> archive =
+            mount(withDeclaredSize(zip, static_cast<uint32_t>(static_cast<int>(size) + shift)));
+        if (shift == 0)
+          EXPECT_EQ(entry(archive, u"e"), data);
+        else
+          EXPECT_EQ(thrownBy([&] { archive->openEntry(u"e"); }).code, Code::IO);
+      }
+    }
+  }
+}
+
 }  // namespace
