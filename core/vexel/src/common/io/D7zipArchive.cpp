@@ -62,8 +62,11 @@ DPtr<DInputStream> D7zipArchive::openEntry(DPtr<DString> name) {
   if (entry->size > 0) {
     SevenZipReader reader(m_source, m_readBuffer.data(), static_cast<int32_t>(m_readBuffer.size()));
     SevenZipReader::Entry header;
-    for (int32_t ordinal = 0; ordinal <= entry->ordinal; ++ordinal)
+    for (int32_t ordinal = 0;; ++ordinal) {
       if (!reader.next(header)) lang::throwException(Code::IO, kD7zipArchiveSource, __LINE__);
+      if (ordinal == entry->ordinal) break;
+      reader.skip();
+    }
     reader.read(bytes);
   }
   return new D7zipInputStream(bytes.take(), this, std::move(name));

@@ -118,16 +118,24 @@ bool SevenZipReader::next(Entry& entry) {
   return true;
 }
 
-void SevenZipReader::read(EntryBuffer& out) {
+int32_t SevenZipReader::readData(std::span<int8_t> into) {
   for (;;) {
-    const std::span<int8_t> room = out.room();
-    const la_ssize_t got = m_library->archive_read_data(m_archive, room.data(), room.size());
+    const la_ssize_t got = m_library->archive_read_data(m_archive, into.data(), into.size());
     // A checksum mismatch arrives as a warning ahead of the entry's last bytes, which the next
     // call delivers; checksums are not checked here.
     if (got == ARCHIVE_WARN) continue;
     checked(got < 0 ? static_cast<int>(got) : ARCHIVE_OK, ARCHIVE_OK, __LINE__);
-    if (got == 0) break;
-    out.commit(static_cast<int32_t>(got));
+    return static_cast<int32_t>(got);
+  }
+}
+
+void SevenZipReader::read(EntryBuffer& out) {
+  while (const int32_t got = readData(out.room())) out.commit(got);
+}
+
+void SevenZipReader::skip() {
+  std::array<int8_t, 16 * 1024> scratch;
+  while (readData(scratch) > 0) {
   }
 }
 

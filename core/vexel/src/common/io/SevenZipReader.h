@@ -4,6 +4,7 @@
 // kept, reported to the decoder as an error, and thrown again once the decoder has returned.
 #include <cstdint>
 #include <exception>
+#include <span>
 #include <string>
 
 #include "common/io/DInputStream.h"
@@ -36,6 +37,9 @@ class SevenZipReader {
   // Decodes the current entry into `out`; DIOException for damaged data and for an entry that
   // holds more than `out` declares. Checksums are not checked.
   void read(EntryBuffer& out);
+  // Decodes the current entry and drops its bytes. next() alone leaves the decoder to skip
+  // them, and its skip loses its place in some solid blocks.
+  void skip();
 
  private:
   friend struct SevenZipCallbacks;
@@ -43,6 +47,8 @@ class SevenZipReader {
   // The decoder's calls into the source.
   int64_t readBlock(const void** block);
   int64_t seek(int64_t offset, int whence);
+  // Bytes of the current entry into `into`, 0 at its end.
+  int32_t readData(std::span<int8_t> into);
   // Throws what a callback kept, else DIOException for a status below `worstAccepted`.
   int checked(int status, int worstAccepted, int32_t line);
 
