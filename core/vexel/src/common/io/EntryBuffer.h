@@ -1,6 +1,7 @@
 #pragma once
 // An archive entry's bytes as a decoder delivers them. The room grows with the data and never
-// past the declared size, so a size that the data does not back costs no memory.
+// past the declared size, so a size that the data does not back costs no more than twice the
+// data (or what the caller vouches for); the entry's own array is written in place.
 #include <cstdint>
 #include <memory>
 #include <span>
