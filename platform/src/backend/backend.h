@@ -45,6 +45,10 @@ ScreenSize logicalScreenSize();
 // they held the picture already.
 bool refreshScreenRows(uint8_t* rows, ptrdiff_t pitch, bool unknown);
 
+// The program was handed a pointer into the panel's memory: it may write frames there without
+// ever pushing one.
+bool panelWrittenDirectly();
+
 // Named apart from the sound output's currentBackend, which shares this namespace.
 Backend& currentScreenBackend();
 // A new frame reached the panel: counts it and hands it to the backend.

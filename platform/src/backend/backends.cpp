@@ -102,6 +102,8 @@ bool refreshScreenRows(uint8_t* rows, ptrdiff_t pitch, bool unknown) {
   return true;
 }
 
+bool panelWrittenDirectly() { return display::screen().handedOut; }
+
 uint16_t panelPixel(int column, int row) {
   auto& screen = display::screen();
   return *screen.memoryPixel(screen.pixels(), column, row);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "backends.h"
@@ -91,7 +92,8 @@ class SdlWindowBackend : public Backend {
     if (!askWindowSystem) return;
     const uint32_t now = SDL_GetTicks();
     m_stylus.deliver(now);
-    if (now - m_lastRefresh >= kRefreshMilliseconds) {
+    const std::optional<uint32_t> refresh = refreshDue();
+    if (m_mustShow || (refresh && static_cast<int32_t>(now - *refresh) >= 0)) {
       m_lastRefresh = now;
       presentFrame();
     }
@@ -107,9 +109,9 @@ class SdlWindowBackend : public Backend {
     return true;
   }
 
-  // Direct frame-buffer drivers never say when a frame is done, so the panel is also looked at
-  // whenever events are pumped and a refresh is due; the window is redrawn only when the
-  // picture changed or the window system lost it.
+  // Direct frame-buffer drivers never say when a frame is done, so once the program holds the
+  // panel's memory it is also looked at whenever events are pumped and a refresh is due; the
+  // window is redrawn only when the picture changed or the window system lost it.
   void presentFrame() override {
     if (m_loss->lost()) return;
     const ScreenSize size = logicalScreenSize();
@@ -152,14 +154,23 @@ class SdlWindowBackend : public Backend {
   }
 
  private:
+  // Frames pushed are shown as they come: the panel needs looking at only while the program
+  // may write it directly.
+  std::optional<uint32_t> refreshDue() const {
+    if (!panelWrittenDirectly()) return std::nullopt;
+    return m_lastRefresh + kRefreshMilliseconds;
+  }
+
   // Until input comes, `deadline` passes or pumpEvents has a refresh or held stylus input to
-  // pass on. Those wait at least a millisecond: pumpEvents serves them no sooner.
+  // pass on. Those wait at least a millisecond: pumpEvents serves them no sooner. A wait without
+  // a deadline still ends at the refresh period: messages other threads post do not wake SDL.
   void waitForInput(std::optional<uint64_t> deadline) {
     const uint32_t now = SDL_GetTicks();
     auto untilOwn = [now](uint32_t due) -> uint64_t {
       return std::max<int64_t>(1, static_cast<int32_t>(due - now));
     };
-    uint64_t wait = untilOwn(m_lastRefresh + kRefreshMilliseconds);
+    uint64_t wait = deadline ? std::numeric_limits<int>::max() : kRefreshMilliseconds;
+    if (auto refresh = refreshDue()) wait = untilOwn(*refresh);
     if (auto stylus = m_stylus.nextDue()) wait = std::min(wait, untilOwn(*stylus));
     if (deadline) {
       const uint64_t tick = GetTickCount();

@@ -48,7 +48,7 @@ int fill(const Record& record, int outputSize, LPVOID output) {
 
 int ExtEscape(HDC dc, int escape, int inputSize, LPCVOID input, int outputSize, LPVOID output) {
   if (!platform::gdi::find<platform::gdi::DeviceContext>(dc)) return 0;
-  const ScreenState& screen = platform::display::screen();
+  ScreenState& screen = platform::display::screen();
   if (escape == QUERYESCSUPPORT) {
     DWORD asked;
     if (!input || inputSize < static_cast<int>(sizeof asked)) return 0;
@@ -56,7 +56,10 @@ int ExtEscape(HDC dc, int escape, int inputSize, LPCVOID input, int outputSize, 
     return supported(screen, asked) ? 1 : 0;
   }
   if (!supported(screen, static_cast<DWORD>(escape))) return -1;
-  if (escape == GETRAWFRAMEBUFFER) return fill(rawFrameBuffer(screen), outputSize, output);
-  if (escape == GETGXINFO) return fill(gxInfo(screen), outputSize, output);
-  return -1;
+  int result = -1;
+  if (escape == GETRAWFRAMEBUFFER) result = fill(rawFrameBuffer(screen), outputSize, output);
+  if (escape == GETGXINFO) result = fill(gxInfo(screen), outputSize, output);
+  const bool panelGiven = escape == GETRAWFRAMEBUFFER || !screen.hardware.dramBuffer;
+  if (result > 0 && panelGiven) screen.handedOut = true;
+  return result;
 }

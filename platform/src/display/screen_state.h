@@ -33,6 +33,8 @@ class ScreenState {
   int displayTurn = 0;  // quarter turns of the logical screen (DMDO_90 is 1)
   const DisplayHardware hardware;
   hardware::DeviceMemory memory;
+  // A pointer into the panel's memory reached the program (kept for good: nothing gives it back).
+  bool handedOut = false;
 
   uint8_t* pixels() const { return memory.frame() + hardware.pixelOffset; }
   uint8_t* dram() const { return memory.dram(); }

@@ -103,6 +103,11 @@ bool DeviceMemory::mapPhysical(void* destination, uint64_t physical, size_t size
   return false;
 }
 
+bool DeviceMemory::holdsFrame(uint64_t physical, size_t size) const {
+  const Region& frame = m_regions[0];
+  return physical < frame.physical + frame.size && physical + size > frame.physical;
+}
+
 bool DeviceMemory::kernelToPhysical(uint64_t kernelAddress, uint64_t* physical) const {
   uint64_t cached = kernelAddress & ~uint64_t{kAliasBit};
   if (m_frameKernel == 0 || cached < m_frameKernel || cached >= m_frameKernel + m_frameSize)

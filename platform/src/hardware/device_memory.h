@@ -30,6 +30,8 @@ class DeviceMemory {
   // Maps `size` bytes of device memory at the page-aligned `physical` address over the
   // page-aligned `destination`; false when no device memory is there.
   bool mapPhysical(void* destination, uint64_t physical, size_t size) const;
+  // Some of the `size` bytes at `physical` are the frame's.
+  bool holdsFrame(uint64_t physical, size_t size) const;
   // The physical address behind a statically mapped kernel address (either alias), if any.
   bool kernelToPhysical(uint64_t kernelAddress, uint64_t* physical) const;
 

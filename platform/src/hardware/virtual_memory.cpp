@@ -56,12 +56,15 @@ BOOL VirtualCopy(LPVOID destination, LPVOID source, DWORD size, DWORD protect) {
   if (size == 0 || reinterpret_cast<uintptr_t>(target) % pageSize() || from % pageSize() ||
       !insideReservation(target, pagesFor(size)))
     return FALSE;
-  const auto& memory = platform::display::screen().memory;
+  auto& screen = platform::display::screen();
+  const auto& memory = screen.memory;
   // Without PAGE_PHYSICAL an address below 512 MB is physical; above, a kernel address.
   uint64_t physical = from;
   bool kernel = !(protect & PAGE_PHYSICAL) && from >= kLowPhysicalLimit;
   if (kernel && !memory.kernelToPhysical(from, &physical)) return FALSE;
-  return memory.mapPhysical(target, physical, pagesFor(size)) ? TRUE : FALSE;
+  if (!memory.mapPhysical(target, physical, pagesFor(size))) return FALSE;
+  if (memory.holdsFrame(physical, pagesFor(size))) screen.handedOut = true;
+  return TRUE;
 }
 
 BOOL VirtualFree(LPVOID address, DWORD, DWORD type) {

@@ -63,6 +63,8 @@ int closeDisplay() {
 void* beginDraw() {
   if (!state().open || state().suspended) return nullptr;
   state().drawing = true;
+  // A program may keep drawing through the pointer after GXEndDraw.
+  if (!display::screen().hardware.dramBuffer) display::screen().handedOut = true;
   return uprightPixel(drawBase(), 0, 0);
 }
 

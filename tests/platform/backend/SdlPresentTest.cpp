@@ -8,9 +8,13 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/gdi.h"
+#include "platform/gx.h"
+#include "platform/hardware.h"
+#include "platform/module.h"
 #include "support/DisplayDeviceScope.h"
 #include "support/PanelMemory.h"
 #include "support/SdlEvents.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -47,6 +51,44 @@ Uint32 shownAt(SDL_Surface* surface, int x, int y) {
   Uint8 r, g, b;
   SDL_GetRGB(pixel, surface->format, &r, &g, &b);
   return static_cast<Uint32>(r << 16 | g << 8 | b);
+}
+
+// The first rows of the panel memory, as each way of reaching it hands them to the program.
+uint8_t* rawFrameBuffer(HWND) {
+  HDC screen = GetDC(nullptr);
+  RawFrameBufferInfo info{};
+  ExtEscape(screen, GETRAWFRAMEBUFFER, 0, nullptr, sizeof info, &info);
+  ReleaseDC(nullptr, screen);
+  return static_cast<uint8_t*>(info.pFramePointer);
+}
+
+uint8_t* gxInfoBuffer(HWND) {
+  HDC screen = GetDC(nullptr);
+  GXDeviceInfo info{};
+  info.Version = 100;
+  ExtEscape(screen, GETGXINFO, 0, nullptr, sizeof info, &info);
+  ReleaseDC(nullptr, screen);
+  return static_cast<uint8_t*>(info.pvFrameBuffer);
+}
+
+// Kept after GXEndDraw, as a driver that finds the frame buffer once does.
+uint8_t* gxDrawBuffer(HWND window) {
+  HMODULE gx = LoadLibraryW(u"gx.dll");
+  auto call = [gx](const char16_t* name) { return GetProcAddressW(gx, name); };
+  reinterpret_cast<GXOpenDisplayProc>(call(gx::kOpenDisplay))(window, GX_FULLSCREEN);
+  auto* drawn = static_cast<uint8_t*>(reinterpret_cast<GXBeginDrawProc>(call(gx::kBeginDraw))());
+  reinterpret_cast<int (*)()>(call(gx::kEndDraw))();
+  return drawn;
+}
+
+uint8_t* mappedFrame(HWND) {
+  void* reserved = VirtualAlloc(nullptr, 4096, MEM_RESERVE, PAGE_NOACCESS);
+  DeviceProfile profile;
+  const auto physical = static_cast<uintptr_t>(profile.display.frameBufferPhysical) / 256;
+  if (!VirtualCopy(reserved, reinterpret_cast<LPVOID>(physical), 4096,
+                   PAGE_READWRITE | PAGE_PHYSICAL))
+    return nullptr;
+  return static_cast<uint8_t*>(reserved);
 }
 
 }  // namespace
@@ -103,6 +145,53 @@ TEST(SdlPresentTest, TheWindowFollowsThePanelAndRedrawsWhatWasLost) {
     EXPECT_EQ(shownAt(surface, 5 * scale, 7 * scale), expected(kRed));
     EXPECT_EQ(shownAt(surface, 100 * scale, 100 * scale), expected(kBlue));
     EXPECT_EQ(shownAt(surface, right, bottom), expected(kRed));
+    platform::useHeadlessBackend();
+  }
+}
+
+// Once the program holds the panel's memory, by any of the ways a direct driver finds it, what
+// it writes there without a word shows within a refresh; also after GXEndDraw, whose pointer a
+// driver may keep. A window the window system lost is drawn again at once either way.
+TEST(SdlPresentTest, WritesThroughEveryPointerToThePanelShowWithinARefresh) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  struct Case {
+    const char* name;
+    DWORD escape;
+    bool gx;
+    uint8_t* (*handOut)(HWND);
+  };
+  const Case cases[] = {
+      {"raw frame buffer escape", GETRAWFRAMEBUFFER, false, &rawFrameBuffer},
+      {"GX information escape", GETGXINFO, false, &gxInfoBuffer},
+      {"GX drawing", 0, true, &gxDrawBuffer},
+      {"frame memory mapped by its physical address", 0, false, &mappedFrame},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    DeviceProfile profile;
+    if (test.escape) profile.display.escapes = {test.escape};
+    if (test.gx) profile.libraries.insert(u"gx.dll");
+    DisplayDeviceScope device(profile);
+    ASSERT_TRUE(platform::useSdlBackend());
+    SDL_Window* shown = newestWindow();
+    ASSERT_TRUE(shown);
+    SDL_Surface* surface = SDL_GetWindowSurface(shown);
+    ASSERT_TRUE(surface);
+    const int scale = surface->w / profile.screenWidth;
+
+    // Before that only a lost window is drawn again, and at once.
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
+    pushSdlWindowEvent(SDL_WINDOWEVENT_EXPOSED, SDL_GetWindowID(shown));
+    pumpFor(4);
+    EXPECT_EQ(shownAt(surface, scale, scale), expected(0));
+
+    TestWindow window;
+    uint8_t* memory = test.handOut(window.handle());
+    ASSERT_NE(memory, nullptr);
+    // A few whole rows, whatever the palette head before the pixels.
+    std::memset(memory, 0xFF, 2048);
+    pumpFor(60);
+    EXPECT_EQ(shownAt(surface, scale, scale), expected(0xFFFF));
     platform::useHeadlessBackend();
   }
 }
