@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "common/io/D7zipInputStream.h"
@@ -132,6 +134,46 @@ TEST_P(GameDataAssetsTest, TheBackPackHeldBySetsShowsEveryFrameAsAWholeOne) {
       EXPECT_TRUE(std::equal(want->data, want->data + want->length, got->data))
           << narrow(name->view());
     }
+  }
+}
+
+// The game reads the back pack only down to the last row of the sets it holds, so the sets lie
+// from the top in the order the game first holds them: the bubbles and the menus' background at
+// start-up, then the levels' backgrounds in level order.
+TEST_P(GameDataAssetsTest, TheBackPackLiesInTheOrderTheGameReadsIt) {
+  struct Rows {
+    int32_t top = INT32_MAX, bottom = 0;
+  };
+  std::map<std::u16string, Rows> sets;
+  DPtr<io::DDataInputStream> descriptor =
+      new io::DDataInputStream(GameLib::loadResource(u"/img/back.pack.txt"));
+  while (DPtr<DString> line = StringManager::readLine(descriptor, StringManager::kModeBytes)) {
+    DPtr<lang::DObjectArrayOf<DString>> fields = StringManager::split(line, u';');
+    ASSERT_EQ(fields->length, 5) << narrow(line->view());
+    std::u16string name(fields[0]->view());
+    name.erase(name.find_last_not_of(u"0123456789") + 1);
+    const int32_t y = std::stoi(narrow(fields[2]->view()));
+    const int32_t height = std::stoi(narrow(fields[4]->view()));
+    Rows& rows = sets[name];
+    rows.top = std::min(rows.top, y);
+    rows.bottom = std::max(rows.bottom, y + height);
+  }
+  std::vector<std::u16string> order = {u"bubble", u"water"};
+  DPtr<StringManager> texts =
+      StringManager::createAndLoad(u"/dat/cfg_en.dat", StringManager::kModeUtfRecords, false);
+  DPtr<lang::DObjectArrayOf<DString>> levels = StringManager::split(texts->getString(u"LEVELS_BG"), u';');
+  ASSERT_GE(levels->length, 2);
+  for (int32_t i = 0; i < levels->length; ++i) {
+    std::u16string theme(levels[i]->view());
+    if (std::find(order.begin(), order.end(), theme) == order.end()) order.push_back(theme);
+  }
+  for (size_t i = 0; i < order.size(); ++i) {
+    ASSERT_TRUE(sets.contains(order[i])) << narrow(order[i]);
+    if (i == 0) continue;
+    const Rows& before = sets[order[i - 1]];
+    const Rows& set = sets[order[i]];
+    EXPECT_LE(before.top, set.top) << narrow(order[i - 1]) << " before " << narrow(order[i]);
+    EXPECT_LE(before.bottom, set.bottom) << narrow(order[i - 1]) << " before " << narrow(order[i]);
   }
 }
 

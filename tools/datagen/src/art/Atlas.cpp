@@ -39,7 +39,7 @@ std::string frameName(std::string prefix, int index) {
   return prefix;
 }
 
-PackFiles packFrames(const FrameList& list) {
+PackFiles packFrames(const FrameList& list, ShelfOrder shelfOrder) {
   const auto& frames = list.frames();
   struct Box {
     int w, h, x = 0, y = 0;
@@ -56,7 +56,8 @@ PackFiles packFrames(const FrameList& list) {
   const int width = std::max(widest, int(std::ceil(std::sqrt(double(area)) * 1.15)));
   std::vector<size_t> order(boxes.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].h > boxes[b].h; });
+  if (shelfOrder == ShelfOrder::tallestFirst)
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].h > boxes[b].h; });
   int x = 0, y = 0, shelf = 0;
   for (size_t i : order) {
     Box& b = boxes[i];

@@ -37,7 +37,11 @@ struct PackFiles {
   std::string png;
 };
 
-// Shelf packing, tallest frames first, one pixel apart; the same frames give the same bytes.
-PackFiles packFrames(const FrameList& frames);
+// Tallest frames first packs tightest; drawing order puts the frames drawn first on the top
+// shelves, where a reader that stops after the rows it needs finds them soonest.
+enum class ShelfOrder { tallestFirst, drawn };
+
+// Shelf packing, one pixel apart; the same frames give the same bytes.
+PackFiles packFrames(const FrameList& frames, ShelfOrder order = ShelfOrder::tallestFirst);
 
 }  // namespace datagen::art

@@ -209,7 +209,14 @@ void bubble(cairo_t* cr, double size) {
 
 }  // namespace
 
+// Drawn in the order the game first needs them, which the pack keeps as its shelf order: the
+// bubbles and the menus' background at start-up, then the levels' themes in level order.
 void drawBackPack(const ArtContext& art, FrameList& out) {
+  const double s = art.scale();
+  for (int b = 0; b < 4; ++b) {
+    const int size = std::max(5, int(std::lround((6 + 2 * b) * s)));
+    out.draw("bubble" + std::to_string(b), size, size, [&](cairo_t* cr) { bubble(cr, size); });
+  }
   const Size tile = art.family.size("backTile");
   std::vector<std::string> themes = {std::string(kMenuTheme)};
   for (auto t : kLevelThemes) themes.emplace_back(t);
@@ -220,11 +227,6 @@ void drawBackPack(const ArtContext& art, FrameList& out) {
         fillBase(cairo_get_target(cr), theme, base, f);
         features(cr, theme, base, tile.w, f);
       });
-  }
-  const double s = art.scale();
-  for (int b = 0; b < 4; ++b) {
-    const int size = std::max(5, int(std::lround((6 + 2 * b) * s)));
-    out.draw("bubble" + std::to_string(b), size, size, [&](cairo_t* cr) { bubble(cr, size); });
   }
 }
 

@@ -23,6 +23,7 @@ struct PackRecipe {
   void (*draw)(const ArtContext&, FrameList&);
   std::vector<FrameRule> (*rules)();
   void (*geometry)(const std::string&, const FrameMap&, const Family&, Report&);
+  ShelfOrder order = ShelfOrder::tallestFirst;
 };
 
 void drawGamePack(const ArtContext& art, FrameList& out) {
@@ -42,7 +43,8 @@ const PackRecipe kPacks[] = {
     {"img/menu.pack", drawMenuPack, menuPackRules, checkMenuGeometry},
     {"img/panel.pack", drawPanelPack, panelPackRules, checkPanelGeometry},
     {"img/progress.pack", drawProgressPack, progressPackRules, checkProgressGeometry},
-    {"img/back.pack", drawBackPack, backPackRules, backGeometry},
+    // Held by frame sets and read down to the last row they need: what is needed first on top.
+    {"img/back.pack", drawBackPack, backPackRules, backGeometry, ShelfOrder::drawn},
 };
 
 std::string previewName(const Family& family, const std::string& what) {
@@ -60,7 +62,7 @@ void buildFamily(const ArtContext& art, const Paths& paths, DataSet& out, Report
   for (const PackRecipe& pack : kPacks) {
     FrameList frames;
     pack.draw(art, frames);
-    const PackFiles files = packFrames(frames);
+    const PackFiles files = packFrames(frames, pack.order);
     const std::string entry = family.folder + pack.name;
     out.add(entry + ".txt", bytesOf(files.descriptor));
     out.add(entry + ".png", bytesOf(files.png));
