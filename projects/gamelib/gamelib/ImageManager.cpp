@@ -48,7 +48,7 @@ ImageManager::ImageManager(DPtr<DString> packName, const std::vector<DPtr<DStrin
       m_width(INT32_MAX),
       m_height(INT32_MAX) {
   readDescriptor();
-  m_bands = readBands(rowsOf(heldSets), true);
+  m_bands = readBands(rowsOf(heldSets));
 }
 
 void ImageManager::readDescriptor() {
@@ -89,13 +89,12 @@ std::vector<RowRange> ImageManager::rowsOf(const std::vector<DPtr<DString>>& pre
   return merged;
 }
 
-std::vector<ImageManager::Band> ImageManager::readBands(const std::vector<RowRange>& ranges,
-                                                        bool readAll) {
+std::vector<ImageManager::Band> ImageManager::readBands(const std::vector<RowRange>& ranges) {
   std::optional<DecodedBands> decoded;
   if (DPtr<DString> entry = GameLib::imageEntry(m_packName)) {
     try {
       DPtr<io::DInputStream> stream = io::D7zipInputStream::open(entry);
-      decoded = decodeImageBands(*stream, ranges, readAll);
+      decoded = decodeImageBands(*stream, ranges, false);
     } catch (const lang::DExceptionBase& e) {
       if (!e.matches(lang::DExceptionCode::Any)) throw;
     }
@@ -132,7 +131,7 @@ void ImageManager::hold(const std::vector<DPtr<DString>>& prefixes) {
                       copyOfRows(*band->rows, range.top - band->top, range.bottom - band->top)});
   }
   if (!missing.empty())
-    for (Band& band : readBands(missing, false)) held.push_back(std::move(band));
+    for (Band& band : readBands(missing)) held.push_back(std::move(band));
   m_bands = std::move(held);
 }
 
@@ -164,7 +163,7 @@ DPtr<GameImage> ImageManager::getImage(DPtr<DString> name) {
   for (const Band& band : m_bands)
     if (band.top <= y && y + height <= band.bottom)
       return new GameImage(this, x, y, width, height, band.rows, band.top);
-  const Band own = readBands({{y, y + height}}, false).front();
+  const Band own = readBands({{y, y + height}}).front();
   return new GameImage(this, x, y, width, height, own.rows, own.top);
 }
 

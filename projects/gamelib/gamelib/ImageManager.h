@@ -29,8 +29,8 @@ class ImageManager : public lang::DObject {
   // skipped. The entry that fails the pack is noted (GameLib::noteDamagedEntry).
   explicit ImageManager(DPtr<DString> packName);
   // A pack of which only the rows of the frame sets in use are held (see hold), for a large
-  // image that is mostly not drawn; it starts holding `heldSets`. The whole image is read here,
-  // so that a damaged one fails the pack here too, the image entry noted.
+  // image that is mostly not drawn; it starts holding `heldSets`, read as hold reads them: a
+  // damaged image fails the pack, the image entry noted, when the rows read reach the damage.
   ImageManager(DPtr<DString> packName, const std::vector<DPtr<DString>>& heldSets);
 
   // A new frame object each call; null when the pack has no frame of that exact name. A frame
@@ -73,9 +73,8 @@ class ImageManager : public lang::DObject {
   void readFrames(DPtr<io::DDataInputStream> in);
   // The rows of the frames of those sets that lie inside the pack, in order, overlaps merged.
   std::vector<microedition::lcdui::RowRange> rowsOf(const std::vector<DPtr<DString>>& prefixes);
-  // Reads the ranges from the image, to its end when `readAll`.
-  std::vector<Band> readBands(const std::vector<microedition::lcdui::RowRange>& ranges,
-                              bool readAll);
+  // Reads the ranges from the image, which is read no further than the last of them.
+  std::vector<Band> readBands(const std::vector<microedition::lcdui::RowRange>& ranges);
 
   DPtr<DString> m_packName;
   DPtr<DString> m_descriptor;

@@ -356,8 +356,8 @@ TEST(ImageManagerTest, APackHoldingSomeRowsShowsEveryFrameAsAWholeOne) {
   }
 }
 
-// What is read when: the sets held at the start come from one read of the whole image, later
-// sets from a read that ends after their rows; rows held are not read again, rows let go of are.
+// What is read when: the sets held, at the start as later, come from a read that ends after
+// their rows; rows held are not read again, rows let go of are.
 // The image is swapped under the pack to show which calls read it.
 TEST(ImageManagerTest, OnlyRowsNotHeldAreReadAndOnlyAsFarAsNeeded) {
   AssetArchive archive;
@@ -397,31 +397,42 @@ TEST(ImageManagerTest, RowsReadTogetherAreLetGoOfSetBySet) {
   EXPECT_EQ(thrownBy([&] { pack->getImage(u"mid0"); }).code, Code::NullPointer);
 }
 
-// A damaged or missing image fails a pack holding some rows at its start, as it fails a whole
-// one, with the image entry noted, even where the damage lies after every row it holds.
-TEST(ImageManagerTest, ADamagedImageFailsThePackAtItsStart) {
+// A damaged or missing image fails a pack, with the image entry noted: a whole pack at its
+// start, a pack holding some rows when the rows it reads reach the damage, at its start or when
+// it holds more. An interlaced image is read whole.
+TEST(ImageManagerTest, ADamagedImageFailsThePackWhenItsRowsAreRead) {
   struct Case {
     const char* what;
     std::optional<std::string> png;
+    bool failsAtTheStartHoldingTheTop;
   };
   const Case cases[] = {
-      {"no image", std::nullopt},
-      {"no PNG", "no image at all"},
-      {"the last rows cut short", cutShortAtTheEnd({})},
-      {"the last rows cut short, interlaced", cutShortAtTheEnd({.interlaced = true})},
+      {"no image", std::nullopt, true},
+      {"no PNG", "no image at all", true},
+      {"the last rows cut short", cutShortAtTheEnd({}), false},
+      {"the last rows cut short, interlaced", cutShortAtTheEnd({.interlaced = true}), true},
   };
   for (const Case& c : cases) {
     for (bool whole : {true, false}) {
+      const std::string what = std::string(c.what) + (whole ? ", whole" : "");
       AssetArchive archive;
       archive.add("p.txt", kPackDescriptor);
       if (c.png) archive.add("p.png", *c.png);
       archive.mount();
       GameLib::s_damagedEntry = nullptr;
+      DPtr<ImageManager> pack;
       const int32_t code = thrownBy([&] {
-        DPtr<ImageManager> pack = whole ? new ImageManager(u"p") : new ImageManager(u"p", {u"top"});
+        pack = whole ? new ImageManager(u"p") : new ImageManager(u"p", {u"top"});
       }).code;
-      EXPECT_EQ(code, Code::NullPointer) << c.what << (whole ? ", whole" : "");
-      EXPECT_EQ(noted(), "p.png") << c.what << (whole ? ", whole" : "");
+      if (whole || c.failsAtTheStartHoldingTheTop) {
+        EXPECT_EQ(code, Code::NullPointer) << what;
+        EXPECT_EQ(noted(), "p.png") << what;
+        continue;
+      }
+      ASSERT_TRUE(pack) << what << ": the damage lies after the rows held";
+      EXPECT_EQ(noted(), "") << what;
+      EXPECT_EQ(thrownBy([&] { pack->hold({u"top", u"last"}); }).code, Code::NullPointer) << what;
+      EXPECT_EQ(noted(), "p.png") << what;
     }
   }
 }
