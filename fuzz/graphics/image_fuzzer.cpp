@@ -96,11 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       readBack(static_cast<DImage*>(frames->data[i].get()));
   });
   attempt([&] {
-    // Two bands where the input's size puts them; a read that may stop after them.
+    // Two bands where the input's size puts them; the read stops after them.
     const auto at = static_cast<int32_t>(size % 7);
     const RowRange ranges[] = {{1, 3}, {at + 3, at + 6}};
     DByteArrayInputStream stream(bytes);
-    for (const DPtr<DImageRaz>& band : decodeImageBands(stream, ranges, size % 2 == 0).bands)
+    for (const DPtr<DImageRaz>& band : decodeImageBands(stream, ranges).bands)
       readBack(band);
   });
   return 0;

@@ -94,7 +94,7 @@ std::vector<ImageManager::Band> ImageManager::readBands(const std::vector<RowRan
   if (DPtr<DString> entry = GameLib::imageEntry(m_packName)) {
     try {
       DPtr<io::DInputStream> stream = io::D7zipInputStream::open(entry);
-      decoded = decodeImageBands(*stream, ranges, false);
+      decoded = decodeImageBands(*stream, ranges);
     } catch (const lang::DExceptionBase& e) {
       if (!e.matches(lang::DExceptionCode::Any)) throw;
     }

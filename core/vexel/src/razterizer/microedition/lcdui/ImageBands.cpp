@@ -16,13 +16,12 @@ lang::DPtr<DImageRaz> copyOfRows(DImageRaz& image, int32_t top, int32_t bottom) 
   return rows;
 }
 
-DecodedBands decodeImageBands(io::DInputStream& stream, std::span<const RowRange> ranges,
-                              bool readAll) {
+DecodedBands decodeImageBands(io::DInputStream& stream, std::span<const RowRange> ranges) {
   lang::DPtr<io::DbyteArray> kept;
   const std::span<const uint8_t> bytes = bytesOf(stream, kept);
   const auto length = static_cast<int32_t>(bytes.size());
   if (imageFormatOf(bytes.data(), length) == ImageFormat::Png)
-    return decodePngBands(bytes.data(), length, false, ranges, readAll);
+    return decodePngBands(bytes.data(), length, false, ranges);
   DPtr<DImageRaz> whole = decodeImage(bytes.data(), length);
   DecodedBands decoded{whole->getWidth(), whole->getHeight(), {}};
   for (const RowRange& range : ranges) {

@@ -28,10 +28,9 @@ struct DecodedBands {
 lang::DPtr<DImageRaz> copyOfRows(DImageRaz& image, int32_t top, int32_t bottom);
 
 // The picture `stream` holds, decoded in `ranges` (in order, not overlapping). A PNG is read
-// only up to the last row asked for unless `readAll` (or it is interlaced), so a damaged part
-// further on passes unnoticed; other formats are decoded whole and their rows copied. The
-// failures are the image factory's.
-DecodedBands decodeImageBands(io::DInputStream& stream, std::span<const RowRange> ranges,
-                              bool readAll);
+// only up to the last row asked for (unless it is interlaced), so a damaged part further on
+// passes unnoticed; other formats are decoded whole and their rows copied. The failures are the
+// image factory's.
+DecodedBands decodeImageBands(io::DInputStream& stream, std::span<const RowRange> ranges);
 
 }  // namespace tqm::microedition::lcdui

@@ -11,7 +11,7 @@ namespace tqm::microedition::lcdui {
 DPtr<DImageRaz> decodePng(const uint8_t* data, int32_t length, bool keepPalette);
 // The rows of `ranges` only (see decodeImageBands).
 DecodedBands decodePngBands(const uint8_t* data, int32_t length, bool keepPalette,
-                            std::span<const RowRange> ranges, bool readAll);
+                            std::span<const RowRange> ranges);
 DPtr<DImageRaz> decodeJpeg(const uint8_t* data, int32_t length);
 
 }  // namespace tqm::microedition::lcdui

@@ -174,12 +174,11 @@ void storeRgbTargetRow(const void*, const uint8_t* row, int32_t width, uint8_t* 
 // Reads the rows into the kept bands: straight into their images when the library's output is
 // their layout, else converted from a buffer of one row (or of every kept row, which interlaced
 // passes fill bit by bit). Rows that are not kept pass through one scratch row. Without
-// interlacing and unless `readAll`, the read stops after the last kept row.
+// interlacing the read stops after the last kept row, so a whole decode reads every row.
 void readRows(PngSession& session, const PngInfo& info, int passes, size_t rowBytes,
-              const std::vector<KeptBand>& bands, RowConverter convert, const void* context,
-              bool readAll) {
+              const std::vector<KeptBand>& bands, RowConverter convert, const void* context) {
   auto count = static_cast<int32_t>(info.height);
-  if (passes == 1 && !readAll) {
+  if (passes == 1) {
     count = 0;
     for (const KeptBand& band : bands) count = std::max(count, band.bottom);
   }
@@ -221,7 +220,7 @@ PngOutput outputFor(int colorType, bool keepPalette) {
 }  // namespace
 
 DecodedBands decodePngBands(const uint8_t* data, int32_t length, bool keepPalette,
-                            std::span<const RowRange> ranges, bool readAll) {
+                            std::span<const RowRange> ranges) {
   PngStructs structs(data, length);
   PngSession& session = structs.session();
   PngInfo info;
@@ -256,11 +255,11 @@ DecodedBands decodePngBands(const uint8_t* data, int32_t length, bool keepPalett
   for (int i = 0; i < info.paletteCount; ++i)
     rgb565[i] = static_cast<uint16_t>(rasterColorToPixel(RasterFormat::Rgb565, colors[i]));
   if (output == PngOutput::Rgb)
-    readRows(session, info, passes, rowBytes, kept, storeRgbTargetRow, nullptr, readAll);
+    readRows(session, info, passes, rowBytes, kept, storeRgbTargetRow, nullptr);
   else if (output == PngOutput::Indices && !keepPalette)
-    readRows(session, info, passes, rowBytes, kept, storeIndexedRow, rgb565.data(), readAll);
+    readRows(session, info, passes, rowBytes, kept, storeIndexedRow, rgb565.data());
   else
-    readRows(session, info, passes, rowBytes, kept, nullptr, nullptr, readAll);
+    readRows(session, info, passes, rowBytes, kept, nullptr, nullptr);
   if (output != PngOutput::Indices) return decoded;
   for (const KeptBand& band : kept) {
     if (keepPalette) {
@@ -276,7 +275,7 @@ DecodedBands decodePngBands(const uint8_t* data, int32_t length, bool keepPalett
 
 DPtr<DImageRaz> decodePng(const uint8_t* data, int32_t length, bool keepPalette) {
   const RowRange whole{0, INT32_MAX};
-  return decodePngBands(data, length, keepPalette, {&whole, 1}, true).bands.front();
+  return decodePngBands(data, length, keepPalette, {&whole, 1}).bands.front();
 }
 
 }  // namespace tqm::microedition::lcdui

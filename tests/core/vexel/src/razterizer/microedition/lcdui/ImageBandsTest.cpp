@@ -25,10 +25,14 @@ using tqm::microedition::lcdui::DImageRaz;
 using tqm::microedition::lcdui::RowRange;
 namespace Code = tqm::lang::DExceptionCode;
 
-DecodedBands bandsOf(const std::string& bytes, const std::vector<RowRange>& ranges,
-                     bool readAll) {
+DecodedBands bandsOf(const std::string& bytes, const std::vector<RowRange>& ranges) {
   DByteArrayInputStream stream(bytesOf(bytes));
-  return decodeImageBands(stream, ranges, readAll);
+  return decodeImageBands(stream, ranges);
+}
+
+DPtr<DImage> wholeImageOf(const std::string& bytes) {
+  return DImageFactory::instance().createImage(bytesOf(bytes), 0,
+                                               static_cast<int32_t>(bytes.size()));
 }
 
 // Rows [top, bottom) of `image`, row by row.
@@ -65,26 +69,23 @@ TEST_F(ImageBandsTest, BandsHoldTheRowsOfAWholeDecode) {
   for (const char* file : {"rgba.png", "rgb.png", "palette-key.png", "grey16.png",
                            "interlaced.png", "interlaced-rgba.png", "photo.jpg", "single.gif"}) {
     const std::string bytes = fixtureBytes(file);
-    DPtr<DImage> whole = DImageFactory::instance().createImage(bytesOf(bytes), 0,
-                                                               static_cast<int32_t>(bytes.size()));
+    DPtr<DImage> whole = wholeImageOf(bytes);
     const int32_t height = whole->getHeight();
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(file) + ": " + c.what);
       const std::vector<RowRange> ranges = c.ranges(height);
-      for (bool readAll : {false, true}) {
-        const DecodedBands decoded = bandsOf(bytes, ranges, readAll);
-        EXPECT_EQ(decoded.width, whole->getWidth());
-        EXPECT_EQ(decoded.height, height);
-        ASSERT_EQ(decoded.bands.size(), ranges.size());
-        for (size_t i = 0; i < ranges.size(); ++i) {
-          const int32_t top = std::max(ranges[i].top, 0);
-          const int32_t bottom = std::min(ranges[i].bottom, height);
-          DImageRaz& band = *decoded.bands[i];
-          ASSERT_EQ(band.getHeight(), bottom - top);
-          EXPECT_EQ(band.surface().descriptor().format, raz(whole).surface().descriptor().format);
-          EXPECT_EQ(band.isTransparent(), raz(whole).isTransparent());
-          EXPECT_EQ(pixelsOf(band), rowsOf(raz(whole), top, bottom)) << "band " << i;
-        }
+      const DecodedBands decoded = bandsOf(bytes, ranges);
+      EXPECT_EQ(decoded.width, whole->getWidth());
+      EXPECT_EQ(decoded.height, height);
+      ASSERT_EQ(decoded.bands.size(), ranges.size());
+      for (size_t i = 0; i < ranges.size(); ++i) {
+        const int32_t top = std::max(ranges[i].top, 0);
+        const int32_t bottom = std::min(ranges[i].bottom, height);
+        DImageRaz& band = *decoded.bands[i];
+        ASSERT_EQ(band.getHeight(), bottom - top);
+        EXPECT_EQ(band.surface().descriptor().format, raz(whole).surface().descriptor().format);
+        EXPECT_EQ(band.isTransparent(), raz(whole).isTransparent());
+        EXPECT_EQ(pixelsOf(band), rowsOf(raz(whole), top, bottom)) << "band " << i;
       }
     }
   }
@@ -94,7 +95,7 @@ TEST_F(ImageBandsTest, RangesWithoutRowsInThePictureGiveNoBand) {
   for (const char* file : {"rgba.png", "interlaced.png", "photo.jpg"}) {
     SCOPED_TRACE(file);
     const DecodedBands decoded =
-        bandsOf(fixtureBytes(file), {{-5, 0}, {0, 1}, {2, 2}, {4, 3}, {500, 600}}, false);
+        bandsOf(fixtureBytes(file), {{-5, 0}, {0, 1}, {2, 2}, {4, 3}, {500, 600}});
     ASSERT_EQ(decoded.bands.size(), 5u);
     EXPECT_FALSE(decoded.bands[0]);
     ASSERT_TRUE(decoded.bands[1]);
@@ -126,23 +127,23 @@ std::string cutShortAtTheEnd(const std::string& png) {
   return out + "IDAT";
 }
 
-// Damage past the last band goes unnoticed unless every row is read; an interlaced picture is
-// always read whole, since its last pass reaches every row.
-TEST_F(ImageBandsTest, OnlyAReadOfEveryRowMeetsDamageAfterTheBands) {
+// Damage past the last band goes unnoticed by the bands but not by a whole decode; an
+// interlaced picture is always read whole, since its last pass reaches every row.
+TEST_F(ImageBandsTest, OnlyAWholeDecodeMeetsDamageAfterTheBands) {
   struct Case {
     const char* file;
-    bool noticedWithoutReadAll;
+    bool noticedByTheBands;
   };
   for (const Case& c : {Case{"rgb.png", false}, Case{"interlaced.png", true}}) {
     SCOPED_TRACE(c.file);
     const std::string damaged = cutShortAtTheEnd(fixtureBytes(c.file));
     const std::vector<RowRange> firstRow{{0, 1}};
-    EXPECT_EQ(thrownBy([&] { bandsOf(damaged, firstRow, true); }).code, Code::IO);
-    if (c.noticedWithoutReadAll) {
-      EXPECT_EQ(thrownBy([&] { bandsOf(damaged, firstRow, false); }).code, Code::IO);
+    EXPECT_EQ(thrownBy([&] { wholeImageOf(damaged); }).code, Code::IO);
+    if (c.noticedByTheBands) {
+      EXPECT_EQ(thrownBy([&] { bandsOf(damaged, firstRow); }).code, Code::IO);
     } else {
-      const DecodedBands decoded = bandsOf(damaged, firstRow, false);
-      const DecodedBands intact = bandsOf(fixtureBytes(c.file), firstRow, false);
+      const DecodedBands decoded = bandsOf(damaged, firstRow);
+      const DecodedBands intact = bandsOf(fixtureBytes(c.file), firstRow);
       EXPECT_EQ(pixelsOf(*decoded.bands.front()), pixelsOf(*intact.bands.front()));
     }
   }
