@@ -1,6 +1,12 @@
 #include "win/HeapReuse.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
 
 namespace tqm::host {
 
@@ -8,6 +14,22 @@ namespace {
 
 // The C library's largest mapping threshold: no block the program takes comes near it.
 constexpr int kLargestHeapBlock = 32 << 20;
+// Room at the heap's top for what the largest screen set takes, below the threshold so the heap
+// keeps it once freed.
+constexpr size_t kHugePageRoom = 24 << 20;
+constexpr uintptr_t kHugePage = 2 << 20;
+
+// The heap's room from its top on: grown once, kept, and advised to take huge pages, so a
+// screen's fresh pictures fault in a 2 MB page at a time instead of 4 KB.
+void growHeapOnHugePages() {
+  static bool grown = false;
+  if (std::exchange(grown, true)) return;
+  const auto from = (reinterpret_cast<uintptr_t>(sbrk(0)) + kHugePage - 1) & ~(kHugePage - 1);
+  void* volatile room = std::malloc(kHugePageRoom);
+  std::free(room);
+  const auto to = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(kHugePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
 
 }  // namespace
 
@@ -18,6 +40,7 @@ constexpr int kLargestHeapBlock = 32 << 20;
 void keepFreedBlocksForReuse() {
   mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
   mallopt(M_TRIM_THRESHOLD, kLargestHeapBlock);
+  growHeapOnHugePages();
 }
 
 }  // namespace tqm::host

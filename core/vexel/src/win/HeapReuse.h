@@ -4,7 +4,7 @@
 namespace tqm::host {
 
 // Large blocks freed by one screen stay in the heap for the next instead of going back to the
-// system.
+// system, and the heap's room for fresh ones takes huge pages.
 void keepFreedBlocksForReuse();
 
 }  // namespace tqm::host
