@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "common/util/DStringManager.h"
 #include "platform/aygshell.h"
 #include "platform/screen.h"
+#include "support/LargestAllocation.h"
 #include "support/Thrown.h"
 #include "win/GameEngine.h"
 #include "win/microedition/lcdui/DDisplay.h"
@@ -93,6 +95,28 @@ TEST_F(KeyMapTest, AKeySetReplacesTheDefaultsOfTheActionsItDefines) {
   EXPECT_EQ(actionsOf(*canvas, {'Z', '2'}), (Log{"-1", "0"}));
   canvas->setKeySet(4, set);
   EXPECT_EQ(actionsOf(*canvas, {'Z', '2'}), (Log{"-1", "0"}));
+}
+
+// A game reads the action of every key it is given, so a look-up (found or not, in the
+// defaults or in a set) stays off the heap.
+TEST_F(KeyMapTest, LookingUpAnActionAllocatesNothing) {
+  if (!LargestAllocation::available()) GTEST_SKIP() << "needs AddressSanitizer's allocation hook";
+  DPtr<DObjectArray> set = new DObjectArray(1);
+  set->data[0] = keys({'W'});
+  canvas->setKeySet(1, set);
+  constexpr int32_t kCodes[] = {'W', 37, 'A'};
+  for (int32_t setId : {0, 1}) {
+    canvas->selectKeySet(setId);
+    std::array<int32_t, 3> actions{};
+    size_t made = 0;
+    {
+      LargestAllocation allocations;
+      for (size_t i = 0; i < actions.size(); ++i) actions[i] = canvas->getGameAction(kCodes[i]);
+      made = allocations.count();
+    }
+    EXPECT_EQ(made, 0u) << "set " << setId;
+    EXPECT_EQ(actions, (std::array<int32_t, 3>{setId == 1 ? 0 : -1, 2, -1})) << "set " << setId;
+  }
 }
 
 TEST(DCanvasStaticsTest, DefaultKeysOfEachAction) {

@@ -110,7 +110,7 @@ std::u16string keyNameText(int32_t code) {
 
 int32_t DCanvas::getGameAction(int32_t keyCode) {
   if (!m_keyMap) return GameAction::NONE;
-  DObject* action = m_keyMap->get(boxed(keyCode));
+  DObject* action = m_keyMap->get(keyCode);
   return action ? static_cast<DInteger*>(action)->intValue() : GameAction::NONE;
 }
 
@@ -130,10 +130,10 @@ void DCanvas::selectKeySet(int32_t setId) {
     return set && action < set->length ? static_cast<DintArray*>(set->data[action].get()) : nullptr;
   };
   for (const DefaultKey& key : kDefaultKeys)
-    if (!row(key.action)) map->put(boxed(key.keyCode), boxed(key.action));
+    if (!row(key.action)) map->put(key.keyCode, boxed(key.action));
   for (int32_t action = 0; set && action < set->length; ++action)
     if (DintArray* codes = row(action))
-      for (int32_t i = 0; i < codes->length; ++i) map->put(boxed(codes->data[i]), boxed(action));
+      for (int32_t i = 0; i < codes->length; ++i) map->put(codes->data[i], boxed(action));
   m_keyMap = map;
   m_keySetId = setId;
 }
