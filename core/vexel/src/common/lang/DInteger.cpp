@@ -41,15 +41,22 @@ DPtr<DString> DInteger::toHexString(int32_t value) {
 
 int32_t DInteger::parseInt(DPtr<DString> text) {
   if (!text) throwNumberFormat(102);
-  if (text->length() >= 3 && text->view().starts_with(u"0x"))
-    return parseInt(text->substring(2), 16);
-  return parseInt(std::move(text), 10);
+  return parseIntUnits(text->view());
+}
+
+int32_t DInteger::parseInt(DPtr<DString> text, int32_t radix) {
+  if (!text) throwNumberFormat(119);
+  return parseIntUnits(text->view(), radix);
+}
+
+int32_t DInteger::parseIntUnits(std::u16string_view units) {
+  if (units.size() >= 3 && units.starts_with(u"0x")) return parseIntUnits(units.substr(2), 16);
+  return parseIntUnits(units, 10);
 }
 
 // Accumulates negatively, so that -2147483648 parses without overflow.
-int32_t DInteger::parseInt(DPtr<DString> text, int32_t radix) {
-  if (!text || radix < 2 || radix > 36) throwNumberFormat(119);
-  const std::u16string_view units = text->view();
+int32_t DInteger::parseIntUnits(std::u16string_view units, int32_t radix) {
+  if (radix < 2 || radix > 36) throwNumberFormat(119);
   if (units.empty()) throwNumberFormat(178);
   const bool negative = units[0] == u'-';
   const int32_t limit =

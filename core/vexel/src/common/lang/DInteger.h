@@ -1,6 +1,7 @@
 #pragma once
 // Boxed 32-bit integer and the conversions between numbers and text.
 #include <cstdint>
+#include <string_view>
 
 #include "common/lang/DObject.h"
 
@@ -29,6 +30,9 @@ class DInteger : public DObject {
   static int32_t parseInt(DPtr<DString> text);
   // Radix 2 to 36; an optional "-", no "+".
   static int32_t parseInt(DPtr<DString> text, int32_t radix);
+  // The same two parses of units that need not be a string of their own.
+  static int32_t parseIntUnits(std::u16string_view units);
+  static int32_t parseIntUnits(std::u16string_view units, int32_t radix);
   // A null text gives a DInteger of 0.
   static DPtr<DInteger> valueOf(DPtr<DString> text);
   // The unit's value as a digit of `radix` ("0"-"9", "a"-"z" or "A"-"Z"), or -1.

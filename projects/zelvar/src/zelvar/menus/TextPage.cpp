@@ -139,7 +139,7 @@ DPtr<DImage> pageImageOf(DPtr<DString> token) {
   if (!images) return nullptr;
   int32_t index = -1;
   try {
-    index = DInteger::parseInt(token->substring(kImageTokenLength));
+    index = DInteger::parseIntUnits(token->view().substr(kImageTokenLength));
   } catch (const DExceptionBase& e) {
     if (!e.matches(Code::NumberFormat)) throw;
     return nullptr;

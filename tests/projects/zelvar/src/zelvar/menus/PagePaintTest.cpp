@@ -83,16 +83,20 @@ TEST_F(PagePaintTest, RowsFollowTheLinePitchFromTheWindowsFirstLine) {
 }
 
 // Pages are painted again every frame where the screen asks for it: lines of words, each
-// checked for a picture token, come to the screen without a heap allocation.
+// checked for a picture token, and pictures (one the page has, one it lacks) come to the
+// screen without a heap allocation.
 TEST_F(PagePaintTest, APageOfWordsIsPaintedAgainWithoutAllocating) {
   if (!LargestAllocation::available()) GTEST_SKIP() << "needs AddressSanitizer's allocation hook";
-  startPage(4, u"", true);
-  const char16_t* lines[] = {u"Catch the capsules", u"", u"_ not a picture", u"Speed"};
-  for (int32_t i = 0; i < 4; ++i) {
+  MenuStatics::s_helpImages = new DObjectArrayOf<DImage>(1);
+  MenuStatics::s_helpImages[0] = DImage::createImage(40, 20);
+  startPage(6, u"", true);
+  const char16_t* lines[] = {u"Catch the capsules", u"",         u"_ not a picture",
+                             u"Speed",              u"_img_c_0", u"_img_l_7"};
+  for (int32_t i = 0; i < 6; ++i) {
     PageStatics::s_pageLines[i] = DPtr<DString>(lines[i]);
     PageStatics::s_pageValues[i] = DPtr<DString>(u"") + i;
   }
-  PageStatics::s_pageRows = 4;
+  PageStatics::s_pageRows = 6;
   PageStatics::s_redrawPagesAlways = true;
   PageStatics::s_pageDirty = true;
   DPtr<DGraphics> plain = screen->getGraphics();
@@ -109,10 +113,11 @@ TEST_F(PagePaintTest, PictureLinesDrawTheirPictureAndNothingElse) {
   pictures[0] = DImage::createImage(40, 20);
   pictures[1] = DImage::createImage(10, 10);
   MenuStatics::s_helpImages = pictures;
-  startPage(5, u"", false);
-  const char16_t* lines[] = {u"_img_c_0", u"_img+", u"_img_l_1", u"_img_l_7", u"_imgx"};
-  for (int32_t i = 0; i < 5; ++i) PageStatics::s_pageLines[i] = DPtr<DString>(lines[i]);
-  PageStatics::s_pageRows = 5;
+  startPage(7, u"", false);
+  const char16_t* lines[] = {u"_img_c_0", u"_img+",    u"_img_l_1", u"_img_l_7",
+                             u"_imgx",    u"_img_c_x", u"_img_c_"};
+  for (int32_t i = 0; i < 7; ++i) PageStatics::s_pageLines[i] = DPtr<DString>(lines[i]);
+  PageStatics::s_pageRows = 7;
   PageStatics::s_pageDirty = true;
   paintTextPage(g);
   const TextRect text = textRect();
