@@ -1,7 +1,6 @@
 #include "zelvar/gameplay/CaughtBonus.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "gamelib/FixedPoint.h"
 #include "zelvar/application/Game.h"
@@ -29,23 +28,26 @@ void applyModeToOrdinaryBalls(int32_t mode) {
     if (DPtr<ItemBall> ball = ballAt(i)) ball->applyMode(mode);
 }
 
-// Each ball active before the catch gains up to two companions 15 degrees either side.
+// Each ball active before the catch gains up to two companions 15 degrees either side, in the
+// lowest free entries. A companion stays inactive until every source is served, so that only
+// balls active before the catch count as sources; the entries below `next` are then all balls.
 void splitBalls() {
   const int32_t count = ordinaryBallCount();
-  std::vector<bool> wasActive(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) wasActive[static_cast<size_t>(i)] = ballAt(i)->active;
+  int32_t next = 0;
   for (int32_t i = 0; i < count; ++i) {
-    if (!wasActive[static_cast<size_t>(i)]) continue;
     DPtr<ItemBall> source = ballAt(i);
+    if (!source->active) continue;
     const int32_t angles[] = {(source->angle + 360 - kSplitDegrees) % 360,
                               (source->angle + kSplitDegrees) % 360};
-    int32_t made = 0;
-    for (int32_t j = 0; j < count && made < 2; ++j) {
-      DPtr<ItemBall> free = ballAt(j);
-      if (free->active) continue;
-      free->init(source->x, source->y, angles[made++]);
+    for (int32_t angle : angles) {
+      while (next < count && ballAt(next)->active) ++next;
+      if (next == count) break;
+      DPtr<ItemBall> companion = ballAt(next++);
+      companion->init(source->x, source->y, angle);
+      companion->active = false;
     }
   }
+  for (int32_t i = 0; i < next; ++i) ballAt(i)->active = true;
 }
 
 void launchMine() {

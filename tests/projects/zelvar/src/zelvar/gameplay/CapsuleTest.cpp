@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "PlayFixture.h"
+#include "support/LargestAllocation.h"
 #include "zelvar/gameplay/BonusKind.h"
 #include "zelvar/gameplay/CaughtBonus.h"
 #include "zelvar/gameplay/ItemBonus.h"
@@ -200,6 +201,22 @@ TEST_F(CapsuleTest, AMineLeavesFromThePaddleCentreWhileAProjectileEntryIsFree) {
   for (int32_t i = 16; i < Game::s_ballLimit; ++i) startBall(i, 0, 0, 0);
   applyCaughtBonus(kBonusMine);
   EXPECT_EQ(activeOrdinaryBalls(), 0);
+}
+
+// A catch happens inside a play step, which stays off the heap: no kind of capsule allocates,
+// with balls to split and free entries for their companions and the mine.
+TEST_F(CapsuleTest, CatchingAnyCapsuleAllocatesNothing) {
+  if (!LargestAllocation::available()) GTEST_SKIP() << "needs AddressSanitizer's allocation hook";
+  startBall(0, 2 * kOne, 3 * kOne, 5);
+  startBall(2, 6 * kOne, 4 * kOne, 350);
+  std::vector<int32_t> allocating;
+  for (int32_t kind = kBonusGhost; kind <= kBonusTeleport; ++kind) {
+    LargestAllocation allocations;
+    applyCaughtBonus(kind);
+    if (allocations.count() > 0) allocating.push_back(kind);
+  }
+  EXPECT_EQ(allocating, std::vector<int32_t>{});
+  EXPECT_EQ(activeOrdinaryBalls(), 6) << "the split made its companions";
 }
 
 }  // namespace
