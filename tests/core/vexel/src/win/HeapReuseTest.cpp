@@ -1,11 +1,32 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "HostScope.h"
+
+namespace {
+
+// What the program asked of the C library's allocator, by setting.
+std::map<int, int>& heapSettingsAsked() {
+  static std::map<int, int> asked;
+  return asked;
+}
+
+}  // namespace
+
+// Records each setting, then passes it on. A sanitizer's allocator ignores these settings, so
+// what the program asked for is what a sanitized run can check.
+extern "C" int mallopt(int param, int value) noexcept {
+  heapSettingsAsked()[param] = value;
+  static const auto next = reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "mallopt"));
+  return next ? next(param, value) : 0;
+}
 
 namespace {
 
@@ -64,4 +85,17 @@ TEST(HeapReuseTest, FreshLargeBlocksFaultInOnHugePages) {
   runEntry();
   constexpr size_t kPictures = 8 << 20;
   EXPECT_LT(pageFaultsOf(writeBlock, kPictures), static_cast<long>(kPictures / 4096 / 8));
+}
+
+// The entry sets the heap to keep blocks far larger than a screen's pictures: taken from the
+// heap rather than mapped, and not handed back to the system when freed at its top.
+TEST(HeapReuseTest, TheEntryAsksTheHeapToKeepLargeBlocks) {
+  constexpr int kPictures = 8 << 20;
+  heapSettingsAsked().clear();
+  runEntry();
+  for (int setting : {M_MMAP_THRESHOLD, M_TRIM_THRESHOLD}) {
+    SCOPED_TRACE(setting);
+    ASSERT_EQ(heapSettingsAsked().count(setting), 1u) << "not asked";
+    EXPECT_GT(heapSettingsAsked()[setting], kPictures);
+  }
 }
