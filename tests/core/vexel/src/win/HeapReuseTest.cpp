@@ -83,8 +83,11 @@ TEST(HeapReuseTest, FreshLargeBlocksFaultInOnHugePages) {
 #endif
   if (!hugePagesOnAdvice()) GTEST_SKIP() << "the system gives no huge pages";
   runEntry();
+  // The heap's top below its first huge page boundary is small pages: held, it is out of the way.
+  void* volatile belowBoundary = std::malloc(2 << 20);
   constexpr size_t kPictures = 8 << 20;
-  EXPECT_LT(pageFaultsOf(writeBlock, kPictures), static_cast<long>(kPictures / 4096 / 8));
+  EXPECT_LT(pageFaultsOf(writeBlock, kPictures), static_cast<long>(kPictures / 4096 / 32));
+  std::free(belowBoundary);
 }
 
 // The entry sets the heap to keep blocks far larger than a screen's pictures: taken from the
