@@ -41,9 +41,9 @@ void writeBlock(size_t bytes) {
 long pageFaultsOf(void (*work)(size_t), size_t bytes) {
   rusage before{};
   rusage after{};
-  getrusage(RUSAGE_SELF, &before);
+  getrusage(RUSAGE_THREAD, &before);
   work(bytes);
-  getrusage(RUSAGE_SELF, &after);
+  getrusage(RUSAGE_THREAD, &after);
   return after.ru_minflt - before.ru_minflt;
 }
 
@@ -76,18 +76,15 @@ TEST(HeapReuseTest, ALargeBlockFreedAndTakenAgainReusesItsPages) {
 }
 
 // A screen's first pictures take fresh heap: once the entry has run, its pages fault in a huge
-// page at a time.
+// page at a time, from the first block taken on.
 TEST(HeapReuseTest, FreshLargeBlocksFaultInOnHugePages) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizer's allocator keeps a heap of its own";
 #endif
   if (!hugePagesOnAdvice()) GTEST_SKIP() << "the system gives no huge pages";
   runEntry();
-  // The heap's top below its first huge page boundary is small pages: held, it is out of the way.
-  void* volatile belowBoundary = std::malloc(2 << 20);
   constexpr size_t kPictures = 8 << 20;
   EXPECT_LT(pageFaultsOf(writeBlock, kPictures), static_cast<long>(kPictures / 4096 / 32));
-  std::free(belowBoundary);
 }
 
 // The entry sets the heap to keep blocks far larger than a screen's pictures: taken from the
