@@ -21,10 +21,16 @@ Script* s_script = nullptr;
 std::vector<StepRecord>* s_trace = nullptr;
 int32_t s_step = 0;
 
+// FNV-1a over the panel's pixels, taken every step. The capture is kept from step to step, so
+// that a picture that did not change is neither copied nor hashed again.
 uint64_t panelHash() {
-  platform::ScreenImage screen = platform::captureScreen();
-  uint64_t hash = 1469598103934665603ull;
-  for (uint16_t pixel : screen.pixels) hash = (hash ^ pixel) * 1099511628211ull;
+  static platform::ScreenImage screen;
+  static uint64_t hash = 0;
+  if (!platform::captureScreen(screen)) return hash;
+  hash = 1469598103934665603ull;
+  const uint16_t* pixel = screen.pixels.data();
+  for (const uint16_t* end = pixel + screen.pixels.size(); pixel != end; ++pixel)
+    hash = (hash ^ *pixel) * 1099511628211ull;
   return hash;
 }
 
