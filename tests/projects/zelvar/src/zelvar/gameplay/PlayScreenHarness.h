@@ -80,15 +80,15 @@ class PlayScreenHarness {
     return m_frame;
   }
 
-  // FNV-1a over the frame's pixels.
-  uint64_t frameHash() const {
+  // FNV-1a over the frame's pixels, read into one array kept for every frame.
+  uint64_t frameHash() {
     const int32_t w = m_frame->getWidth();
     const int32_t h = m_frame->getHeight();
-    DPtr<DintArray> argb = new DintArray(w * h);
-    m_frame->getRGB(argb, 0, w, 0, 0, w, h);
+    if (!m_argb || m_argb->length != w * h) m_argb = new DintArray(w * h);
+    m_frame->getRGB(m_argb, 0, w, 0, 0, w, h);
     uint64_t hash = 1469598103934665603ull;
-    for (int32_t i = 0; i < w * h; ++i) {
-      hash ^= static_cast<uint32_t>(argb[i]);
+    for (const int32_t *pixel = m_argb->data, *end = pixel + w * h; pixel != end; ++pixel) {
+      hash ^= static_cast<uint32_t>(*pixel);
       hash *= 1099511628211ull;
     }
     return hash;
@@ -124,6 +124,7 @@ class PlayScreenHarness {
   FakeClockScope m_clock;
   RecordingMedia m_media;
   DPtr<DImage> m_frame;
+  DPtr<DintArray> m_argb;
 };
 
 }  // namespace zelvar::test
