@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "raster/RasterAlphaRuns.h"
 #include "raster/RasterBlit.h"
 #include "raster/RasterLibrary.h"
 #include "raster/RasterPixelFormat.h"
@@ -77,7 +80,9 @@ struct Scene {
       : screen(RasterFormat::Rgb565, kScreenWidth, kScreenHeight, nullptr),
         rgb(RasterFormat::Rgb565, size.width, size.height, nullptr),
         argb(RasterFormat::Argb8888, size.width, size.height, nullptr),
-        mask(RasterFormat::Alpha8, size.width, size.height, nullptr) {
+        mask(RasterFormat::Alpha8, size.width, size.height, nullptr),
+        sprite(RasterFormat::Argb8888, size.width, size.height, nullptr),
+        spriteRgb565(RasterFormat::Rgb565, size.width, size.height, nullptr) {
     forEachPixel(screen, [](uint8_t* p) { store<uint16_t>(p, uint16_t(rng()())); });
     // A quarter of the RGB565 pixels carry the key.
     forEachPixel(rgb, [](uint8_t* p) {
@@ -90,9 +95,27 @@ struct Scene {
       store<uint32_t>(p, alpha << 24 | channel() << 16 | channel() << 8 | channel());
     });
     forEachPixel(mask, [](uint8_t* p) { *p = uint8_t(rng()()); });
+    // A sprite as drawn sprites are: a disc, opaque within, with a soft rim three pixels wide
+    // and nothing outside.
+    const RasterDescriptor& d = sprite.descriptor();
+    const double radius = std::min(size.width, size.height) / 2.0;
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        const double dx = x + 0.5 - size.width / 2.0;
+        const double dy = y + 0.5 - size.height / 2.0;
+        const double inside = std::clamp((radius - std::sqrt(dx * dx + dy * dy)) / 3.0, 0.0, 1.0);
+        const auto alpha = static_cast<uint32_t>(inside * 255.0);
+        const auto channel = [&] { return uint32_t(rng()()) % (alpha + 1); };
+        store<uint32_t>(static_cast<uint8_t*>(d.pixels) + y * d.pitch + x * 4,
+                        alpha << 24 | channel() << 16 | channel() << 8 | channel());
+      }
+    }
+    spriteRgb565.blit(0, 0, &sprite, nullptr, 0);
+    spriteRuns = RasterAlphaRuns::make(sprite, spriteRgb565);
     pixmanScreen = pixmanImage(PIXMAN_r5g6b5, screen);
     pixmanRgb = pixmanImage(PIXMAN_r5g6b5, rgb);
     pixmanArgb = pixmanImage(PIXMAN_a8r8g8b8, argb);
+    pixmanSprite = pixmanImage(PIXMAN_a8r8g8b8, sprite);
   }
 
   template <typename T>
@@ -113,9 +136,13 @@ struct Scene {
   RasterSurface rgb;
   RasterSurface argb;
   RasterSurface mask;
+  RasterSurface sprite;
+  RasterSurface spriteRgb565;
+  std::unique_ptr<RasterAlphaRuns> spriteRuns;
   PixmanImage pixmanScreen;
   PixmanImage pixmanRgb;
   PixmanImage pixmanArgb;
+  PixmanImage pixmanSprite;
 };
 
 
@@ -135,6 +162,15 @@ const std::map<std::string, Draw>& draws() {
       {"ours/alpha8888",
        [](Scene& s, const Placement& p) {
          s.screen.blitAlphaSurface(p.x, p.y, &s.argb, nullptr, kRasterNoKey, 0);
+       }},
+      {"ours/sprite8888",
+       [](Scene& s, const Placement& p) {
+         s.screen.blitAlphaSurface(p.x, p.y, &s.sprite, nullptr, kRasterNoKey, 0);
+       }},
+      {"ours/sprite8888runs",
+       [](Scene& s, const Placement& p) {
+         s.screen.blitConstantAlpha(p.x, p.y, &s.sprite, 255, nullptr, kRasterNoKey, 0,
+                                    s.spriteRuns.get());
        }},
       {"ours/keyed565",
        [](Scene& s, const Placement& p) {
@@ -173,6 +209,10 @@ const std::map<std::string, Draw>& draws() {
        [](Scene& s, const Placement& p) {
          pixmanComposite(PIXMAN_OP_OVER, s.pixmanArgb.get(), s.pixmanScreen.get(), p);
        }},
+      {"pixman/sprite8888",
+       [](Scene& s, const Placement& p) {
+         pixmanComposite(PIXMAN_OP_OVER, s.pixmanSprite.get(), s.pixmanScreen.get(), p);
+       }},
   };
   return table;
 }
@@ -204,6 +244,36 @@ void registerAll() {
   }
 }
 
+// A frame's sprites as they meet memory: the screen is first covered by a full-screen copy (a
+// background), then a hundred 14x14 sprites are drawn at scattered places. Counted per sprite
+// pixel, with the background's copy left out of the time.
+void registerSpriteFrame() {
+  for (const bool withRuns : {false, true}) {
+    const std::string name =
+        std::string("frame/sprites8888") + (withRuns ? "runs" : "") + "/100x14x14";
+    benchmark::RegisterBenchmark(name.c_str(), [withRuns](benchmark::State& state) {
+      Scene scene({14, 14});
+      RasterSurface background(RasterFormat::Rgb565, kScreenWidth, kScreenHeight, nullptr);
+      std::vector<RasterPoint> places(100);
+      for (RasterPoint& p : places) {
+        p = {int(rng()() % (kScreenWidth - 14)), int(rng()() % (kScreenHeight - 14))};
+      }
+      for (auto _ : state) {
+        state.PauseTiming();
+        scene.screen.blit(0, 0, &background, nullptr, 0);
+        state.ResumeTiming();
+        for (const RasterPoint& p : places) {
+          scene.screen.blitConstantAlpha(p.x, p.y, &scene.sprite, 255, nullptr, kRasterNoKey, 0,
+                                         withRuns ? scene.spriteRuns.get() : nullptr);
+        }
+        benchmark::ClobberMemory();
+      }
+      state.counters["pixels"] = benchmark::Counter(14.0 * 14 * 100 * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+    });
+  }
+}
+
 // Keeps every case's throughput for the ratios printed at the end: the median when the run is
 // repeated, else the single run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -232,6 +302,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
         {"ours/copy565", "memcpy/copy565", ">= 0.80"},
         {"ours/copy565", "pixman/src565", ""},
         {"ours/alpha8888", "pixman/over8888", ">= 1.00"},
+        {"ours/sprite8888", "pixman/sprite8888", ">= 1.00"},
+        {"ours/sprite8888runs", "pixman/sprite8888", ">= 1.00"},
+        {"ours/sprite8888runs", "ours/sprite8888", ""},
     };
     std::printf("\nThroughput ratio ours/peer (above 1: ours is faster)\n");
     for (const Pair& pair : pairs) {
@@ -257,6 +330,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   rasterInit();
   registerAll();
+  registerSpriteFrame();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,12 +1,14 @@
 // Modes 1, 3 and 4: the blending draws, all into RGB565. Skipped pixels are written back
 // unchanged so that the loops stay free of branches the compiler cannot turn into selects.
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 #include "Blend.h"
 #include "BlitLoops.h"
 #include "FormatTable.h"
 #include "PairConversions.h"
+#include "raster/RasterAlphaRuns.h"
 
 namespace {
 
@@ -119,6 +121,63 @@ struct ConstantAlphaKernel {
   }
 };
 
+// Full alpha from the runs' shares: `src` is the keep plane, the channel planes follow it.
+struct SharesKernel {
+  ptrdiff_t plane;  // bytes from one plane to the next
+  void operator()(const uint8_t* src, const uint8_t*, uint8_t* dst) const {
+    storePixel(dst, blendShares(loadPixel<uint16_t>(dst), loadPixel<uint16_t>(src),
+                                loadPixel<uint16_t>(src + plane),
+                                loadPixel<uint16_t>(src + 2 * plane),
+                                loadPixel<uint16_t>(src + 3 * plane)));
+  }
+};
+
+// Draws the visible rows by their runs: skip runs are left as they are, opaque runs copied from
+// the RGB565 conversion when CopyOpaque, the rest drawn by the kernel, which reads SrcBytes a
+// pixel from `src` (source pixel (srcX, srcY) in its layout, rows srcPitch apart).
+template <int SrcBytes, bool CopyOpaque, typename Kernel>
+void walkRuns(const RasterAlphaRuns& runs, const BlitRun& run, const uint8_t* src,
+              ptrdiff_t srcPitch, const Kernel& kernel) {
+  using Kind = RasterAlphaRuns::Kind;
+  const RasterDescriptor& rgb565 = runs.rgb565().descriptor();
+  const auto* opaque = static_cast<const uint8_t*>(rgb565.pixels) +
+                       run.srcY * ptrdiff_t{rgb565.pitch} + run.srcX * ptrdiff_t{2};
+  const int left = run.srcX;
+  const int right = run.srcX + run.columns;
+  uint8_t* dst = run.dst;
+  for (int row = 0; row < run.rows;
+       ++row, src += srcPitch, opaque += rgb565.pitch, dst += run.rowStep) {
+    const RasterAlphaRuns::Run* at = runs.runAt(run.srcY + row, left);
+    if (at->kind == Kind::Skip && at->end >= right) continue;
+    // A row of two blocks or less costs more in runs than it saves: it is drawn whole.
+    if (right - left <= 2 * kBlockPixels) {
+      walkRowInBlocks<SrcBytes, 0, 2>(src, src, dst, right - left, kernel);
+      continue;
+    }
+    for (int x = left; x < right; ++at) {
+      const int end = std::min(at->end, right);
+      if (at->kind == Kind::Opaque && CopyOpaque) {
+        std::memcpy(dst + (x - left) * 2, opaque + (x - left) * 2,
+                    static_cast<size_t>(end - x) * 2);
+      } else if (at->kind != Kind::Skip) {
+        // A short run is widened to a whole block over the skip or opaque pixels beside it,
+        // which the kernel draws as their runs do, unless opaque pixels blend too. The row is
+        // wider than two blocks, so the block stays inside it.
+        int from = x;
+        int to = end;
+        if (CopyOpaque && to - from < kBlockPixels) {
+          to = std::min(right, from + static_cast<int>(kBlockPixels));
+          from = to - static_cast<int>(kBlockPixels);
+        }
+        const ptrdiff_t offset = from - left;
+        walkRowInBlocks<SrcBytes, 0, 2>(src + offset * SrcBytes, src + offset * SrcBytes,
+                                        dst + offset * 2, to - from, kernel);
+      }
+      x = end;
+    }
+  }
+}
+
 template <typename Alpha>
 void walkByteCoverage(const BlitRun& run, KeyTest key, uint16_t alpha) {
   if (alpha == 255) {
@@ -163,6 +222,25 @@ void alphaSurfaceLoop(const RasterBlitParams& params, const BlitRun& run) {
       return walkByteCoverage<AlphaByteAt<0, 4>>(run, key, alpha);
     default:
       return;
+  }
+}
+
+void alphaRunsLoop(const RasterBlitParams& params, const BlitRun& run) {
+  const uint16_t alpha = clampedAlpha(params.alpha);
+  if (alpha == 0) return;
+  const RasterAlphaRuns& runs = *params.runs;
+  const KeyTest key = keyTestFor(params, RasterFormat::Argb8888);
+  if (alpha == 255 && (!key.active || key.value >> 24 == 0)) {
+    // No key can hit a pixel that draws: the shares blend it.
+    const uint16_t* shares = runs.shares(run.srcY) + run.srcX;
+    walkRuns<2, true>(runs, run, reinterpret_cast<const uint8_t*>(shares),
+                      ptrdiff_t{runs.width()} * 8, SharesKernel{ptrdiff_t{runs.width()} * 2});
+  } else if (alpha == 255) {
+    walkRuns<4, true>(runs, run, run.src, run.srcPitch,
+                      ByteCoverageKernel<OwnAlpha, true>{key, alpha});
+  } else {
+    walkRuns<4, false>(runs, run, run.src, run.srcPitch,
+                       ByteCoverageKernel<OwnAlpha, false>{key, alpha});
   }
 }
 

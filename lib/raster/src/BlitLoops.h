@@ -8,6 +8,8 @@ void copyLoop(const RasterBlitParams& params, const BlitRun& run);
 void keyedLoop(const RasterBlitParams& params, const BlitRun& run);
 // Needs run.aux at the alpha source's pixel (srcX, srcY).
 void alphaSurfaceLoop(const RasterBlitParams& params, const BlitRun& run);
+// The same for an unturned ARGB8888 source that is its own alpha source, with params.runs.
+void alphaRunsLoop(const RasterBlitParams& params, const BlitRun& run);
 void tintedMaskLoop(const RasterBlitParams& params, const BlitRun& run);
 void constantAlphaLoop(const RasterBlitParams& params, const BlitRun& run);
 void yuvLoop(const RasterBlitParams& params, const BlitRun& run);

@@ -3,6 +3,7 @@
 #include "BlitLoops.h"
 #include "FormatTable.h"
 #include "SourceSnapshot.h"
+#include "raster/RasterAlphaRuns.h"
 #include "raster/RasterPixelFormat.h"
 
 namespace {
@@ -18,6 +19,20 @@ bool attachAlphaSource(const RasterDescriptor& alpha, BlitRun& run) {
             run.srcX * ptrdiff_t{bytesPerPixel(alpha.format)};
   run.auxPitch = alpha.pitch;
   return true;
+}
+
+// The runs serve an unturned draw into RGB565 of the very pixels they were made from (which
+// makes them ARGB8888), as their own alpha, when no key can hit an opaque pixel, which the
+// runs copy.
+bool runsServe(const RasterBlitParams& params) {
+  const RasterAlphaRuns* runs = params.runs;
+  if (!runs || !runs->madeFrom(params.source)) return false;
+  const RasterDescriptor& alpha = params.alphaSource;
+  const bool ownAlpha = alpha.pixels == params.source.pixels &&
+                        alpha.pitch == params.source.pitch && alpha.format == params.source.format;
+  const bool opaqueKey = params.key != kRasterNoKey && params.key >> 24 == 0xFF;
+  return ownAlpha && !opaqueKey && params.orientation == RasterOrientation::Normal &&
+         params.dest.format == RasterFormat::Rgb565;
 }
 
 size_t rowBytesOf(int format, int columns) {
@@ -59,6 +74,7 @@ void rasterBlit(RasterBlitParams& params) {
     case RasterBlitMode::Copy:
       return copyLoop(params, run);
     case RasterBlitMode::AlphaSurface:
+      if (runsServe(params)) return alphaRunsLoop(params, run);
       return alphaSurfaceLoop(params, run);
     case RasterBlitMode::Keyed:
       return keyedLoop(params, run);

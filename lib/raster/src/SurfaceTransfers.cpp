@@ -33,7 +33,8 @@ RasterBlitParams transfer(int mode, const RasterDescriptor& dest, const RasterRe
           .palette = nullptr,
           .columnStep = 0,
           .rowStep = 0,
-          .angle = 0.0f};
+          .angle = 0.0f,
+          .runs = nullptr};
 }
 
 // Whole-surface copy into fresh memory, ignoring clips.
@@ -98,7 +99,8 @@ void RasterSurface::blitTintedMask(int x, int y, const RasterSurface* mask, uint
 }
 
 void RasterSurface::blitConstantAlpha(int x, int y, const RasterSurface* source, int alpha,
-                                      RasterPalette* palette, uint32_t key, int orientation) {
+                                      RasterPalette* palette, uint32_t key, int orientation,
+                                      const RasterAlphaRuns* runs) {
   if (!source) return;
   const bool ownAlpha = source->m_desc.format == RasterFormat::Argb8888;
   RasterBlitParams params =
@@ -108,6 +110,7 @@ void RasterSurface::blitConstantAlpha(int x, int y, const RasterSurface* source,
   params.alpha = alpha;
   params.palette = palette;
   params.key = key;
+  params.runs = runs;
   rasterBlit(params);
 }
 

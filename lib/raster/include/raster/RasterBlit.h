@@ -5,6 +5,8 @@
 #include "raster/RasterDescriptor.h"
 #include "raster/RasterGeometry.h"
 
+class RasterAlphaRuns;
+
 namespace RasterBlitMode {
 inline constexpr int Copy = 0;
 inline constexpr int AlphaSurface = 1;
@@ -46,6 +48,9 @@ struct RasterBlitParams {
   int columnStep = 0;            // set by rasterBlit
   int rowStep = 0;               // set by rasterBlit
   float angle = 0.0f;            // radians, orientation 8
+  // Mode 1 with the source as its own alpha source: the source's runs, made from its present
+  // pixels; null, or runs of other pixels, draw without them.
+  const RasterAlphaRuns* runs = nullptr;
 };
 
 void rasterBlit(RasterBlitParams& params);

@@ -7,6 +7,7 @@
 #include "raster/RasterDescriptor.h"
 #include "raster/RasterGeometry.h"
 
+class RasterAlphaRuns;
 class RasterPalette;
 
 class RasterSurface {
@@ -39,8 +40,11 @@ class RasterSurface {
                         const RasterSurface* alphaSource, uint32_t key, int orientation);
   void blitTintedMask(int x, int y, const RasterSurface* mask, uint32_t tint, int blendChannel,
                       int orientation);
+  // An ARGB8888 source is blended by its own alpha scaled by `alpha`, faster with its runs
+  // (see RasterAlphaRuns); at 255 it draws as blitAlphaSurface with no alpha source does.
   void blitConstantAlpha(int x, int y, const RasterSurface* source, int alpha,
-                         RasterPalette* palette, uint32_t key, int orientation);
+                         RasterPalette* palette, uint32_t key, int orientation,
+                         const RasterAlphaRuns* runs = nullptr);
 
   // Copies; null allocators mean the default one. Null results: the memory was not available.
   std::unique_ptr<RasterSurface> createCompatible(int width, int height,

@@ -21,13 +21,14 @@ constexpr float kLeastAngle = 0.0001f;
 int blendChannelOf(int32_t blendMode) { return blendMode >= 0 && blendMode <= 3 ? blendMode : 3; }
 
 // The plain draw of an image: keyed when flagged transparent, blended by its own alpha when
-// it has one, else a copy.
+// it has one (which blitConstantAlpha at 255 does, with the image's runs), else a copy.
 void drawPlain(RasterSurface& target, DImageRaz& image, RasterPoint at, int orientation) {
   RasterSurface& source = image.surface();
   if (image.isTransparent())
     target.blitKeyed(at.x, at.y, &source, kKeyColor, nullptr, orientation, 0.0f);
   else if (source.descriptor().format == RasterFormat::Argb8888)
-    target.blitAlphaSurface(at.x, at.y, &source, nullptr, kKeyColor, orientation);
+    target.blitConstantAlpha(at.x, at.y, &source, 255, nullptr, kKeyColor, orientation,
+                             image.alphaRuns());
   else
     target.blit(at.x, at.y, &source, nullptr, orientation);
 }
@@ -102,7 +103,7 @@ void DGraphicsRaz::drawImageAlpha(DPtr<DImage> image, int32_t x, int32_t y, int3
   RasterPoint at = placeImage(raz, x, y, anchor, transform);
   m_surface->blitConstantAlpha(at.x, at.y, &raz.surface(), alpha,
                                palette ? &palette->raster() : nullptr, kKeyColor,
-                               orientationOf(transform));
+                               orientationOf(transform), raz.alphaRuns());
 }
 
 void DGraphicsRaz::drawImagePaletteRotated(DPtr<DImage> image, DPtr<DPaletteRaz> palette,

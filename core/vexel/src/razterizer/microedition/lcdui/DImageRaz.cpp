@@ -70,9 +70,15 @@ const RasterSurface& DImageRaz::copySource(int targetFormat) const {
   return m_rgb565 && targetFormat == RasterFormat::Rgb565 ? *m_rgb565 : surface();
 }
 
+const RasterAlphaRuns* DImageRaz::alphaRuns() {
+  if (m_rgb565 && !m_runs) m_runs = RasterAlphaRuns::make(surface(), *m_rgb565);
+  return m_runs.get();
+}
+
 // A context may draw at any later time, so the image is never converted again.
 DPtr<DGraphics> DImageRaz::getGraphics() {
   m_drawnInto = true;
+  m_runs.reset();
   m_rgb565.reset();
   return new DGraphicsRaz(std::make_unique<RasterSurface>(surface().descriptor()));
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "graphics_common/microedition/lcdui/DImage.h"
+#include "raster/RasterAlphaRuns.h"
 #include "raster/RasterSurface.h"
 
 namespace tqm::microedition::lcdui {
@@ -52,12 +53,16 @@ class DImageRaz : public DImage {
   // What a plain copy into a surface of `targetFormat` reads: the conversion when there is one
   // and the target is RGB565, else the image's own surface.
   const RasterSurface& copySource(int targetFormat) const;
+  // The runs of a converted image (see RasterAlphaRuns), made at its first blended draw so that
+  // images only ever copied do not hold them; null without a conversion.
+  const RasterAlphaRuns* alphaRuns();
 
  private:
   explicit DImageRaz(std::unique_ptr<RasterSurface> surface) : m_surface(std::move(surface)) {}
 
   std::unique_ptr<RasterSurface> m_surface;
   std::unique_ptr<RasterSurface> m_rgb565;
+  std::unique_ptr<RasterAlphaRuns> m_runs;  // over m_rgb565, so dropped first
   bool m_drawnInto = false;
   bool m_transparent = false;
   int32_t m_frameDelay = 0;

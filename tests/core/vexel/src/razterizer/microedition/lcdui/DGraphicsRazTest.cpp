@@ -178,6 +178,47 @@ TEST_F(DGraphicsRazTest, ImagesConvertedForTheScreenShowTheirCurrentPixels) {
   EXPECT_EQ(pixelsOf(*target), std::vector<uint32_t>(15, 0x07E0));
 }
 
+// Blended draws of a converted ARGB image (which go through its runs) look as they do from
+// the same pixels unconverted, and show what a graphics context draws into it after the runs
+// were made.
+TEST_F(DGraphicsRazTest, ConvertedImagesBlendTheirCurrentPixels) {
+  const auto sprite = [] {
+    DPtr<DImageRaz> image = DImageRaz::createUnfilled(30, 4, RasterFormat::Argb8888);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 30; ++x) {
+        const uint32_t alpha =
+            x < 9 ? 0 : x < 20 ? 255 : static_cast<uint32_t>(x * 37 + y * 11) & 0xFF;
+        reinterpret_cast<uint32_t*>(pixelRow(*image, y))[x] =
+            alpha << 24 | static_cast<uint32_t>(x * 0x0B0700 + y * 0x3F + 5);
+      }
+    return image;
+  };
+  const std::function<void(DGraphics&, DPtr<DImage>)> draws[] = {
+      [](DGraphics& g, DPtr<DImage> image) { g.drawImage(image, 1, 2, 0, 0); },
+      [](DGraphics& g, DPtr<DImage> image) { g.drawImageAlpha(image, -3, 1, 128, 0, 0, nullptr); },
+      [](DGraphics& g, DPtr<DImage> image) { g.drawRegion(image, 4, 1, 24, 3, 0, 2, 3, 0); },
+  };
+  const auto drawnBy = [&](DPtr<DImageRaz> image) {
+    std::vector<std::vector<uint32_t>> screens;
+    for (const auto& draw : draws) {
+      DPtr<DImageRaz> screen = numbered(32, 8);
+      draw(*screen->getGraphics(), image);
+      screens.push_back(pixelsOf(*screen));
+    }
+    return screens;
+  };
+  DPtr<DImageRaz> converted = sprite();
+  converted->convertForScreen();
+  DPtr<DImageRaz> plain = sprite();
+  EXPECT_EQ(drawnBy(converted), drawnBy(plain));
+  for (DImageRaz* image : {converted.get(), plain.get()}) {
+    DPtr<DGraphics> painter = image->getGraphics();
+    painter->setColor(0x00FF00);
+    painter->fillRect(2, 1, 20, 2);
+  }
+  EXPECT_EQ(drawnBy(converted), drawnBy(plain));
+}
+
 TEST_F(DGraphicsRazTest, PaletteImagesDrawThroughTheGivenColours) {
   DPtr<DImageRaz> indexed = DImageRaz::createImage(2, 1, RasterFormat::Index8);
   pixelRow(*indexed, 0)[1] = 1;
