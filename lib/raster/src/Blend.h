@@ -6,28 +6,18 @@
 // pixels per vector.
 #include <cstdint>
 
-// The blend as the share of the destination kept plus the source's share of each channel: a
-// blend keeps 255 - coverage and adds channel x coverage. Keeping 256 and adding nothing gives
-// the destination back; keeping 0 and adding each RGB565 channel shifted to the top gives that
-// RGB565 colour.
-inline uint16_t blendShares(uint16_t dest, uint16_t keep, uint16_t red, uint16_t green,
-                            uint16_t blue) {
-  const auto mix = [keep](uint16_t dest8, uint16_t share) {
-    return static_cast<uint16_t>(static_cast<uint16_t>(dest8 * keep) + share);
-  };
-  const uint16_t r = mix((dest >> 8) & 0xF8, red) >> 11;
-  const uint16_t g = mix((dest >> 3) & 0xFC, green) >> 10;
-  const uint16_t b = mix((dest << 3) & 0xF8, blue) >> 11;
-  return static_cast<uint16_t>(r << 11 | g << 5 | b);
+inline uint16_t mixChannel(uint16_t dest8, uint16_t source8, uint16_t keep, uint16_t coverage) {
+  return static_cast<uint16_t>(static_cast<uint16_t>(dest8 * keep) +
+                               static_cast<uint16_t>(source8 * coverage));
 }
 
 inline uint16_t blendRgb565(uint16_t dest, uint16_t red8, uint16_t green8, uint16_t blue8,
                             uint16_t coverage) {
-  const auto share = [coverage](uint16_t source8) {
-    return static_cast<uint16_t>(source8 * coverage);
-  };
-  return blendShares(dest, static_cast<uint16_t>(255 - coverage), share(red8), share(green8),
-                     share(blue8));
+  const auto keep = static_cast<uint16_t>(255 - coverage);
+  const uint16_t red = mixChannel((dest >> 8) & 0xF8, red8, keep, coverage) >> 11;
+  const uint16_t green = mixChannel((dest >> 3) & 0xFC, green8, keep, coverage) >> 10;
+  const uint16_t blue = mixChannel((dest << 3) & 0xF8, blue8, keep, coverage) >> 11;
+  return static_cast<uint16_t>(red << 11 | green << 5 | blue);
 }
 
 inline uint16_t blendRgb565Over(uint16_t dest, uint16_t source565, uint16_t coverage) {

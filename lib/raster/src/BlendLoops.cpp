@@ -121,37 +121,25 @@ struct ConstantAlphaKernel {
   }
 };
 
-// Full alpha from the runs' shares: `src` is the keep plane, the channel planes follow it.
-struct SharesKernel {
-  ptrdiff_t plane;  // bytes from one plane to the next
-  void operator()(const uint8_t* src, const uint8_t*, uint8_t* dst) const {
-    storePixel(dst, blendShares(loadPixel<uint16_t>(dst), loadPixel<uint16_t>(src),
-                                loadPixel<uint16_t>(src + plane),
-                                loadPixel<uint16_t>(src + 2 * plane),
-                                loadPixel<uint16_t>(src + 3 * plane)));
-  }
-};
-
 // Draws the visible rows by their runs: skip runs are left as they are, opaque runs copied from
-// the RGB565 conversion when CopyOpaque, the rest drawn by the kernel, which reads SrcBytes a
-// pixel from `src` (source pixel (srcX, srcY) in its layout, rows srcPitch apart).
-template <int SrcBytes, bool CopyOpaque, typename Kernel>
-void walkRuns(const RasterAlphaRuns& runs, const BlitRun& run, const uint8_t* src,
-              ptrdiff_t srcPitch, const Kernel& kernel) {
+// the RGB565 conversion when CopyOpaque, the rest blended from the source by the kernel.
+template <bool CopyOpaque, typename Kernel>
+void walkRuns(const RasterAlphaRuns& runs, const BlitRun& run, const Kernel& kernel) {
   using Kind = RasterAlphaRuns::Kind;
   const RasterDescriptor& rgb565 = runs.rgb565().descriptor();
   const auto* opaque = static_cast<const uint8_t*>(rgb565.pixels) +
                        run.srcY * ptrdiff_t{rgb565.pitch} + run.srcX * ptrdiff_t{2};
   const int left = run.srcX;
   const int right = run.srcX + run.columns;
+  const uint8_t* src = run.src;
   uint8_t* dst = run.dst;
   for (int row = 0; row < run.rows;
-       ++row, src += srcPitch, opaque += rgb565.pitch, dst += run.rowStep) {
+       ++row, src += run.srcPitch, opaque += rgb565.pitch, dst += run.rowStep) {
     const RasterAlphaRuns::Run* at = runs.runAt(run.srcY + row, left);
     if (at->kind == Kind::Skip && at->end >= right) continue;
     // A row of two blocks or less costs more in runs than it saves: it is drawn whole.
     if (right - left <= 2 * kBlockPixels) {
-      walkRowInBlocks<SrcBytes, 0, 2>(src, src, dst, right - left, kernel);
+      walkRowInBlocks<4, 0, 2>(src, src, dst, right - left, kernel);
       continue;
     }
     for (int x = left; x < right; ++at) {
@@ -170,8 +158,8 @@ void walkRuns(const RasterAlphaRuns& runs, const BlitRun& run, const uint8_t* sr
           from = to - static_cast<int>(kBlockPixels);
         }
         const ptrdiff_t offset = from - left;
-        walkRowInBlocks<SrcBytes, 0, 2>(src + offset * SrcBytes, src + offset * SrcBytes,
-                                        dst + offset * 2, to - from, kernel);
+        walkRowInBlocks<4, 0, 2>(src + offset * 4, src + offset * 4, dst + offset * 2, to - from,
+                                 kernel);
       }
       x = end;
     }
@@ -230,17 +218,10 @@ void alphaRunsLoop(const RasterBlitParams& params, const BlitRun& run) {
   if (alpha == 0) return;
   const RasterAlphaRuns& runs = *params.runs;
   const KeyTest key = keyTestFor(params, RasterFormat::Argb8888);
-  if (alpha == 255 && (!key.active || key.value >> 24 == 0)) {
-    // No key can hit a pixel that draws: the shares blend it.
-    const uint16_t* shares = runs.shares(run.srcY) + run.srcX;
-    walkRuns<2, true>(runs, run, reinterpret_cast<const uint8_t*>(shares),
-                      ptrdiff_t{runs.width()} * 8, SharesKernel{ptrdiff_t{runs.width()} * 2});
-  } else if (alpha == 255) {
-    walkRuns<4, true>(runs, run, run.src, run.srcPitch,
-                      ByteCoverageKernel<OwnAlpha, true>{key, alpha});
+  if (alpha == 255) {
+    walkRuns<true>(runs, run, ByteCoverageKernel<OwnAlpha, true>{key, alpha});
   } else {
-    walkRuns<4, false>(runs, run, run.src, run.srcPitch,
-                       ByteCoverageKernel<OwnAlpha, false>{key, alpha});
+    walkRuns<false>(runs, run, ByteCoverageKernel<OwnAlpha, false>{key, alpha});
   }
 }
 

@@ -16,35 +16,6 @@ Kind kindOf(uint32_t argb) {
   return alpha == 0 ? Kind::Skip : alpha == 255 ? Kind::Opaque : Kind::Blend;
 }
 
-// What blendShares takes for a pixel: at alpha 0 the destination itself, at 255 the pixel's
-// RGB565 colour, else the blend of its colour by its alpha.
-void appendShares(const uint8_t* pixels, int width, uint16_t* keep) {
-  uint16_t* red = keep + width;
-  uint16_t* green = red + width;
-  uint16_t* blue = green + width;
-  for (int x = 0; x < width; ++x) {
-    const uint32_t argb = loadPixel<uint32_t>(pixels + x * 4);
-    const uint32_t alpha = argb >> 24;
-    const uint32_t r = argb >> 16 & 0xFF;
-    const uint32_t g = argb >> 8 & 0xFF;
-    const uint32_t b = argb & 0xFF;
-    if (alpha == 0) {
-      keep[x] = 256;
-      red[x] = green[x] = blue[x] = 0;
-    } else if (alpha == 255) {
-      keep[x] = 0;
-      red[x] = static_cast<uint16_t>(r >> 3 << 11);
-      green[x] = static_cast<uint16_t>(g >> 2 << 10);
-      blue[x] = static_cast<uint16_t>(b >> 3 << 11);
-    } else {
-      keep[x] = static_cast<uint16_t>(255 - alpha);
-      red[x] = static_cast<uint16_t>(r * alpha);
-      green[x] = static_cast<uint16_t>(g * alpha);
-      blue[x] = static_cast<uint16_t>(b * alpha);
-    }
-  }
-}
-
 // Appends a row's runs. A blend draws every pixel right, so a skip or opaque run too short to
 // pay for a pass of its own is blended with a blend run beside it. Runs beside a blend run are
 // thus a block long or more, which lets a draw widen a short blend run over them.
@@ -86,14 +57,11 @@ std::unique_ptr<RasterAlphaRuns> RasterAlphaRuns::make(const RasterSurface& sour
   std::unique_ptr<RasterAlphaRuns> made(new (std::nothrow) RasterAlphaRuns);
   if (!made) return nullptr;
   made->m_rgb565 = &rgb565;
-  made->m_width = static_cast<size_t>(desc.width);
   made->m_blocksPerRow = static_cast<size_t>((desc.width + kBlockColumns - 1) / kBlockColumns);
   try {
     made->m_firstInBlock.reserve(made->m_blocksPerRow * static_cast<size_t>(desc.height));
-    made->m_shares.resize(made->m_width * 4 * static_cast<size_t>(desc.height));
     for (int y = 0; y < desc.height; ++y) {
       const auto* row = static_cast<const uint8_t*>(desc.pixels) + y * ptrdiff_t{desc.pitch};
-      appendShares(row, desc.width, made->m_shares.data() + made->m_width * 4 * y);
       auto first = static_cast<uint32_t>(made->m_runs.size());
       appendRow(row, desc.width, made->m_runs);
       for (int x = 0; x < desc.width; x += kBlockColumns) {

@@ -1,9 +1,8 @@
 #pragma once
 // An ARGB8888 surface made ready for drawing onto RGB565 next to its RGB565 conversion: each
 // row cut into runs that draw nothing (alpha 0), opaque runs and runs to blend, so that a draw
-// skips and copies what needs no blending, and each pixel's blend at full alpha worked out as
-// far as it goes without the destination. Made from the surface's pixels as they are: whoever
-// changes them must drop it.
+// skips and copies what needs no blending and blends only the rest. Made from the surface's
+// pixels as they are: whoever changes them must drop it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,13 +24,6 @@ class RasterAlphaRuns {
                                                const RasterSurface& rgb565);
 
   const RasterSurface& rgb565() const { return *m_rgb565; }
-  // Row y of the blend shares: four planes of `width` 16-bit values, the share of the
-  // destination kept and the source's shares of red, green and blue (see blendShares), which
-  // blend each pixel at full alpha without tests as its colour and alpha would.
-  const uint16_t* shares(int y) const {
-    return m_shares.data() + static_cast<size_t>(y) * 4 * m_width;
-  }
-  int width() const { return static_cast<int>(m_width); }
   // Whether `source` describes the very pixels the runs were made from.
   bool madeFrom(const RasterDescriptor& source) const {
     return source.pixels == m_source.pixels && source.pitch == m_source.pitch &&
@@ -55,9 +47,7 @@ class RasterAlphaRuns {
 
   RasterDescriptor m_source;
   const RasterSurface* m_rgb565 = nullptr;
-  size_t m_width = 0;
   size_t m_blocksPerRow = 0;
   std::vector<uint32_t> m_firstInBlock;  // per row and block: the run holding its first column
   std::vector<Run> m_runs;
-  std::vector<uint16_t> m_shares;
 };
