@@ -175,12 +175,6 @@ void walkByteCoverage(const BlitRun& run, KeyTest key, uint16_t alpha) {
   }
 }
 
-bool isOwnAlpha(const RasterBlitParams& params) {
-  return params.alphaSource.pixels == params.source.pixels &&
-         params.alphaSource.pitch == params.source.pitch &&
-         params.alphaSource.format == params.source.format;
-}
-
 // Alpha above 255 counts as 255, below 0 as 0 (nothing drawn).
 uint16_t clampedAlpha(int alpha) { return static_cast<uint16_t>(std::clamp(alpha, 0, 255)); }
 

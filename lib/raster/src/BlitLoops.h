@@ -16,6 +16,13 @@ void yuvLoop(const RasterBlitParams& params, const BlitRun& run);
 // Orientation 8: plans its own area around the destination point.
 void rotateLoop(const RasterBlitParams& params);
 
+// Whether the source is its own alpha source (mode 1).
+inline bool isOwnAlpha(const RasterBlitParams& params) {
+  return params.alphaSource.pixels == params.source.pixels &&
+         params.alphaSource.pitch == params.source.pitch &&
+         params.alphaSource.format == params.source.format;
+}
+
 // The palette of a format 5 source: the block's, else the source's own.
 inline RasterPalette* paletteOf(const RasterBlitParams& params) {
   return params.palette ? params.palette : params.source.palette;

@@ -27,11 +27,8 @@ bool attachAlphaSource(const RasterDescriptor& alpha, BlitRun& run) {
 bool runsServe(const RasterBlitParams& params) {
   const RasterAlphaRuns* runs = params.runs;
   if (!runs || !runs->madeFrom(params.source)) return false;
-  const RasterDescriptor& alpha = params.alphaSource;
-  const bool ownAlpha = alpha.pixels == params.source.pixels &&
-                        alpha.pitch == params.source.pitch && alpha.format == params.source.format;
   const bool opaqueKey = params.key != kRasterNoKey && params.key >> 24 == 0xFF;
-  return ownAlpha && !opaqueKey && params.orientation == RasterOrientation::Normal &&
+  return isOwnAlpha(params) && !opaqueKey && params.orientation == RasterOrientation::Normal &&
          params.dest.format == RasterFormat::Rgb565;
 }
 

@@ -29,6 +29,24 @@ SDL_Window* newestWindow() {
   return newest;
 }
 
+// The backend's window for the device in scope, and how many window pixels wide a panel pixel is.
+struct ShownWindow {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;
+  int scale = 0;
+};
+
+void openShownWindow(int panelWidth, ShownWindow& shown) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  ASSERT_TRUE(platform::useSdlBackend());
+  shown.window = newestWindow();
+  ASSERT_TRUE(shown.window);
+  shown.surface = SDL_GetWindowSurface(shown.window);
+  ASSERT_TRUE(shown.surface);
+  shown.scale = shown.surface->w / panelWidth;
+  ASSERT_GE(shown.scale, 1);
+}
+
 void pumpFor(Uint32 milliseconds) {
   for (const Uint32 start = SDL_GetTicks(); SDL_GetTicks() - start < milliseconds; SDL_Delay(1)) {
     MSG message;
@@ -99,7 +117,6 @@ uint8_t* mappedFrame(HWND) {
 // change shows too, down to the last row, and a window the window system lost is drawn again
 // though the panel did not change.
 TEST(SdlPresentTest, TheWindowFollowsThePanelAndRedrawsWhatWasLost) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
   for (auto [width, height] : {std::pair{240, 320}, std::pair{480, 640}}) {
     SCOPED_TRACE(width);
     DeviceProfile profile;
@@ -107,13 +124,9 @@ TEST(SdlPresentTest, TheWindowFollowsThePanelAndRedrawsWhatWasLost) {
     profile.screenHeight = height;
     profile.display.escapes = {GETRAWFRAMEBUFFER};
     DisplayDeviceScope device(profile);
-    ASSERT_TRUE(platform::useSdlBackend());
-    SDL_Window* window = newestWindow();
-    ASSERT_TRUE(window);
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    ASSERT_TRUE(surface);
-    const int scale = surface->w / width;
-    ASSERT_GE(scale, 1);
+    ShownWindow opened;
+    ASSERT_NO_FATAL_FAILURE(openShownWindow(width, opened));
+    const auto [window, surface, scale] = opened;
 
     PanelMemory panel;
     panel.fill(kBlue);
@@ -153,7 +166,6 @@ TEST(SdlPresentTest, TheWindowFollowsThePanelAndRedrawsWhatWasLost) {
 // it writes there without a word shows within a refresh; also after GXEndDraw, whose pointer a
 // driver may keep. A window the window system lost is drawn again at once either way.
 TEST(SdlPresentTest, WritesThroughEveryPointerToThePanelShowWithinARefresh) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
   struct Case {
     const char* name;
     DWORD escape;
@@ -172,12 +184,9 @@ TEST(SdlPresentTest, WritesThroughEveryPointerToThePanelShowWithinARefresh) {
     if (test.escape) profile.display.escapes = {test.escape};
     if (test.gx) profile.libraries.insert(u"gx.dll");
     DisplayDeviceScope device(profile);
-    ASSERT_TRUE(platform::useSdlBackend());
-    SDL_Window* shown = newestWindow();
-    ASSERT_TRUE(shown);
-    SDL_Surface* surface = SDL_GetWindowSurface(shown);
-    ASSERT_TRUE(surface);
-    const int scale = surface->w / profile.screenWidth;
+    ShownWindow opened;
+    ASSERT_NO_FATAL_FAILURE(openShownWindow(profile.screenWidth, opened));
+    const auto [shown, surface, scale] = opened;
 
     // Before that only a lost window is drawn again, and at once.
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
