@@ -20,4 +20,9 @@ bool Animation::findFrame(int32_t key, int32_t animation, int32_t& a, int32_t& b
   return false;
 }
 
+int32_t Animation::drawFrame(const DPtr<microedition::lcdui::DGraphics>& /*g*/, int32_t /*x*/,
+                             int32_t /*y*/, int32_t /*step*/, int32_t /*a*/, int32_t /*b*/) {
+  return 0;
+}
+
 }  // namespace tqm::gamelib

@@ -53,29 +53,39 @@ void GUIAnimation::endStep(int32_t next) {
   frame = next;
 }
 
-int32_t GUIAnimation::drawTile(const DPtr<DGraphics>& g, int32_t x, int32_t y) const {
-  if (kind == AnimationKind::Frames) return drawFrame(g, x - bounds.x, y - bounds.y);
-  // Effect modes draw nothing.
-  if (image && effectMode == 0) g->drawImage(image, x, y, 0, 0);
-  return 0;
+int32_t GUIAnimation::drawStep(const DPtr<DGraphics>& g, gamelib::Animation& animation, int32_t x,
+                               int32_t y, int32_t frameA, int32_t frameB) const {
+  // The effect draw draws nothing and ends the run.
+  if (effectMode != 0) return 0;
+  const gamelib::Animation::Box& box = animation.bounds();
+  return animation.drawFrame(g, clampToInt(int64_t{x} - box.left),
+                             clampToInt(int64_t{y} - box.top), frame, frameA, frameB);
 }
 
-void GUIAnimation::draw(DPtr<DGraphics> g, int32_t x, int32_t y, bool withOffset) {
+void GUIAnimation::draw(DPtr<DGraphics> g, int32_t x, int32_t y, bool withOffset,
+                        int32_t frameA, int32_t frameB) {
   switch (kind) {
     case AnimationKind::Box:
       drawBox(g, x, y, width, height);
       break;
     case AnimationKind::Picture:
-      drawTile(g, x, y);
+      // Effect modes draw nothing.
+      if (image && effectMode == 0) g->drawImage(image, x, y, 0, 0);
       break;
-    case AnimationKind::Frames:
-      if (!getFrameImage()) break;
-      if (withOffset) {
-        x += offset.x;
-        y += offset.y;
+    case AnimationKind::Frames: {
+      // Without an animation the step draws nothing and ends as a frame draw's would, so that
+      // a transition waiting on it completes.
+      int32_t next = 0;
+      if (const DPtr<gamelib::Animation> animation = getFrameImage()) {
+        if (withOffset) {
+          x = clampToInt(int64_t{x} + animation->offset().x);
+          y = clampToInt(int64_t{y} + animation->offset().y);
+        }
+        next = drawStep(g, *animation, x, y, frameA, frameB);
       }
-      endStep(drawTile(g, x, y));
+      endStep(next);
       break;
+    }
     default:
       break;
   }
@@ -84,9 +94,10 @@ void GUIAnimation::draw(DPtr<DGraphics> g, int32_t x, int32_t y, bool withOffset
 void GUIAnimation::drawTiled(DPtr<DGraphics> g, int32_t x, int32_t y, int32_t w, int32_t h,
                              bool withOffset) {
   const GUIRect saved = GUIEngine::getClip(g);
-  if (withOffset && kind == AnimationKind::Frames) {
-    x += offset.x;
-    y += offset.y;
+  const DPtr<gamelib::Animation> animation = getFrameImage();
+  if (withOffset && animation) {
+    x = clampToInt(int64_t{x} + animation->offset().x);
+    y = clampToInt(int64_t{y} + animation->offset().y);
   }
   GUIEngine::clipRect(g, {x, y, w, h});
   if (kind == AnimationKind::Box) {
@@ -98,9 +109,16 @@ void GUIAnimation::drawTiled(DPtr<DGraphics> g, int32_t x, int32_t y, int32_t w,
       const int32_t startX = x + tileStart(tileAlign & 3, w, tile.x);
       const int32_t startY = y + tileStart((tileAlign >> 2) & 3, h, tile.y);
       int32_t next = 0;
-      for (int32_t ty = startY; ty < y + h; ty += tile.y)
-        for (int32_t tx = startX; tx < x + w; tx += tile.x) next = drawTile(g, tx, ty);
-      if (kind == AnimationKind::Frames && (next != 0 || loop)) {
+      for (int32_t ty = startY; ty < y + h; ty += tile.y) {
+        for (int32_t tx = startX; tx < x + w; tx += tile.x) {
+          if (animation) {
+            next = drawStep(g, *animation, tx, ty, 0, 0);
+          } else if (effectMode == 0) {
+            g->drawImage(image, tx, ty, 0, 0);
+          }
+        }
+      }
+      if (animation && (next != 0 || loop)) {
         GUIEngine::getInstance()->stepRequested = true;
         frame = next;
       }
@@ -111,7 +129,10 @@ void GUIAnimation::drawTiled(DPtr<DGraphics> g, int32_t x, int32_t y, int32_t w,
 
 GUIPoint GUIAnimation::getSize() const {
   if (kind == AnimationKind::Picture && image) return {image->getWidth(), image->getHeight()};
-  if (kind == AnimationKind::Frames && getFrameImage()) return {bounds.width, bounds.height};
+  if (const DPtr<gamelib::Animation> animation = getFrameImage()) {
+    const gamelib::Animation::Box& box = animation->bounds();
+    return {clampToInt(int64_t{box.right} - box.left), clampToInt(int64_t{box.bottom} - box.top)};
+  }
   return {0, 0};
 }
 
@@ -136,9 +157,6 @@ void GUIAnimation::setFinished(bool b) {
   if (kind == AnimationKind::Frames) finished = b;
 }
 
-bool GUIAnimation::isFinished() const {
-  if (kind != AnimationKind::Frames || !getFrameImage()) return true;
-  return finished;
-}
+bool GUIAnimation::isFinished() const { return kind != AnimationKind::Frames || finished; }
 
 }  // namespace tqm::guilib

@@ -32,12 +32,14 @@ class GUIAnimation : public DObject {
   // A box; -1 leaves out the fill or the outline.
   GUIAnimation(int32_t fillColor, int32_t borderColor);
   explicit GUIAnimation(DPtr<DImage> image);
-  // Animation `frameIndex` of a pack; the client sets `loop`, `bounds` and `offset`.
+  // Animation `frameIndex` of a pack; the client sets `loop`.
   GUIAnimation(DPtr<AnimationPack> pack, int32_t frameIndex);
   ~GUIAnimation() override;
 
-  // One step of drawing at (x, y); `withOffset` adds the animation's offset (kind 0).
-  void draw(DPtr<DGraphics> g, int32_t x, int32_t y, bool withOffset = false);
+  // One step of drawing at (x, y); `withOffset` adds the animation's offset (kind 0), and
+  // `frameA`, `frameB` go to the animation's frame draw as they are.
+  void draw(DPtr<DGraphics> g, int32_t x, int32_t y, bool withOffset = false, int32_t frameA = 0,
+            int32_t frameB = 0);
   // Repeats the drawable over the rectangle, inside it; a box fills it.
   void drawTiled(DPtr<DGraphics> g, int32_t x, int32_t y, int32_t w, int32_t h,
                  bool withOffset = false);
@@ -50,7 +52,7 @@ class GUIAnimation : public DObject {
   DPtr<gamelib::Animation> getFrameImage() const;
   void setFrame(int32_t n);
   void setFinished(bool b);
-  // Kind 0 without frame records has nothing to wait for.
+  // Kind 0: whether the last step ended the run; the other kinds have nothing to wait for.
   bool isFinished() const;
 
   int32_t kind;
@@ -60,11 +62,6 @@ class GUIAnimation : public DObject {
   int32_t borderColor = -1;
   int32_t width = 0, height = 0;
   int32_t frameIndex = 0;
-  // Kind 0: what the game library's animations do not carry. The bounding rectangle of the
-  // drawn frames relative to the drawing point (its left and top are taken off that point) and
-  // the offset added on request.
-  GUIRect bounds;
-  GUIPoint offset;
   int32_t frame = 0;
   bool loop = false;
   bool finished = false;
@@ -77,11 +74,10 @@ class GUIAnimation : public DObject {
 
  private:
   void drawBox(const DPtr<DGraphics>& g, int32_t x, int32_t y, int32_t w, int32_t h) const;
-  // One tile of kinds 0 and 2 with its top-left corner at (x, y); the step's result for kind 0.
-  int32_t drawTile(const DPtr<DGraphics>& g, int32_t x, int32_t y) const;
-  // The frame step of kind 0 at a point: frame records carry no pixels here, so it draws
-  // nothing and ends the run.
-  int32_t drawFrame(const DPtr<DGraphics>& /*g*/, int32_t /*x*/, int32_t /*y*/) const { return 0; }
+  // The current step of `animation` with its bounding rectangle's top-left corner at (x, y);
+  // gives the step that follows.
+  int32_t drawStep(const DPtr<DGraphics>& g, gamelib::Animation& animation, int32_t x, int32_t y,
+                   int32_t frameA, int32_t frameB) const;
   void endStep(int32_t next);
 };
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <initializer_list>
 
 #include "guilib/GUIAction.h"
 #include "guilib/GUIAnimation.h"
@@ -118,35 +120,120 @@ TEST_F(Drawables, EmptyPartsDrawNothing) {
   EXPECT_EQ(graphics->calls[1].width, 3);
 }
 
-TEST_F(Drawables, FrameAnimationsFinishOrAskForSteps) {
-  DPtr<GUIAnimation> none = new GUIAnimation(DPtr<AnimationPack>(), 0);
-  EXPECT_TRUE(none->isFinished());
-  none->draw(graphics, 0, 0);
-  EXPECT_FALSE(engine->stepRequested);
-  DPtr<GUIAnimation> once = frameAnimation();
-  EXPECT_FALSE(once->isFinished());
-  once->draw(graphics, 0, 0);
+// An animation whose frame draw marks the drawing point with one pixel and writes down the step
+// and the two values it was handed; it runs `steps` steps.
+class MarkingAnimation : public gamelib::Animation {
+ public:
+  MarkingAnimation(Box bounds, Offset offset, int32_t steps = 1)
+      : Animation(nullptr, bounds, offset), steps(steps) {}
+  int32_t drawFrame(const DPtr<microedition::lcdui::DGraphics>& g, int32_t x, int32_t y,
+                    int32_t step, int32_t a, int32_t b) override {
+    g->fillRect(x, y, 1, 1);
+    handed.push_back({step, a, b});
+    return step + 1 < steps ? step + 1 : 0;
+  }
+  int32_t steps;
+  std::vector<std::array<int32_t, 3>> handed;
+};
+
+std::vector<GUIPoint> marks(const RecordingGraphics& g) {
+  std::vector<GUIPoint> out;
+  for (const DrawCall& call : g.of(DrawCall::Fill)) out.push_back({call.x, call.y});
+  return out;
+}
+
+DPtr<GUIAnimation> packOf(std::initializer_list<DPtr<gamelib::Animation>> animations,
+                          int32_t frameIndex) {
+  DPtr<AnimationPack> pack = new AnimationPack(static_cast<int32_t>(animations.size()));
+  int32_t i = 0;
+  for (const DPtr<gamelib::Animation>& animation : animations) pack[i++] = animation;
+  return new GUIAnimation(pack, frameIndex);
+}
+
+TEST_F(Drawables, FramesAreDrawnAtThePointLessTheBoundsCornerPlusTheOffsetWhenAsked) {
+  // 16 x 12 around the drawing point, from 4 left and 2 above it; offset (3, 5).
+  DPtr<GUIAnimation> walker = packOf({new MarkingAnimation({-4, -2, 12, 10}, {3, 5})}, 0);
+  walker->loop = true;
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+    std::vector<GUIPoint> marks;
+  };
+  const Case cases[] = {
+      {"once", [&] { walker->draw(graphics, 100, 50); }, {{104, 52}}},
+      {"once with the offset", [&] { walker->draw(graphics, 100, 50, true); }, {{107, 57}}},
+      {"tiled", [&] { walker->drawTiled(graphics, 0, 0, 32, 24); },
+       {{4, 2}, {20, 2}, {4, 14}, {20, 14}}},
+      // The offset moves the whole tiled rectangle, clip included.
+      {"tiled with the offset", [&] { walker->drawTiled(graphics, 0, 0, 20, 10, true); },
+       {{7, 7}, {23, 7}}},
+  };
+  for (const Case& c : cases) {
+    graphics->calls.clear();
+    c.draw();
+    EXPECT_EQ(marks(*graphics), c.marks) << c.what;
+    EXPECT_EQ(GUIEngine::getClip(graphics), (GUIRect{0, 0, 240, 320})) << c.what;
+  }
+  // An effect draw draws nothing.
+  walker->effectMode = 1;
+  graphics->calls.clear();
+  walker->draw(graphics, 0, 0);
+  EXPECT_TRUE(graphics->calls.empty());
+}
+
+TEST_F(Drawables, EachDrawRunsOneStepAndHandsItsValuesOn) {
+  DPtr<MarkingAnimation> frames = new MarkingAnimation({0, 0, 4, 4}, {}, 3);
+  DPtr<GUIAnimation> once = packOf({frames}, 0);
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_FALSE(once->isFinished()) << i;
+    engine->stepRequested = false;
+    once->draw(graphics, 0, 0, false, 7, -9);
+    // The last step ends the run instead of asking for another.
+    EXPECT_EQ(engine->stepRequested, i < 2) << i;
+  }
   EXPECT_TRUE(once->isFinished());
+  EXPECT_EQ(frames->handed, (std::vector<std::array<int32_t, 3>>{{0, 7, -9}, {1, 7, -9}, {2, 7, -9}}));
+  // Looping starts again from the step the run ended on.
   once->loop = true;
   once->draw(graphics, 0, 0);
   EXPECT_FALSE(once->isFinished());
   EXPECT_TRUE(engine->stepRequested);
+  EXPECT_EQ(frames->handed.back(), (std::array<int32_t, 3>{2, 0, 0}));
+  EXPECT_TRUE(GUIAnimation(1, -1).isFinished());
 }
 
-TEST_F(Drawables, PackAnimationsTakeSizeAndAreasFromTheirFrame) {
-  // The records of step 0: key 3 names the rectangle (2, 1, 6, 4).
+TEST_F(Drawables, FramesWithoutAnAnimationEndTheirRunAtTheFirstDraw) {
+  // No pack, an empty pack slot and an index past the pack: nothing to draw or measure, but a
+  // transition waiting on the run still completes.
+  DPtr<GUIAnimation> cases[] = {new GUIAnimation(DPtr<AnimationPack>(), 0), frameAnimation(),
+                                packOf({nullptr}, 0), packOf({}, 2)};
+  cases[1]->frameIndex = 1;
+  for (const DPtr<GUIAnimation>& none : cases) {
+    graphics->calls.clear();
+    EXPECT_EQ(none->getSize(), GUIPoint{});
+    EXPECT_EQ(none->getArea(3), GUIRect{});
+    EXPECT_FALSE(none->isFinished());
+    none->draw(graphics, 0, 0);
+    none->drawTiled(graphics, 0, 0, 40, 40, true);
+    EXPECT_TRUE(none->isFinished());
+    EXPECT_FALSE(engine->stepRequested);
+    EXPECT_TRUE(graphics->calls.empty());
+  }
+}
+
+TEST_F(Drawables, SizeAndAreasFollowTheAnimationInUse) {
+  // The records of step 0 of the first animation: key 3 names the rectangle (2, 1, 6, 4).
   DPtr<lang::DintArray> step = new lang::DintArray(5);
   for (int32_t i = 0; i < 5; ++i) step[i] = std::array<int32_t, 5>{3, 2, 1, 6, 4}[i];
   DPtr<lang::DObjectArrayOf<lang::DintArray>> records = new lang::DObjectArrayOf<lang::DintArray>(1);
   records[0] = step;
-  DPtr<AnimationPack> pack = new AnimationPack(2);
-  pack[1] = new gamelib::Animation(records);
-  DPtr<GUIAnimation> face = new GUIAnimation(pack, 1);
-  face->bounds = {-4, -2, 16, 12};
+  DPtr<GUIAnimation> face = packOf({new gamelib::Animation(records, {-4, -2, 12, 10}),
+                                    new gamelib::Animation(nullptr, {0, 0, 30, 5})},
+                                   0);
   EXPECT_EQ(face->getSize(), (GUIPoint{16, 12}));
   EXPECT_EQ(face->getArea(3), (GUIRect{2, 1, 6, 4}));
   EXPECT_EQ(face->getArea(4), GUIRect{});
-  EXPECT_EQ(face->getFrameImage(), DPtr<gamelib::Animation>(pack[1]));
+  EXPECT_EQ(face->getFrameImage(), DPtr<gamelib::Animation>(face->pack[0]));
   // A widget sized by its face takes the pen over the frame's whole rectangle.
   DPtr<GUIWidget> screen = new GUIWidget(1);
   screen->setFullScreen();
@@ -158,23 +245,30 @@ TEST_F(Drawables, PackAnimationsTakeSizeAndAreasFromTheirFrame) {
   engine->pushScreen(screen);
   tick();
   EXPECT_EQ(button->getBounds(), (GUIRect{20, 30, 16, 12}));
-  ScreenCanvas::s_pointerX = ScreenCanvas::s_pointerPrevX = 35;
-  ScreenCanvas::s_pointerY = ScreenCanvas::s_pointerPrevY = 41;
-  ScreenCanvas::s_actionFlags.pointerPressed = true;
-  tick();
-  EXPECT_EQ(button->count(Event::PenHeld), 1);
+  auto press = [&](int32_t x, int32_t y) {
+    ScreenCanvas::s_actionFlags.pointerPressed = false;
+    tick();
+    button->events.clear();
+    ScreenCanvas::s_pointerX = ScreenCanvas::s_pointerPrevX = x;
+    ScreenCanvas::s_pointerY = ScreenCanvas::s_pointerPrevY = y;
+    ScreenCanvas::s_actionFlags.pointerPressed = true;
+    tick();
+    return button->count(Event::PenHeld) == 1;
+  };
+  EXPECT_TRUE(press(35, 41));
+  EXPECT_FALSE(press(45, 33));
+  // Another animation of the pack: its rectangle, and none of the first one's areas.
+  face->frameIndex = 1;
+  EXPECT_EQ(face->getSize(), (GUIPoint{30, 5}));
+  EXPECT_EQ(face->getArea(3), GUIRect{});
+  EXPECT_EQ(button->getBounds(), (GUIRect{20, 30, 30, 5}));
+  EXPECT_TRUE(press(45, 33));
+  EXPECT_FALSE(press(35, 41));
   // A looping frame tiled over a rectangle keeps asking for steps.
   face->loop = true;
   engine->stepRequested = false;
   face->drawTiled(graphics, 0, 0, 40, 30, true);
   EXPECT_TRUE(engine->stepRequested);
-  // An index with no animation in the pack: no size, no areas, nothing to wait for.
-  for (const int32_t index : {0, 2, -1}) {
-    face->frameIndex = index;
-    EXPECT_EQ(face->getSize(), GUIPoint{}) << index;
-    EXPECT_EQ(face->getArea(3), GUIRect{}) << index;
-    EXPECT_TRUE(face->isFinished()) << index;
-  }
 }
 
 using Fonts = ToolkitTest;
