@@ -17,7 +17,7 @@ bool isItem(int32_t kind) {
   return kind == ChunkKind::Word || kind == ChunkKind::Anim || kind == ChunkKind::Image;
 }
 
-// A float's side: 0 left, 1 right, anything else never placed.
+// The room a placed float takes from the lines whose top is not below its bottom.
 struct Float {
   int32_t width = 0;
   int32_t height = 0;
@@ -65,11 +65,13 @@ int32_t GUIText::layoutChunks(GUITextChunk* block, int32_t width, bool top) {
   for (int32_t i = 0; i < count; ++i) {
     GUITextChunk* chunk = block->childAt(i);
     if (chunk->kind != ChunkKind::FloatAnim && chunk->kind != ChunkKind::FloatImage) continue;
-    if ((chunk->align & 3) == 0) {
+    // Only a float aligned left or right is placed; any other alignment, a vertical one
+    // included, leaves it where it is and indents nothing.
+    if (chunk->align == 0) {
       chunk->x = 0;
       chunk->y = 0;
       leftFloat = {chunk->width, chunk->height};
-    } else if ((chunk->align & 3) == 1) {
+    } else if (chunk->align == 1) {
       chunk->x = clampToInt(int64_t{width} - chunk->width);
       chunk->y = 0;
       rightFloat = {chunk->width, chunk->height};
@@ -85,8 +87,8 @@ int32_t GUIText::layoutChunks(GUITextChunk* block, int32_t width, bool top) {
   while (i < count) {
     Line line;
     line.y = y;
-    line.left = y < leftFloat.height ? leftFloat.width : 0;
-    line.right = clampToInt(int64_t{width} - (y < rightFloat.height ? rightFloat.width : 0));
+    line.left = y <= leftFloat.height ? leftFloat.width : 0;
+    line.right = clampToInt(int64_t{width} - (y <= rightFloat.height ? rightFloat.width : 0));
     line.room = clampToInt(int64_t{line.right} - line.left);
     line.height = current->getHeight() + lineSpacing;
     const bool truncating = top && lineNumber == m_truncateLine;

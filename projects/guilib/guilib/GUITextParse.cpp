@@ -241,13 +241,12 @@ void GUIText::applyAttribute(GUITextChunk* chunk, const DPtr<DString>& name,
     if (name->equals(u"face")) font->face = value;
     if (name->equals(u"color")) font->color = DInteger::parseInt(value, 16);
     if (name->equals(u"size")) {
-      const DPtr<DString> size = value->toLowerCase();
       font->named = true;
-      if (size->equals(u"small")) {
+      if (value->equals(u"small")) {
         font->size = 8;
-      } else if (size->equals(u"medium")) {
+      } else if (value->equals(u"medium")) {
         font->size = 0;
-      } else if (size->equals(u"large")) {
+      } else if (value->equals(u"large")) {
         font->size = 16;
       } else {
         font->size = DInteger::parseInt(value, 10);
@@ -281,7 +280,7 @@ void GUIText::applyAttribute(GUITextChunk* chunk, const DPtr<DString>& name,
 void GUIText::makeFont(GUITextChunk* chunk, const FontSettings& settings) {
   chunk->object = nullptr;
   if (!settings.face) return;
-  const DPtr<DString> face = settings.face->toLowerCase();
+  const DPtr<DString>& face = settings.face;
   if (face->equals(u"default")) return;
   int32_t systemFace = -1;
   if (face->equals(u"system")) systemFace = microedition::lcdui::FontFace::SYSTEM;

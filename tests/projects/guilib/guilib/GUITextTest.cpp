@@ -54,6 +54,7 @@ class MarkupLayout : public ToolkitTest, public ::testing::WithParamInterface<La
     picture = microedition::lcdui::DImage::createImage(20, 15);
     engine->tokens = new util::DHashtable(11, 75);
     engine->tokens->put(DPtr<DString>(u"pic"), picture);
+    engine->tokens->put(DPtr<DString>(u"tall"), microedition::lcdui::DImage::createImage(20, 20));
     engine->tokens->put(DPtr<DString>(u"name"), DPtr<DString>(u"World"));
     engine->tokens->put(DPtr<DString>(u"loop"), DPtr<DString>(u"<token token=LOOP> x"));
     engine->tokens->put(DPtr<DString>(u"ping"), DPtr<DString>(u"<token token=pong>"));
@@ -113,6 +114,18 @@ INSTANTIATE_TEST_SUITE_P(
                    50, 0, false, {"aa@20,0", "bb@38,0", "cc@20,10", "dd@38,10", "ee@0,20"}, 30},
         LayoutCase{"RightFloatNarrowsLines", u"<img src=pic align=right>aa bb cc", 50, 0, false,
                    {"aa@0,0", "bb@18,0", "cc@0,10"}, 20},
+        // A float 20 high: the line whose top is its bottom is still beside it.
+        LayoutCase{"LeftFloatIndentsTheLineAtItsBottom",
+                   u"<img src=tall align=left>aa bb cc dd ee ff", 50, 0, false,
+                   {"aa@20,0", "bb@38,0", "cc@20,10", "dd@38,10", "ee@20,20", "ff@38,20"}, 30},
+        LayoutCase{"RightFloatNarrowsTheLineAtItsBottom", u"<img src=tall align=right>aa bb cc",
+                   44, 1, false, {"aa@12,0", "bb@12,10", "cc@12,20"}, 30},
+        LayoutCase{"FloatCentredIsNotPlaced", u"<img src=tall align=center>aa", 50, 0, false,
+                   {"aa@0,0"}, 10},
+        LayoutCase{"FloatAtTheBottomIsNotPlaced", u"<img src=tall align=bottom>aa", 50, 0, false,
+                   {"aa@0,0"}, 10},
+        LayoutCase{"FloatCentredVerticallyIsNotPlaced", u"<img src=tall align=vcenter>aa", 50, 0,
+                   false, {"aa@0,0"}, 10},
         LayoutCase{"Token", u"Hello <token token=NAME>!", 100, 0, false,
                    {"Hello@0,0", "World@36,0", "!@72,0"}, 10},
         LayoutCase{"TokenOnAFontTagStaysAWord", u"<font face=system token=name>", 100, 0, false,
@@ -169,6 +182,8 @@ TEST_F(ToolkitTest, MarkupErrorsRaiseTheirExceptions) {
       {u"a <b", expectThrown(Code::StringIndexOutOfBounds, u"GUIText", 375)},
       {u"<img src>", expectThrown(Code::StringIndexOutOfBounds, u"GUIText", 113)},
       {u"<font color=zz>a", {Code::NumberFormat, {}}},
+      // Only the names of the sizes are words; any other value must be a number.
+      {u"<font face=system size=SMALL>a", {Code::NumberFormat, {}}},
       {u"<img margin-left=x src=a>", {Code::NumberFormat, {}}},
   };
   for (const Case& c : cases) {
@@ -195,13 +210,15 @@ TEST_F(ToolkitTest, LayoutWithoutAnyFontRaises) {
 
 TEST_F(ToolkitTest, FontTagsChangeTheFontOfTheWordsAfterThem) {
   DPtr<GUIText> text = new GUIText();
-  text->setText(u"a <font face=system bold italic>b <font color=ff0000>c <font face=nofont>d");
+  text->setText(
+      u"a <font face=system bold italic>b <font color=ff0000>c <font face=nofont>d "
+      u"<font face=SYSTEM>e <font face=proportional size=large>f");
   text->getHeight(200);
   const GUITextChunk& root = *text->getRoot();
   std::vector<const GUITextChunk*> words;
   for (int32_t i = 0; i < root.childCount(); ++i)
     if (root.childAt(i)->kind == ChunkKind::Word) words.push_back(root.childAt(i));
-  ASSERT_EQ(words.size(), 4u);
+  ASSERT_EQ(words.size(), 6u);
   EXPECT_EQ(words[0]->font, font);
   ASSERT_EQ(words[1]->font->kind, GUIFont::kSystem);
   // The style attributes do not combine: the last one wins.
@@ -209,6 +226,10 @@ TEST_F(ToolkitTest, FontTagsChangeTheFontOfTheWordsAfterThem) {
   // A colour alone makes no font, and neither does a face that names no font token.
   EXPECT_EQ(words[2]->font, font);
   EXPECT_EQ(words[3]->font, font);
+  // Face names are words as written: in capitals it names a font token, and there is none.
+  EXPECT_EQ(words[4]->font, font);
+  ASSERT_EQ(words[5]->font->kind, GUIFont::kSystem);
+  EXPECT_EQ(words[5]->font->systemFont, DFont::getFont(64, 0, 16, 1));
 }
 
 TEST_F(ToolkitTest, HostileMarkupEndsNormally) {
