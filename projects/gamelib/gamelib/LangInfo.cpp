@@ -52,7 +52,8 @@ void LangInfo::load() {
 }
 
 int32_t LangInfo::currentLanguageId() {
-  return m_currentIndex >= 0 ? m_currentIndex : readLanguageId();
+  if (m_currentIndex < 0) m_currentIndex = readLanguageId();
+  return m_currentIndex;
 }
 
 int32_t LangInfo::getCount() { return m_names ? m_names->length : 0; }

@@ -38,7 +38,8 @@ class LangInfo : public lang::DObject {
   // Null where the data has no flag.
   DPtr<DImage> getFlag(int32_t index);
   int32_t getCurrentIndex() const { return m_currentIndex; }
-  // The current index; while it is still negative, the choice stored in "/langid".
+  // The current index; while it is still negative, the choice stored in "/langid", which it
+  // then keeps.
   int32_t currentLanguageId();
 
   // Registering the same callback again keeps one.

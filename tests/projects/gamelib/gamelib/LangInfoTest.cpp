@@ -90,7 +90,10 @@ TEST_F(LangInfoTest, TheCurrentIdIsTheStoredChoiceUntilOneIsMade) {
   DPtr<LangInfo> unloaded = new LangInfo();
   EXPECT_EQ(unloaded->getCurrentIndex(), -1);
   EXPECT_EQ(unloaded->currentLanguageId(), 1);
+  // The choice read is kept: the file is not read again.
+  EXPECT_EQ(unloaded->getCurrentIndex(), 1);
   storeId(bigEndian(0));
+  EXPECT_EQ(unloaded->currentLanguageId(), 1);
   EXPECT_EQ(LangInfo::getInstance()->currentLanguageId(), 0);
   LangInfo::getInstance()->setCurrentLanguage(1);
   EXPECT_EQ(LangInfo::getInstance()->currentLanguageId(), 1);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "gamelib/LangInfo.h"
 #include "guilib/GUIPayload.h"
+#include "projects/gamelib/gamelib/AssetArchive.h"
 #include "projects/guilib/guilib/ToolkitFixture.h"
 
 namespace tqm::guilib::testing {
@@ -312,6 +316,29 @@ TEST_F(Dispatch, EngineServices) {
   engine->tokens = new util::DHashtable(11, 75);
   engine->tokens->put(DPtr<DString>(u"pic"), DPtr<DString>(u"x"));
   EXPECT_TRUE(engine->getToken(u"PiC"));
+}
+
+// The engine over the game library's language list, as in a program that injects no language
+// source: two languages, the second one stored as the choice.
+class EngineLanguage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(GUIEngine::s_languageSource, nullptr);
+    archive.add("lang.dat", utfLines({"LANG=English;Deutsch", "ID=en;de"}));
+    archive.mount();
+    archive.folder().writeFile("langid", std::string("\0\0\0\1", 4));
+  }
+  void TearDown() override { GUIEngine::shutdown(); }
+  AssetArchive archive;
+};
+
+TEST_F(EngineLanguage, TheStampIsTheStoredChoiceThenEachNewOne) {
+  DPtr<GUIEngine> engine = GUIEngine::getInstance();
+  EXPECT_EQ(engine->languageStamp, 1);
+  EXPECT_EQ(gamelib::LangInfo::getInstance()->getCurrentIndex(), 1);
+  gamelib::LangInfo::getInstance()->setCurrentLanguage(0);
+  EXPECT_EQ(engine->languageStamp, 0);
+  EXPECT_EQ(archive.folder().readFile("langid"), std::string(4, '\0'));
 }
 
 }  // namespace
