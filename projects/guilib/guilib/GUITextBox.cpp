@@ -40,6 +40,17 @@ void GUITextBox::setText(DPtr<DString> raw) {
   GUIWidget::setText(escaped(raw));
 }
 
+void GUITextBox::setTextKey(DPtr<DString> key) {
+  GUIWidget::setTextKey(key);
+  if (!caption) {
+    text = nullptr;
+    return;
+  }
+  const DPtr<DString> fetched = caption->getText();
+  caption->setTextKey(nullptr);
+  setText(fetched ? fetched : DPtr<DString>(u""));
+}
+
 void GUITextBox::setAllowedChars(DPtr<DString> chars) {
   allowedChars = std::move(chars);
   allowedUpper = nullptr;

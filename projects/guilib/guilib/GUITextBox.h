@@ -23,6 +23,9 @@ class GUITextBox : public GUIWidget {
 
   // The typed text, without mark-up.
   void setText(DPtr<DString> text) override;
+  // The key's text in the current language becomes the typed text; it is not fetched again at a
+  // language change, which would throw away what was typed since. A null key empties the box.
+  void setTextKey(DPtr<DString> key) override;
   DPtr<DString> getText() const { return text; }
   void setAllowedChars(DPtr<DString> chars);
   // The callback of event 18.

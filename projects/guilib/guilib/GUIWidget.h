@@ -141,7 +141,7 @@ class GUIWidget : public DObject {
 
   // Caption.
   virtual void setText(DPtr<DString> text);
-  void setTextKey(DPtr<DString> key);
+  virtual void setTextKey(DPtr<DString> key);
   void setCaption(DPtr<GUIText> text) { caption = std::move(text); }
   DPtr<GUIText> getCaption() const { return caption; }
 

@@ -1,11 +1,14 @@
 // The ready-made widgets: text box, virtual keyboard, modal screen, message box and scroll bar.
 #include <gtest/gtest.h>
 
+#include "common/io/DByteArrayInputStream.h"
+#include "gamelib/StringManager.h"
 #include "guilib/GUIMessageBox.h"
 #include "guilib/GUIPayload.h"
 #include "guilib/GUITextBox.h"
 #include "guilib/GUIVirtualKeyboard.h"
 #include "projects/guilib/guilib/ToolkitFixture.h"
+#include "support/ByteArrays.h"
 #include "support/Narrow.h"
 
 namespace tqm::guilib::testing {
@@ -118,6 +121,31 @@ TEST_F(TextBox, TextSetThroughTheWidgetIsEscapedAlike) {
   EXPECT_EQ(text(), "<a b>");
   EXPECT_EQ(narrow(box->getCaption()->getText()->view()), "&lt;a&nbsp;b&gt;");
   EXPECT_EQ(box->getCaption()->getHeight(100), 10);
+}
+
+TEST_F(TextBox, AKeyGivesTheTypedTextItsStartOnce) {
+  DPtr<gamelib::StringManager> table = new gamelib::StringManager(false);
+  table->parse(u"t", new io::DByteArrayInputStream(bytesOf("GREETING=<Hi you>\n")),
+               gamelib::StringManager::kModeUtf8, true, false);
+  engine->setStringManager(table);
+  const DPtr<GUIWidget> widget = box;
+  widget->setTextKey(u"GREETING");
+  EXPECT_EQ(text(), "<Hi you>");
+  type('!');
+  EXPECT_EQ(text(), "<Hi you>!");
+  // A language change leaves what was typed alone.
+  engine->languageStamp = 5;
+  box->paint(graphics, 0, 0);
+  EXPECT_EQ(narrow(box->getCaption()->getText()->view()), "&lt;Hi&nbsp;you&gt;!");
+  // Without a key the box is empty, and typing starts it again.
+  widget->setTextKey(nullptr);
+  EXPECT_EQ(box->getText(), nullptr);
+  type('a');
+  EXPECT_EQ(text(), "a");
+  // A key that no table can give yet: an empty text.
+  engine->setStringManager(nullptr);
+  widget->setTextKey(u"GREETING");
+  EXPECT_EQ(text(), "");
 }
 
 TEST_F(TextBox, NewBoxTakesTheFontsHeight) {
