@@ -15,7 +15,6 @@ namespace {
 using tqm::io::DFile;
 using tqm::lang::DExceptionBase;
 using tqm::lang::DPtr;
-using tqm::lang::DString;
 
 constexpr std::u16string_view kGoesOn = u" The game goes on without saving them.";
 
