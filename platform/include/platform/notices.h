@@ -29,6 +29,12 @@ struct MessageBoxRecord {
 };
 
 const std::vector<MessageBoxRecord>& messageBoxes();
+
+// The device's message box wraps its text to the screen; a desktop box shows each line whole,
+// however wide. Lines longer than `columns` break at their last space within it (a longer word
+// stays whole); line ends in the text stay.
+inline constexpr size_t kMessageBoxColumns = 56;
+std::u16string messageBoxLines(std::u16string_view text, size_t columns = kMessageBoxColumns);
 // Debug output since the last clear.
 const std::u16string& debugOutput();
 void clearNotices();

@@ -11,9 +11,9 @@ namespace platform {
 void showSdlMessage(SDL_Window* window, std::u16string_view text, std::u16string_view caption,
                     UINT type) {
   const std::string title = text::toUtf8(caption);
-  const std::string message = text::toUtf8(text);
-  std::fprintf(stderr, "%s %s\n", title.c_str(), message.c_str());
+  std::fprintf(stderr, "%s %s\n", title.c_str(), text::toUtf8(text).c_str());
   std::fflush(stderr);
+  const std::string message = text::toUtf8(messageBoxLines(text));
   const Uint32 kind = (type & MB_ICONSTOP) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
   // With its window given, SDL shows the box only where that window's driver can: never under
   // the dummy driver, so that runs without a screen do not wait.

@@ -51,6 +51,27 @@ void writeToLog(std::u16string_view text) {
 }  // namespace
 
 const std::vector<MessageBoxRecord>& messageBoxes() { return notices().boxes; }
+
+std::u16string messageBoxLines(std::u16string_view text, size_t columns) {
+  std::u16string lines(text);
+  size_t lineStart = 0;
+  size_t lastSpace = std::u16string::npos;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == u'\n') {
+      lineStart = i + 1;
+      lastSpace = std::u16string::npos;
+      continue;
+    }
+    if (lines[i] == u' ') lastSpace = i;
+    // Unit i would make the line longer than `columns`, unless it is the space that ends it.
+    if (i - lineStart >= columns && lastSpace != std::u16string::npos) {
+      lines[lastSpace] = u'\n';
+      lineStart = lastSpace + 1;
+      lastSpace = std::u16string::npos;
+    }
+  }
+  return lines;
+}
 const std::u16string& debugOutput() { return notices().debug; }
 
 void clearNotices() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -64,4 +65,38 @@ TEST(NoticesTest, DebugTextGoesToTheHostsLogWhileOneIsKept) {
   platform::setDebugLog(nullptr);
   platform::writeDebugText(u"c\r\n");
   EXPECT_EQ(logged, u"a\r\nb\r\n");
+}
+
+// A desktop message box does not wrap: long lines break at spaces, and joined again give the text.
+TEST(NoticesTest, MessageBoxLinesBreakAtTheLastSpaceWithinTheWidth) {
+  struct Case {
+    const char* what;
+    std::u16string text;
+    std::u16string lines;
+  };
+  const Case cases[] = {
+      {"short", u"a b c", u"a b c"},
+      {"at the last space within", u"aaaa bbbb cccc dddd", u"aaaa bbbb\ncccc dddd"},
+      {"a line of the whole width", u"aaaa bbbbb ccc", u"aaaa bbbbb\nccc"},
+      {"a longer word stays whole", u"a bbbbbbbbbbbbbb c", u"a\nbbbbbbbbbbbbbb\nc"},
+      {"line ends restart the count", u"aaaa\nbbbb cccc dd", u"aaaa\nbbbb cccc\ndd"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    EXPECT_EQ(platform::messageBoxLines(test.text, 10), test.lines);
+  }
+  const std::u16string message =
+      u"Settings and high scores cannot be saved: the folder \"rms\" beside the game cannot be "
+      u"written. The game goes on without saving them.";
+  const std::u16string lines = platform::messageBoxLines(message);
+  std::u16string joined;
+  size_t lineCount = 0;
+  for (size_t start = 0; start <= lines.size(); ++lineCount) {
+    const size_t end = std::min(lines.find(u'\n', start), lines.size());
+    EXPECT_LE(end - start, platform::kMessageBoxColumns);
+    joined += (joined.empty() ? u"" : u" ") + lines.substr(start, end - start);
+    start = end + 1;
+  }
+  EXPECT_EQ(joined, message);
+  EXPECT_EQ(lineCount, 3u);
 }

@@ -1,6 +1,7 @@
 #include "zelvar/application/Settings.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "common/io/DByteArrayInputStream.h"
@@ -15,6 +16,7 @@
 #include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/CustomControls.h"
 #include "zelvar/menus/StoreClose.h"
+#include "zelvar/menus/StoreResets.h"
 
 namespace zelvar {
 
@@ -36,6 +38,7 @@ constexpr int32_t kHeadBytes = 5;
 // Level set, pack index and name length.
 constexpr int32_t kTailBytes = 6;
 constexpr int32_t kDefaultKeySet = 0;
+constexpr GameStore kStore = {kSettingsStore, u"settings and unlocked levels"};
 
 bool hasAccelerometer() { return DSystem::getIntProperty(u"sensor.accelerometer") != 0; }
 bool hasTouchScreen() { return DSystem::getIntProperty(u"input.touchscreen") == 1; }
@@ -88,11 +91,14 @@ void defaultControlOption() {
   }
 }
 
+void defaultUnlocks(GameMenu& list) {
+  for (int32_t i = 0; i < list.itemCount(); ++i) list.itemOn[i] = i == 0;
+}
+
 void defaultProgress() {
   Game::s_firstLevelSet = true;
   Game::s_worldIndex = -1;
-  for (GameMenu* list : levelLists())
-    for (int32_t i = 0; i < list->itemCount(); ++i) list->itemOn[i] = i == 0;
+  for (GameMenu* list : levelLists()) defaultUnlocks(*list);
 }
 
 // What a record that cannot be read supplies. Options read before the failure stay; without
@@ -130,13 +136,58 @@ void readHead(DDataInputStream& in) {
   Game::s_bgObjectsOff = !option(kBgObjects);
 }
 
-void readProgress(DDataInputStream& in) {
-  for (GameMenu* list : levelLists())
-    for (int32_t i = 0; i < list->itemCount(); ++i) list->itemOn[i] = in.readBoolean();
+// Where a record's parts lie: how many packs' unlock bytes it holds and how long its name is.
+struct RecordLayout {
+  int32_t packs;
+  int32_t nameLength;
+};
+
+// Every level list is made from the same level names.
+int32_t levelsPerList() { return Game::s_levelMenuA->itemCount(); }
+
+// The record holds no count of packs: a pack added to or removed from the data shifts its tail.
+// The layouts that the record's length and its own name-length byte agree on are tried, the one
+// with the packs found now first, else the one with the shortest name (names hold letters, not
+// the small numbers a length byte holds). None when no layout fits: the record is damaged.
+std::optional<RecordLayout> layoutOf(const DbyteArray& record) {
+  const int32_t fixedBytes = kHeadBytes + Game::s_levelMenuA->itemCount() +
+                             Game::s_levelMenuB->itemCount() + kTailBytes;
+  const int32_t perList = levelsPerList();
+  std::optional<RecordLayout> found;
+  for (int32_t name = 0; name <= 0xFF && fixedBytes + name <= record.length; ++name) {
+    if ((record.data[record.length - name - 1] & 0xFF) != name) continue;
+    const int32_t packBytes = record.length - fixedBytes - name;
+    if (perList == 0 ? packBytes != 0 : packBytes % perList != 0) continue;
+    const RecordLayout layout{perList == 0 ? Game::s_worldCount : packBytes / perList, name};
+    if (layout.packs == Game::s_worldCount) return layout;
+    if (!found) found = layout;
+  }
+  return found;
+}
+
+void readUnlocks(DDataInputStream& in, GameMenu& list) {
+  for (int32_t i = 0; i < list.itemCount(); ++i) list.itemOn[i] = in.readBoolean();
+}
+
+// Packs are found by number from 0 without gaps, so the stored pack i is the pack i found now
+// as long as both have it: a pack that has gone drops its bytes, a new one starts afresh. False
+// for a chosen pack the record cannot hold, which only damage writes.
+bool readProgress(DDataInputStream& in, const RecordLayout& layout) {
+  readUnlocks(in, *Game::s_levelMenuA);
+  readUnlocks(in, *Game::s_levelMenuB);
+  for (int32_t i = 0; i < layout.packs; ++i) {
+    if (i < Game::s_worldCount)
+      readUnlocks(in, *Game::s_packLevelMenus[i]);
+    else
+      in.skip(levelsPerList());
+  }
+  for (int32_t i = layout.packs; i < Game::s_worldCount; ++i)
+    defaultUnlocks(*Game::s_packLevelMenus[i]);
   Game::s_firstLevelSet = in.readBoolean();
   Game::s_worldIndex = in.readInt();
+  if (Game::s_worldIndex < -1 || Game::s_worldIndex >= layout.packs) return false;
   // A pack that has gone since the record was written: back to the built-in levels.
-  if (Game::s_worldIndex < -1 || Game::s_worldIndex >= Game::s_worldCount) {
+  if (Game::s_worldIndex >= Game::s_worldCount) {
     Game::s_worldIndex = -1;
     Game::s_firstLevelSet = true;
   }
@@ -145,25 +196,18 @@ void readProgress(DDataInputStream& in) {
   std::u16string name;
   for (int32_t i = 0; i < nameLength; ++i) name += static_cast<char16_t>(in.readByte());
   Game::s_playerName = new DString(name.data(), static_cast<int32_t>(name.size()));
+  return true;
 }
 
-// The record's length as its own name-length byte gives it; -1 when too short to hold one.
-int32_t expectedLength(const DPtr<DbyteArray>& record) {
-  const int32_t nameLengthAt = settingsRecordLength(0) - 1;
-  if (record->length <= nameLengthAt) return -1;
-  return settingsRecordLength(record->data[nameLengthAt] & 0xFF);
-}
-
-// A record laid out for other level or pack counts keeps only its head, and the name held now.
-void readRecord(const DPtr<DbyteArray>& record, bool& optionsRead) {
+// False when the record is damaged; what it gave before the damage was seen stays.
+bool readRecord(const DPtr<DbyteArray>& record, bool& optionsRead) {
   DPtr<DDataInputStream> in = new DDataInputStream(new DByteArrayInputStream(record));
   readHead(*in);
   optionsRead = true;
-  if (record->length == expectedLength(record))
-    readProgress(*in);
-  else
-    defaultProgress();
+  const std::optional<RecordLayout> layout = layoutOf(*record);
+  const bool whole = layout && readProgress(*in, *layout);
   in->close();
+  return whole;
 }
 
 void unlockFirstLevels() {
@@ -194,15 +238,17 @@ int32_t settingsRecordLength(int32_t nameLength) {
   return kHeadBytes + unlockBytes() + kTailBytes + nameLength;
 }
 
-void readSettingsRecord(const DPtr<DbyteArray>& record) {
+bool readSettingsRecord(const DPtr<DbyteArray>& record) {
   bool optionsRead = false;
+  bool whole = false;
   try {
-    readRecord(record, optionsRead);
+    whole = readRecord(record, optionsRead);
   } catch (const DExceptionBase&) {
-    applyDefaults(optionsRead);
   }
+  if (!whole) applyDefaults(optionsRead);
   // Continue starts before the first locked level, so the first must never be locked.
   unlockFirstLevels();
+  return whole;
 }
 
 DPtr<DbyteArray> settingsRecord() {
@@ -219,16 +265,19 @@ void Game::loadSettings() {
   DPtr<DRecordStore> store;
   try {
     store = DRecordStore::openRecordStore(kSettingsStore, false);
+    bool whole = false;
     if (store->getNumRecords() == 0) {
       applyDefaults(false);
       Game::s_optionsMenu->itemOn[1] = false;
     } else {
-      readSettingsRecord(store->getRecord(kRecordId));
+      whole = readSettingsRecord(store->getRecord(kRecordId));
     }
+    if (!whole) noteDefaultsUsed(store, kStore);
   } catch (const DExceptionBase&) {
     applyDefaults(false);
   }
-  closeStore(store);
+  closeStore(store, kStore);
+  tellStoresReset();
   ScreenCanvas::s_canvas->selectKeySet(kDefaultKeySet);
 }
 
@@ -243,9 +292,9 @@ void Game::saveSettings() {
     else
       store->setRecord(kRecordId, record, 0, record->length);
   } catch (const DExceptionBase&) {
-    tellStoresUnsaved();
+    tellStoreUnsaved(kStore);
   }
-  closeStore(store);
+  closeStore(store, kStore);
 }
 
 }  // namespace zelvar

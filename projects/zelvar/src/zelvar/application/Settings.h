@@ -13,9 +13,11 @@ inline constexpr char16_t kSettingsStore[] = u"CFG";
 
 // The record's length for the current level lists and pack count and a name of `nameLength`.
 int32_t settingsRecordLength(int32_t nameLength);
-// Takes a stored record's settings and progress into the game. What a short or damaged record
-// cannot give takes its default; the first level of every list is unlocked either way.
-void readSettingsRecord(const tqm::lang::DPtr<tqm::lang::DbyteArray>& record);
+// Takes a stored record's settings and progress into the game. A record written with other
+// packs keeps what still fits: the built-in sets, the packs found in both runs, the name. False
+// for a short or damaged record, whose progress then takes its defaults; the first level of
+// every list is unlocked either way.
+bool readSettingsRecord(const tqm::lang::DPtr<tqm::lang::DbyteArray>& record);
 // The record of the settings and progress held now.
 tqm::lang::DPtr<tqm::lang::DbyteArray> settingsRecord();
 

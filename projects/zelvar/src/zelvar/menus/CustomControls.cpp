@@ -14,6 +14,7 @@
 #include "win/microedition/lcdui/DCanvas.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/menus/StoreClose.h"
+#include "zelvar/menus/StoreResets.h"
 #include "zelvar/menus/ScreenFrame.h"
 #include "zelvar/menus/TextPage.h"
 
@@ -34,6 +35,8 @@ using tqm::lang::DSystem;
 using tqm::microedition::lcdui::DCanvas;
 using tqm::rms::DRecordStore;
 namespace Anchor = tqm::microedition::lcdui::Anchor;
+
+constexpr std::u16string_view kStoreContents = u"key assignments";
 
 constexpr int32_t kCentreTop = Anchor::HCENTER | Anchor::TOP;
 // Pixels between a row's top and its text.
@@ -106,10 +109,10 @@ DPtr<DObjectArrayOf<DbyteArray>> CustomControls::keyRecords() const {
   return records;
 }
 
-void CustomControls::readKeyRecords(const DPtr<DObjectArrayOf<DbyteArray>>& records) {
+bool CustomControls::readKeyRecords(const DPtr<DObjectArrayOf<DbyteArray>>& records) {
   if (records->length < rowCount) {
     resetToDefaults();
-    return;
+    return false;
   }
   try {
     int32_t record = 0;
@@ -118,8 +121,10 @@ void CustomControls::readKeyRecords(const DPtr<DObjectArrayOf<DbyteArray>>& reco
       DPtr<DDataInputStream> in = new DDataInputStream(new DByteArrayInputStream(records[record++]));
       for (int32_t c = 0; c < columns; ++c) keys[action][c] = in->readInt();
     }
+    return true;
   } catch (const DExceptionBase&) {
     resetToDefaults();
+    return false;
   }
 }
 
@@ -136,9 +141,9 @@ void CustomControls::saveKeys() {
         store->setRecord(i + 1, data, 0, data->length);
     }
   } catch (const DExceptionBase&) {
-    tellStoresUnsaved();
+    tellStoreUnsaved(gameStore());
   }
-  closeStore(store);
+  closeStore(store, gameStore());
 }
 
 void CustomControls::readStoredKeys() {
@@ -150,9 +155,11 @@ void CustomControls::readStoredKeys() {
     for (int32_t i = 0; i < records->length; ++i) records[i] = store->getRecord(i + 1);
   } catch (const DExceptionBase&) {
   }
-  closeStore(store);
-  readKeyRecords(records);
+  if (!readKeyRecords(records)) noteDefaultsUsed(store, gameStore());
+  closeStore(store, gameStore());
 }
+
+GameStore CustomControls::gameStore() const { return {storeName->view(), kStoreContents}; }
 
 DPtr<DintArray2d> CustomControls::loadKeys() {
   readStoredKeys();
@@ -176,6 +183,7 @@ int32_t CustomControls::handleInput() {
   }
   if (flags.rightSoft) {
     loadKeys();
+    tellStoresReset();
     Game::clearInput();
     return kCancelled;
   }

@@ -13,6 +13,7 @@
 #include "common/lang/DString.h"
 #include "graphics_common/microedition/lcdui/DGraphics.h"
 #include "win/microedition/lcdui/DFont.h"
+#include "zelvar/menus/StoreClose.h"
 
 namespace zelvar {
 
@@ -42,13 +43,14 @@ class CustomControls : public tqm::lang::DObject {
   void init(DPtr<DString> appName);
   // The row names and the command texts of the current language; the layout stays.
   void takeTexts();
-  // The stored keys, or the defaults when the store is missing or short; the table itself.
+  // The stored keys, or the defaults when the store is missing or short; the table itself. A
+  // damaged store is noted to be told (StoreResets.h).
   DPtr<DintArray2d> loadKeys();
   // Failures are dropped: the table in memory keeps the edits.
   void saveKeys();
   // Stored records into the table, one per key row in row order; the defaults when there are
-  // fewer records than rows or a record is too short for its row.
-  void readKeyRecords(const DPtr<DObjectArrayOf<tqm::lang::DbyteArray>>& records);
+  // fewer records than rows or a record is too short for its row, and then false.
+  bool readKeyRecords(const DPtr<DObjectArrayOf<tqm::lang::DbyteArray>>& records);
   // One record per key row: its key codes.
   DPtr<DObjectArrayOf<tqm::lang::DbyteArray>> keyRecords() const;
   // The first default keys of each row's action.
@@ -98,6 +100,7 @@ class CustomControls : public tqm::lang::DObject {
   void browse();
   void capture();
   void readStoredKeys();
+  GameStore gameStore() const;
   void paintKeyRows(const DPtr<DGraphics>& g);
   void paintCommands(const DPtr<DGraphics>& g);
 };

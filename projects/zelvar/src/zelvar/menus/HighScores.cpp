@@ -13,6 +13,7 @@
 #include "zelvar/application/Game.h"
 #include "zelvar/menus/PageStatics.h"
 #include "zelvar/menus/StoreClose.h"
+#include "zelvar/menus/StoreResets.h"
 #include "zelvar/menus/ScreenFrame.h"
 #include "zelvar/menus/TextPage.h"
 
@@ -31,6 +32,7 @@ using tqm::lang::DSystem;
 using tqm::rms::DRecordStore;
 
 constexpr int32_t kRecordId = 1;
+constexpr GameStore kStore = {kHighScoreStore, u"high scores"};
 
 void useDefaultTable() {
   Game::s_hsNames = StringManager::split(kDefaultHighScoreNames, u',');
@@ -87,7 +89,9 @@ bool readHighScoreStore() {
     if (store->getNumRecords() >= 1) complete = readHighScoreRecord(store->getRecord(kRecordId));
   } catch (const DExceptionBase&) {
   }
-  closeStore(store);
+  if (!complete) noteDefaultsUsed(store, kStore);
+  closeStore(store, kStore);
+  tellStoresReset();
   return complete;
 }
 
@@ -108,9 +112,9 @@ void saveHighScores() {
     else
       store->setRecord(kRecordId, record, 0, record->length);
   } catch (const DExceptionBase&) {
-    tellStoresUnsaved();
+    tellStoreUnsaved(kStore);
   }
-  closeStore(store);
+  closeStore(store, kStore);
 }
 
 bool isHighScore(int32_t score) {

@@ -28,6 +28,7 @@ bool readHighScoreRecord(const tqm::lang::DPtr<tqm::lang::DbyteArray>& record);
 // The record of the tables held now.
 tqm::lang::DPtr<tqm::lang::DbyteArray> highScoreRecord();
 // Reads record 1 of the store as above; false also when the store cannot be read or is empty.
+// A store that holds a record it cannot read is damaged: the user is told the scores were reset.
 bool readHighScoreStore();
 // The stored table, or the default one; then the rows of the high-score page.
 void loadHighScores();

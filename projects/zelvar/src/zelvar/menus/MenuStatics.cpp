@@ -1,6 +1,7 @@
 #include "zelvar/menus/MenuStatics.h"
 
 #include "zelvar/menus/GameMenu.h"
+#include "zelvar/menus/StoreClose.h"
 
 namespace zelvar {
 
@@ -52,6 +53,7 @@ void releaseMenuScreenStatics() {
   S::s_scrollDownActive = false;
   S::s_scrollThumbY = 0;
   S::s_reloadLanguage = nullptr;
+  StoreNotices::clear();
 }
 
 }  // namespace zelvar

@@ -1,25 +1,67 @@
 #include "zelvar/menus/StoreClose.h"
 
+#include <string>
+
 #include "common/lang/DExceptionBase.h"
+#include "platform/files.h"
 #include "platform/notices.h"
+#include "win/io/DFile.h"
+#include "win/io/DFileInputStream.h"
 
 namespace zelvar {
 
-void tellStoresUnsaved() {
-  if (UnsavedStores::s_told) return;
-  UnsavedStores::s_told = true;
-  MessageBoxW(nullptr,
-              u"Settings and high scores cannot be saved: the folder \"rms\" beside the game "
-              u"cannot be written. The game goes on without saving them.",
-              u"Warning", MB_OK);
+namespace {
+
+using tqm::io::DFile;
+using tqm::lang::DExceptionBase;
+using tqm::lang::DPtr;
+
+constexpr std::u16string_view kGoesOn = u" The game goes on without saving them.";
+
+bool isPlainFile(const char16_t* name) {
+  const DWORD attributes = GetFileAttributesW(DPtr<DFile>(new DFile(name))->getPath()->text());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void closeStore(const tqm::lang::DPtr<tqm::rms::DRecordStore>& store) {
-  if (!store) return;
+bool existsButCannotBeRead(const std::u16string& file) {
+  if (!DPtr<DFile>(new DFile(file.c_str()))->exists()) return false;
   try {
-    store->closeRecordStore();
-  } catch (const tqm::lang::DExceptionBase&) {
-    tellStoresUnsaved();
+    tqm::io::DFileInputStream::open(file.c_str(), false)->close();
+    return false;
+  } catch (const DExceptionBase&) {
+    return true;
+  }
+}
+
+// The failure is seen only as a store that would not open or close: what stands in the way is
+// looked for afterwards. A store file that cannot be read concerns that store alone.
+std::u16string unsavedText(const GameStore& store) {
+  if (isPlainFile(u"rms"))
+    return u"Settings and high scores cannot be saved: \"rms\" beside the game is a file, not a "
+           u"folder." + std::u16string(kGoesOn);
+  const std::u16string file = u"rms/" + std::u16string(store.name);
+  if (existsButCannotBeRead(file))
+    return u"The " + std::u16string(store.contents) + u" cannot be saved: the file \"" + file +
+           u"\" beside the game cannot be read." + std::u16string(kGoesOn);
+  return u"Settings and high scores cannot be saved: the folder \"rms\" beside the game cannot "
+         u"be written." + std::u16string(kGoesOn);
+}
+
+}  // namespace
+
+void tellOnce(const std::u16string& text) {
+  if (!StoreNotices::s_told.insert(text).second) return;
+  MessageBoxW(nullptr, text.c_str(), u"Warning", MB_OK);
+}
+
+void tellStoreUnsaved(const GameStore& store) { tellOnce(unsavedText(store)); }
+
+void closeStore(const DPtr<tqm::rms::DRecordStore>& opened, const GameStore& store) {
+  if (!opened) return;
+  try {
+    opened->closeRecordStore();
+  } catch (const DExceptionBase&) {
+    tellStoreUnsaved(store);
   }
 }
 

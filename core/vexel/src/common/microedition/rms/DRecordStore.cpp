@@ -36,10 +36,24 @@ DPtr<DbyteArray> copyOf(DPtr<DbyteArray> data, int32_t offset, int32_t numBytes)
   return copy;
 }
 
+// The name of the copy kept of the store's file; DRecordStoreException when it cannot be made.
+DPtr<DString> keepDamagedFile(const detail::StoreFiles& files) {
+  try {
+    return files.keepDamaged();
+  } catch (const DExceptionBase& e) {
+    if (!e.matches(Code::Any)) throw;
+    throwException(Code::RecordStore, kRecordStoreSource, __LINE__);
+  }
+}
+
 }  // namespace
 
-DRecordStore::DRecordStore(DPtr<DString> name, DPtr<DVector> records)
-    : m_name(std::move(name)), m_records(std::move(records)), m_closed(false), m_openCount(1) {}
+DRecordStore::DRecordStore(DPtr<DString> name, DPtr<DVector> records, DPtr<DString> damagedCopy)
+    : m_name(std::move(name)),
+      m_records(std::move(records)),
+      m_damagedCopy(std::move(damagedCopy)),
+      m_closed(false),
+      m_openCount(1) {}
 
 DRecordStore::~DRecordStore() {
   if (!m_closed) {
@@ -97,18 +111,18 @@ DPtr<DRecordStore> DRecordStore::openRecordStore(DPtr<DString> name, bool create
   file->close();
   // The next close overwrites a file the store did not write; its bytes must not go with it, so a
   // store whose copy cannot be made does not open.
-  if (damaged) {
-    try {
-      files.keepDamaged();
-    } catch (const DExceptionBase& e) {
-      if (!e.matches(Code::Any)) throw;
-      throwException(Code::RecordStore, kRecordStoreSource, __LINE__);
-    }
-  }
+  DPtr<DString> copy;
+  if (damaged) copy = keepDamagedFile(files);
 
-  DPtr<DRecordStore> store = new DRecordStore(std::move(name), std::move(records));
+  DPtr<DRecordStore> store = new DRecordStore(std::move(name), std::move(records), std::move(copy));
   openStores().push_back(store.get());
   return store;
+}
+
+void DRecordStore::keepDamaged() {
+  checkOpen();
+  if (!m_damagedCopy) m_damagedCopy = keepDamagedFile(detail::StoreFiles(m_name));
+  m_records->removeAllElements();
 }
 
 void DRecordStore::closeRecordStore() {

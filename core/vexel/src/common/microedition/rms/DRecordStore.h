@@ -45,8 +45,17 @@ class DRecordStore : public DObject {
   int32_t getNumRecords();
   int32_t getNextRecordID();
 
+  // The name ("rms/NAME.damaged...") under which the store's file was kept aside, by the open
+  // or by keepDamaged; null while it was not.
+  DPtr<DString> damagedCopy() const { return m_damagedCopy; }
+  // For records whose reader finds their contents impossible: keeps the file as it stands aside
+  // as the open keeps a damaged one, unless that was done already, and drops every record, so
+  // that the next close does not write them again. DRecordStoreException, the records kept, when
+  // the copy cannot be made.
+  void keepDamaged();
+
  private:
-  DRecordStore(DPtr<DString> name, DPtr<util::DVector> records);
+  DRecordStore(DPtr<DString> name, DPtr<util::DVector> records, DPtr<DString> damagedCopy);
 
   static DRecordStore* findOpenStore(const DPtr<DString>& name);
   void leaveOpenStores();
@@ -58,6 +67,7 @@ class DRecordStore : public DObject {
 
   DPtr<DString> m_name;
   DPtr<util::DVector> m_records;
+  DPtr<DString> m_damagedCopy;
   bool m_closed = true;
   int32_t m_openCount = 0;
 };

@@ -100,7 +100,7 @@ bool StoreFiles::writeDurably(const DPtr<DString>& target, const DPtr<DbyteArray
   return true;
 }
 
-void StoreFiles::keepDamaged() const {
+DPtr<DString> StoreFiles::keepDamaged() const {
   DPtr<io::DFileInputStream> in = io::DFileInputStream::open(m_store, false);
   DPtr<DbyteArray> bytes = new DbyteArray(in->available());
   for (int32_t done = 0; done < bytes->length;) {
@@ -111,14 +111,16 @@ void StoreFiles::keepDamaged() const {
   in->close();
   // Each damage keeps its own copy: NAME.damaged, then NAME.damaged.2, NAME.damaged.3, ...
   std::u16string copy;
+  DPtr<DString> path;
   for (uint64_t number = 1;; ++number) {
     copy = std::u16string(m_name->view()) + u".damaged";
     if (number > 1) copy.append(u".").append(decimal(number));
-    const DPtr<DString> path = new DString((u"rms/" + copy).c_str());
+    path = new DString((u"rms/" + copy).c_str());
     if (!DPtr<DFile>(new DFile(path))->exists() && writeDurably(path, bytes, false)) break;
   }
   lang::debugOutput(u"Record store \"" + std::u16string(m_name->view()) +
                     u"\" is damaged; its file is kept as \"" + copy + u"\"\r\n");
+  return path;
 }
 
 void StoreFiles::removeStaleStaging() const {

@@ -17,8 +17,9 @@ class StoreFiles {
   // Replaces the store's content; DIOException when it cannot, the old content then unchanged.
   void writeStore(const lang::DPtr<lang::DbyteArray>& image) const;
   // Copies the store file as it stands to "rms/NAME.damaged", or to "rms/NAME.damaged.N" with
-  // the first N from 2 not taken, so every earlier copy stays; DIOException when it cannot.
-  void keepDamaged() const;
+  // the first N from 2 not taken, so every earlier copy stays, and returns the copy's name as
+  // the file classes take it; DIOException when it cannot.
+  lang::DPtr<lang::DString> keepDamaged() const;
   // Removes the staging files left by processes that are no longer running.
   void removeStaleStaging() const;
 

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "common/microedition/rms/DRecordStore.h"
+#include "platform/notices.h"
 #include "projects/gamelib/gamelib/GameCanvasScope.h"
 #include "projects/zelvar/src/soundmanager/gamelib/RecordingMedia.h"
 #include "support/DeviceScope.h"
+#include "support/FailingStorage.h"
 #include "win/lang/DSystem.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/application/Settings.h"
@@ -14,6 +19,7 @@
 #include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/MenuStatics.h"
 #include "zelvar/menus/PageStatics.h"
+#include "zelvar/menus/StoreClose.h"
 
 namespace zelvar {
 namespace {
@@ -133,41 +139,77 @@ TEST_F(SettingsTest, WithoutARecordTheDefaultsKeepParticlesAndObjectsOnAndCreate
   EXPECT_EQ(record[4], 1) << "background objects stay on in the next run";
 }
 
+// The record's tail: level set B, the chosen pack, the name.
+std::string tailOf(int32_t world, const std::string& name) {
+  std::string bytes(1, '\x00');
+  for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(world >> shift & 0xFF);
+  return bytes + static_cast<char>(name.size()) + name;
+}
+
+// Packs are numbered from 0 without gaps: a record written while the data had more or fewer of
+// them keeps the built-in sets, the packs both runs have, the level set and the name, and is no
+// damage. A record that fits no layout is damaged: it is kept aside, the player told, and its
+// progress reset, while the option bytes read before the damage stay. The next save writes the
+// layout of the packs found now.
 TEST_F(SettingsTest, RecordsThatDoNotFitKeepWhatTheyCanAndNeverLockTheFirstLevel) {
   struct Case {
     const char* what;
     std::string record;
     const char* unlocksA;
-    bool particlesOff;
+    const char* unlocksPack;
     int32_t worldIndex;
     bool firstSet;
     const char16_t* name;
+    bool damaged;
   };
-  std::string outOfRange = kRecord;
-  outOfRange[5 + 3 * kLevels + 4] = 7;  // pack 7 of 1
+  const std::string head = kRecord.substr(0, 5 + 2 * kLevels);
+  const std::string pack0 = std::string("\x01\x01\x01\x00", 4);
+  const std::string pack1 = std::string("\x01\x01\x00\x01", 4);
   std::string firstLocked = kRecord;
   firstLocked[5] = 0;
   const Case cases[] = {
-      {"cut in the unlock bytes", kRecord.substr(0, 8), "1000", true, -1, true, u"NEMO"},
+      {"as many packs", head + pack0 + tailOf(0, "ANNA"), "1100", "1110", 0, false, u"ANNA", false},
+      {"first level locked", firstLocked, "1100", "1110", 0, false, u"ANNA", false},
+      {"a pack more, the chosen one kept", head + pack0 + pack1 + tailOf(0, "ANNA"), "1100", "1110",
+       0, false, u"ANNA", false},
+      {"a pack more, the chosen one gone", head + pack0 + pack1 + tailOf(1, "ANNA"), "1100", "1110",
+       -1, true, u"ANNA", false},
+      {"no pack", head + tailOf(-1, "BO"), "1100", "1000", -1, false, u"BO", false},
+      {"no pack and no name", head + tailOf(-1, ""), "1100", "1000", -1, false, u"", false},
+      {"two packs more, a long name", head + pack0 + pack1 + pack1 + tailOf(-1, std::string(40, 'X')),
+       "1100", "1110", -1, false, u"XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", false},
+      {"cut in the unlock bytes", kRecord.substr(0, 8), "1000", "1000", -1, true, u"NEMO", true},
       {"written for one level less", kRecord.substr(0, 5) + std::string("\x01\x01\x00", 3) +
-           std::string("\x01\x00\x00", 3) + std::string("\x01\x01\x01", 3) +
-           std::string("\x00\x00\x00\x00\x00\x04", 6) + "ANNA",
-       "1000", true, -1, true, u"NEMO"},
-      {"a pack that is gone", outOfRange, "1100", true, -1, true, u"ANNA"},
-      {"first level locked", firstLocked, "1100", true, 0, false, u"ANNA"},
+           std::string("\x01\x00\x00", 3) + std::string("\x01\x01\x01", 3) + tailOf(0, "ANNA"),
+       "1000", "1000", -1, true, u"NEMO", true},
+      {"a name longer than the record", kRecord.substr(0, kRecordLength - 1), "1000", "1000", -1,
+       true, u"NEMO", true},
+      {"a chosen pack the record does not hold", head + pack0 + tailOf(7, "ANNA"), "1000", "1000",
+       -1, true, u"NEMO", true},
+      {"a chosen pack below the built-in levels", head + pack0 + tailOf(-2, "ANNA"), "1000", "1000",
+       -1, true, u"NEMO", true},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
-    std::filesystem::remove(scope.folder.path() / "rms" / "CFG");
+    std::filesystem::remove_all(scope.folder.path() / "rms");
+    StoreNotices::clear();
+    platform::clearNotices();
     Game::s_playerName = u"NEMO";
     storeRecord(test.record);
+    const std::string file = scope.folder.readFile("rms/CFG");
     Game::loadSettings();
     EXPECT_EQ(unlocks(Game::s_levelMenuA), test.unlocksA);
-    EXPECT_EQ(Game::s_particlesOff, test.particlesOff) << "the option bytes stay as read";
+    EXPECT_EQ(unlocks(Game::s_packLevelMenus[0]), test.unlocksPack);
+    EXPECT_TRUE(Game::s_particlesOff) << "the option bytes stay as read";
     EXPECT_EQ(Game::s_soundManager->savedSoundVolume, 40);
     EXPECT_EQ(Game::s_worldIndex, test.worldIndex);
     EXPECT_EQ(Game::s_firstLevelSet, test.firstSet);
     EXPECT_TRUE(Game::s_playerName->equals(test.name));
+    EXPECT_EQ(scope.folder.readFile("rms/CFG.damaged"), test.damaged ? file : "");
+    EXPECT_EQ(platform::messageBoxes().size(), test.damaged ? 1u : 0u);
+    Game::saveSettings();
+    EXPECT_EQ(static_cast<int32_t>(storedRecord().size()),
+              settingsRecordLength(Game::s_playerName->length()));
   }
 }
 
@@ -227,6 +269,111 @@ TEST_F(SettingsTest, TheControlOptionComesBackAsSavedWhereItIsListed) {
   }
   tqm::lang::DSystem::resetTouchScreenAnswer();
   Game::s_pointerFollow = false;
+}
+
+// A record-store file of `records`.
+std::string storeFileOf(const std::vector<std::string>& records) {
+  auto be32 = [](size_t value) {
+    std::string bytes;
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(value >> shift & 0xFF);
+    return bytes;
+  };
+  std::string file = be32(records.size());
+  for (const std::string& record : records) file += be32(record.size()) + record;
+  return file;
+}
+
+// Stores damaged between runs are kept aside, and the player is told what was reset, in one
+// warning at the end of the settings' load; a first run and the stores as the game writes them
+// are not told of. The load's save then writes whole stores again.
+TEST_F(SettingsTest, DamagedStoresAreKeptAsideAndToldInOneWarningNamingWhatWasReset) {
+  const std::string keys = storeFileOf(std::vector<std::string>(5, std::string(8, '\x00')));
+  const std::string settings = storeFileOf({kRecord});
+  const std::u16string settingsReset =
+      u"The saved settings and unlocked levels were damaged and have been reset; the damaged "
+      u"file is kept as \"rms/CFG.damaged\".";
+  const std::u16string keysReset =
+      u"The saved key assignments were damaged and have been reset; the damaged file is kept "
+      u"as \"rms/keys_Test.damaged\".";
+  struct Case {
+    const char* what;
+    std::string settingsFile;  // "-": none
+    std::string keysFile;
+    std::u16string told;
+  };
+  const Case cases[] = {
+      {"first run", "-", "-", u""},
+      {"whole stores", settings, keys, u""},
+      {"a settings store without a record", storeFileOf({}), keys, u""},
+      {"a settings file cut short", settings.substr(0, 12), keys, settingsReset},
+      {"a settings record cut short", storeFileOf({kRecord.substr(0, 12)}), keys, settingsReset},
+      {"a key record cut short", settings, storeFileOf({keys.substr(0, 12)}), keysReset},
+      {"a key record missing", settings, storeFileOf(std::vector<std::string>(4, std::string(8, 'k'))),
+       keysReset},
+      {"both", settings.substr(0, 12), keys.substr(0, 40), keysReset + u" " + settingsReset},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    std::filesystem::remove_all(scope.folder.path() / "rms");
+    StoreNotices::clear();
+    platform::clearNotices();
+    if (test.settingsFile != "-") scope.folder.writeFile("rms/CFG", test.settingsFile);
+    if (test.keysFile != "-") scope.folder.writeFile("rms/keys_Test", test.keysFile);
+    Game::loadSettings();
+    if (test.told.empty()) {
+      EXPECT_TRUE(platform::messageBoxes().empty());
+    } else {
+      ASSERT_EQ(platform::messageBoxes().size(), 1u);
+      EXPECT_EQ(platform::messageBoxes()[0].text, test.told);
+      EXPECT_EQ(platform::messageBoxes()[0].caption, u"Warning");
+      EXPECT_EQ(platform::messageBoxes()[0].type, MB_OK);
+    }
+    const bool settingsKept = test.told.find(u"CFG") != std::u16string::npos;
+    const bool keysKept = test.told.find(u"keys_") != std::u16string::npos;
+    EXPECT_EQ(scope.folder.readFile("rms/CFG.damaged"), settingsKept ? test.settingsFile : "");
+    EXPECT_EQ(scope.folder.readFile("rms/keys_Test.damaged"), keysKept ? test.keysFile : "");
+    Game::saveSettings();
+    platform::clearNotices();
+    Game::loadSettings();
+    EXPECT_TRUE(platform::messageBoxes().empty()) << "the save wrote whole stores";
+  }
+}
+
+// The warning names what stands in the way of a save: the folder "rms", or the one store file
+// that cannot be read while the folder can be written.
+TEST_F(SettingsTest, ASaveThatFailsNamesWhatStandsInTheWay) {
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::u16string told;
+  };
+  const std::filesystem::path rms = scope.folder.path() / "rms";
+  const Case cases[] = {
+      {"a folder that cannot be written", [] {},
+       u"Settings and high scores cannot be saved: the folder \"rms\" beside the game cannot be "
+       u"written. The game goes on without saving them."},
+      {"\"rms\" a file", [&] { scope.folder.writeFile("rms", "x"); },
+       u"Settings and high scores cannot be saved: \"rms\" beside the game is a file, not a "
+       u"folder. The game goes on without saving them."},
+      {"a store file that cannot be read", [&] { std::filesystem::create_directories(rms / "CFG"); },
+       u"The settings and unlocked levels cannot be saved: the file \"rms/CFG\" beside the game "
+       u"cannot be read. The game goes on without saving them."},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    std::filesystem::remove_all(rms);
+    StoreNotices::clear();
+    platform::clearNotices();
+    test.damage();
+    {
+      // Every store write fails in the first case; the others fail before writing.
+      FailingStorage failing(test.told.find(u"written") != std::u16string::npos ? 1 : 0, EROFS, true);
+      Game::saveSettings();
+      Game::saveSettings();
+    }
+    ASSERT_EQ(platform::messageBoxes().size(), 1u) << "each cause is told once";
+    EXPECT_EQ(platform::messageBoxes()[0].text, test.told);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "common/microedition/rms/DRecordStore.h"
 #include "gamelib/StringManager.h"
+#include "platform/notices.h"
 #include "projects/zelvar/src/zelvar/menus/PageFixture.h"
 
 namespace zelvar::test {
@@ -134,19 +135,41 @@ TEST_F(CustomControlsTest, OkSavesEightBytesPerRowAndCancelReloadsTheStoredKeys)
 }
 
 TEST_F(CustomControlsTest, SavingIntoAStoreOfThreeRecordsReplacesThemAndAddsTwo) {
+  DPtr<CustomControls> controls = made();
   {
     DPtr<DRecordStore> store = DRecordStore::openRecordStore(u"keys_ZelvarOndel", true);
     DPtr<tqm::lang::DbyteArray> junk = new tqm::lang::DbyteArray(3);
     for (int i = 0; i < 3; ++i) store->addRecord(junk, 0, 3);
     store->closeRecordStore();
   }
-  DPtr<CustomControls> controls = made();
-  EXPECT_EQ(rows(controls), kDefaultRows) << "short records give the defaults";
   controls->saveKeys();
   const std::vector<std::string> stored = storedRecords();
   ASSERT_EQ(stored.size(), 5u);
   for (size_t r = 0; r < stored.size(); ++r)
     EXPECT_EQ(stored[r], codes(kDefaultRows[r][0], kDefaultRows[r][1])) << r;
+}
+
+// Short records give the defaults. The store was damaged: it is kept aside, and cancel, which
+// reads it again, tells the player once.
+TEST_F(CustomControlsTest, CancelOverADamagedStoreGivesTheDefaultsAndTellsOfTheReset) {
+  DPtr<CustomControls> controls = made();
+  controls->keys[0][0] = 7;
+  controls->saveKeys();
+  {
+    DPtr<DRecordStore> store = DRecordStore::openRecordStore(u"keys_ZelvarOndel", true);
+    store->setRecord(2, new tqm::lang::DbyteArray(3), 0, 3);
+    store->closeRecordStore();
+  }
+  const std::string damaged = folder.readFile("rms/keys_ZelvarOndel");
+  platform::clearNotices();
+  EXPECT_EQ(tick(controls, rightSoft), CustomControls::kCancelled);
+  EXPECT_EQ(rows(controls), kDefaultRows);
+  EXPECT_EQ(folder.readFile("rms/keys_ZelvarOndel.damaged"), damaged);
+  EXPECT_EQ(tick(controls, rightSoft), CustomControls::kCancelled);
+  ASSERT_EQ(platform::messageBoxes().size(), 1u);
+  EXPECT_EQ(platform::messageBoxes()[0].text,
+            u"The saved key assignments were damaged and have been reset; the damaged file is "
+            u"kept as \"rms/keys_ZelvarOndel.damaged\".");
 }
 
 TEST_F(CustomControlsTest, CommandRowsOnTallAndLowScreens) {

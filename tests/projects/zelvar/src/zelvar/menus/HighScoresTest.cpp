@@ -14,6 +14,7 @@
 #include "platform/notices.h"
 #include "projects/zelvar/src/zelvar/menus/PageFixture.h"
 #include "support/FailingStorage.h"
+#include "zelvar/menus/StoreClose.h"
 
 namespace zelvar::test {
 namespace {
@@ -64,7 +65,9 @@ class HighScoresTest : public PageFixture {
 };
 
 TEST_F(HighScoresTest, WithoutAStoreTheDefaultsAreUsedAndNothingIsWritten) {
+  platform::clearNotices();
   loadHighScores();
+  EXPECT_TRUE(platform::messageBoxes().empty()) << "a first run is no damage";
   EXPECT_EQ(table(), kDefaults);
   EXPECT_EQ(storedRecord(), "");
   EXPECT_TRUE(isHighScore(500));
@@ -114,12 +117,22 @@ TEST_F(HighScoresTest, DamagedRecordsGiveTheDefaultTable) {
       std::string("\x00", 1),  // a count of 0: there would be no lowest score
   };
   for (const std::string& record : cases) {
+    SCOPED_TRACE(record.size());
     std::filesystem::remove_all(folder.path() / "rms");
+    StoreNotices::clear();
+    platform::clearNotices();
     storeRecord(record);
-    EXPECT_FALSE(readHighScoreStore()) << record.size();
+    const std::string file = folder.readFile("rms/hs");
+    EXPECT_FALSE(readHighScoreStore());
+    ASSERT_EQ(platform::messageBoxes().size(), 1u);
+    EXPECT_EQ(platform::messageBoxes()[0].text,
+              u"The saved high scores were damaged and have been reset; the damaged file is kept "
+              u"as \"rms/hs.damaged\".");
+    EXPECT_EQ(folder.readFile("rms/hs.damaged"), file);
     loadHighScores();
-    EXPECT_EQ(table(), kDefaults) << record.size();
+    EXPECT_EQ(table(), kDefaults);
     EXPECT_FALSE(isHighScore(499));
+    EXPECT_EQ(platform::messageBoxes().size(), 1u) << "told once: the store is empty now";
   }
 }
 

@@ -16,8 +16,11 @@
 #include <string>
 #include <thread>
 
+#include "common/io/DArchive.h"
 #include "platform/notices.h"
+#include "support/Narrow.h"
 #include "support/TempProgramFolder.h"
+#include "support/ZipBuilder.h"
 
 namespace game_test {
 namespace program_exit_test {
@@ -112,6 +115,25 @@ TEST_F(ProgramExitTest, AnUnknownDeviceNameListsTheNamesAndNamesTakeAnyCase) {
   EXPECT_EQ(run("SmartPhone").standardError, kUnreadable);
 }
 
+// Sends `signal` to the program and waits for it to end: its exit code, or -1 when a signal
+// ended it or it kept running.
+int stop(pid_t pid, int signal) {
+  using namespace std::chrono_literals;
+  kill(pid, signal);
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 3000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i)
+    std::this_thread::sleep_for(10ms);
+  if (ended != pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ADD_FAILURE() << "the program kept running";
+    return -1;
+  }
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // The signals a process of `pid` catches, from /proc.
 uint64_t caughtSignals(pid_t pid) {
   std::istringstream status(fileText("/proc/" + std::to_string(pid) + "/status"));
@@ -138,21 +160,71 @@ TEST_F(ProgramExitTest, TermInterruptAndHangupEndTheProgramAsClosingItsWindowDoe
     const uint64_t bit = uint64_t{1} << (test.signal - 1);
     // Until the program takes the signal, it would simply kill it.
     for (int i = 0; i < 3000 && !(caughtSignals(pid) & bit); ++i) std::this_thread::sleep_for(10ms);
-    kill(pid, test.signal);
-    int status = 0;
-    pid_t ended = 0;
-    for (int i = 0; i < 3000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i)
-      std::this_thread::sleep_for(10ms);
-    if (ended != pid) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      ADD_FAILURE() << "the program kept running";
-      continue;
-    }
-    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    EXPECT_EQ(stop(pid, test.signal), 0);
     EXPECT_EQ(fileText(errorsFile()), "");
   }
+}
+
+// The built data set without the start message, which waits for a key: an unattended start
+// goes on to loading and saving the settings.
+std::string dataWithoutStartMessage() {
+  using tqm::lang::DPtr;
+  using tqm::lang::DString;
+  ZipBuilder zip;
+  DPtr<tqm::io::DArchive> archive = tqm::io::DArchive::open(u"game.dat", u"");
+  DPtr<tqm::util::DVector> names = archive->entryNames();
+  for (int32_t i = 0; i < names->size(); ++i) {
+    DPtr<DString> name = static_cast<DString*>(names->elementAt(i));
+    DPtr<tqm::io::DInputStream> in = archive->openEntry(name);
+    std::string bytes;
+    int8_t chunk[65536];
+    for (int32_t got; (got = in->read(chunk, sizeof chunk)) > 0;)
+      bytes.append(reinterpret_cast<const char*>(chunk), static_cast<size_t>(got));
+    if (name->equals(u"dat/options.dat")) {
+      const size_t flag = bytes.find("SHOW_START_MESSAGE=1");
+      if (flag != std::string::npos) bytes[flag + 19] = '0';
+    }
+    zip.add({.name = narrow(name->view()), .data = bytes, .method = 0});
+  }
+  return zip.build();
+}
+
+// A warning leaves the game running; the player closes it as usual and it ends with 0.
+TEST_F(ProgramExitTest, AfterAWarningANormalCloseEndsWithZero) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    const char* file;  // beside the program
+    std::string bytes;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"\"rms\" a file", "rms", "x",
+       "Warning Settings and high scores cannot be saved: \"rms\" beside the game is a file, not a "
+       "folder. The game goes on without saving them.\n"},
+      {"damaged settings", "rms/CFG", "damaged",
+       "Warning The saved settings and unlocked levels were damaged and have been reset; the "
+       "damaged file is kept as \"rms/CFG.damaged\".\n"},
+  };
+  std::filesystem::copy_file(GAME_DATA, s_folder->path() / "game.dat",
+                             std::filesystem::copy_options::overwrite_existing);
+  writeData(dataWithoutStartMessage());
+  // The first language, chosen in an earlier run.
+  std::ofstream(s_folder->path() / "langid", std::ios::binary) << std::string(4, '\0');
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::filesystem::remove_all(s_folder->path() / "rms");
+    std::filesystem::create_directories((s_folder->path() / test.file).parent_path());
+    std::ofstream(s_folder->path() / test.file, std::ios::binary) << test.bytes;
+    std::ofstream(errorsFile(), std::ios::trunc);
+    const pid_t pid = start(nullptr);
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 3000 && fileText(errorsFile()).empty(); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(stop(pid, SIGTERM), 0);
+    EXPECT_EQ(fileText(errorsFile()), test.told);
+  }
+  std::filesystem::remove_all(s_folder->path() / "rms");
+  std::filesystem::remove(s_folder->path() / "langid");
 }
 
 }  // namespace program_exit_test

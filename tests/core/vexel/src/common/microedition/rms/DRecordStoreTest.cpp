@@ -220,6 +220,11 @@ TEST_F(DRecordStoreTest, FilesTheStoreDidNotWriteAreKeptAside) {
     EXPECT_EQ(store->getNumRecords(), c.records);
     EXPECT_EQ(folder.readFile("rms/d"), c.file);  // untouched until a close
     EXPECT_EQ(quiet.text().find(u"d.damaged") != std::u16string::npos, c.kept);
+    // The older copy holds the first name.
+    std::u16string copy = u"rms/d.damaged.";
+    for (char digit : std::to_string(copies.size() + 1)) copy += static_cast<char16_t>(digit);
+    EXPECT_EQ(store->damagedCopy() ? std::u16string(store->damagedCopy()->view()) : u"-",
+              c.kept ? copy : u"-");
     if (c.kept) copies.push_back(c.file);
     store->closeRecordStore();
   }
@@ -311,6 +316,31 @@ TEST_F(DRecordStoreTest, ADamagedFileThatCannotBeCopiedStaysAndTheStoreDoesNotOp
   // With room again, the copy is made and the store opens empty.
   DRecordStore::openRecordStore(u"d", true)->closeRecordStore();
   EXPECT_EQ(folder.readFile("rms/d.damaged"), damaged);
+}
+
+// Records whose reader finds them impossible go aside as a damaged file does, once, and no close
+// writes them again; when no copy can be made they stay, in the store and in its file.
+TEST_F(DRecordStoreTest, RecordsTheirReaderRefusesAreKeptAsideOnceAndNotWrittenAgain) {
+  const std::string file = be32(2) + be32(1) + "a" + be32(2) + "bc";
+  folder.writeFile("rms/d", file);
+  DPtr<DRecordStore> store = DRecordStore::openRecordStore(u"d", false);
+  {
+    FailingStorage full(1, ENOSPC, true);
+    EXPECT_EQ(thrownBy([&] { store->keepDamaged(); }).code, Code::RecordStore);
+  }
+  EXPECT_FALSE(store->damagedCopy());
+  EXPECT_EQ(store->getNumRecords(), 2);
+  EXPECT_EQ(filesIn(folder.path() / "rms"), std::vector<std::string>{"d"});
+
+  store->keepDamaged();
+  store->keepDamaged();
+  EXPECT_EQ(store->damagedCopy()->view(), u"rms/d.damaged");
+  EXPECT_EQ(store->getNumRecords(), 0);
+  store->closeRecordStore();
+  EXPECT_EQ(folder.readFile("rms/d.damaged"), file);
+  EXPECT_EQ(folder.readFile("rms/d"), be32(0));
+  EXPECT_EQ(filesIn(folder.path() / "rms"), (std::vector<std::string>{"d", "d.damaged"}));
+  EXPECT_EQ(thrownBy([&] { store->keepDamaged(); }).code, Code::RecordStoreNotOpen);
 }
 
 // Another process may make the folder "rms" between this one's look and its mkdir.
