@@ -29,7 +29,11 @@ struct MessageBoxRecord {
 };
 
 const std::vector<MessageBoxRecord>& messageBoxes();
-// Debug output since the last clear.
+// A run that ends on a failure shown only on the program's own screen (no message box): its
+// exit code tells a failure all the same.
+void noteFailedRun();
+bool runFailed();
+// Debug output since the last clear (which also forgets the boxes and a failed run).
 const std::u16string& debugOutput();
 void clearNotices();
 

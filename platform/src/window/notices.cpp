@@ -15,6 +15,7 @@ namespace {
 
 struct Notices {
   std::vector<MessageBoxRecord> boxes;
+  bool failedRun = false;
   std::u16string debug;
   std::optional<bool> echo;
   std::mutex logMutex;
@@ -53,8 +54,12 @@ void writeToLog(std::u16string_view text) {
 const std::vector<MessageBoxRecord>& messageBoxes() { return notices().boxes; }
 const std::u16string& debugOutput() { return notices().debug; }
 
+void noteFailedRun() { notices().failedRun = true; }
+bool runFailed() { return notices().failedRun; }
+
 void clearNotices() {
   notices().boxes.clear();
+  notices().failedRun = false;
   notices().debug.clear();
 }
 

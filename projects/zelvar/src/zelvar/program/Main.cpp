@@ -33,5 +33,5 @@ int main(int argc, char** argv) {
   std::u16string line = commandLineOf(argc, argv);
   WinMain(nullptr, nullptr, line.data(), 1);
   // Every message box of this program reports the failure that ended it.
-  return platform::messageBoxes().empty() ? 0 : 1;
+  return platform::messageBoxes().empty() && !platform::runFailed() ? 0 : 1;
 }
