@@ -1,6 +1,9 @@
 #include "quit_signals.h"
 
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <atomic>
 
@@ -17,7 +20,14 @@ namespace {
 std::atomic<bool> g_quitRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-void noteQuit(int) { g_quitRequested = true; }
+// While set, nothing would serve a request for long: the handler ends the program itself.
+std::atomic<bool> g_endAtOnce{false};
+constexpr int kFailureExitCode = 1;
+
+void noteQuit(int) {
+  if (g_endAtOnce) _exit(kFailureExitCode);
+  g_quitRequested = true;
+}
 
 }  // namespace
 
@@ -41,5 +51,17 @@ void serveQuitSignals() {
 }
 
 bool quitSignalPending() { return g_quitRequested.load(std::memory_order_relaxed); }
+
+QuitSignalsEndAtOnce::QuitSignalsEndAtOnce() {
+  // A box may be shown by a child process (SDL forks one on X11): it goes with the program.
+  static const bool childGoesToo = pthread_atfork(nullptr, nullptr, [] {
+    if (g_endAtOnce) prctl(PR_SET_PDEATHSIG, SIGKILL);
+  }) == 0;
+  (void)childGoesToo;
+  g_endAtOnce = true;
+  if (g_quitRequested) _exit(kFailureExitCode);
+}
+
+QuitSignalsEndAtOnce::~QuitSignalsEndAtOnce() { g_endAtOnce = false; }
 
 }  // namespace platform

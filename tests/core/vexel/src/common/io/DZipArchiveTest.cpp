@@ -360,7 +360,8 @@ TEST_F(DZipArchiveTest, EntriesDeclaringTooMuchAreListedAndRefusedAsTooLarge) {
                             .add({.name = "ok", .data = "fine"}).build(), 1 << 30),
        1 << 30},
       {"over the entry limit",
-       ZipBuilder().add({.name = "d/e", .data = repeated}).add({.name = "ok", .data = "fine"}).build(),
+       ZipBuilder().add({.name = "d/e", .data = repeated}).add({.name = "ok", .data = "fine"})
+           .build(),
        5000},
   };
   for (const Case& c : cases) {

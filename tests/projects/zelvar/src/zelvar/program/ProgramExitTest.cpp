@@ -149,7 +149,7 @@ std::string withNoEntriesListed(std::string zip) {
 }
 
 // An archive with no screen's data at all is not a data set that leaves this screen out: it is
-// damaged data, named as such.
+// damaged data, named as such; so is the screen's data when it claims more than it may hold.
 TEST_F(ProgramExitTest, AnArchiveWithoutAnyScreensDataIsDamagedData) {
   struct Case {
     const char* name;
@@ -159,6 +159,8 @@ TEST_F(ProgramExitTest, AnArchiveWithoutAnyScreensDataIsDamagedData) {
       {"an empty zip", std::string("PK\x05\x06", 4) + std::string(18, '\0')},
       {"an unrelated zip", ZipBuilder().add({.name = "readme.txt", .data = "hello"}).build()},
       {"no entries counted", withNoEntriesListed(fileText(GAME_DATA))},
+      {"the screen's data claiming 4 GB",
+       withClaimedSize(fileText(GAME_DATA), "240x320.dat", 0xF0000000)},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
