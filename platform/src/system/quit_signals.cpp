@@ -54,10 +54,9 @@ bool quitSignalPending() { return g_quitRequested.load(std::memory_order_relaxed
 
 QuitSignalsEndAtOnce::QuitSignalsEndAtOnce() {
   // A box may be shown by a child process (SDL forks one on X11): it goes with the program.
-  static const bool childGoesToo = pthread_atfork(nullptr, nullptr, [] {
+  [[maybe_unused]] static const bool childGoesToo = pthread_atfork(nullptr, nullptr, [] {
     if (g_endAtOnce) prctl(PR_SET_PDEATHSIG, SIGKILL);
   }) == 0;
-  (void)childGoesToo;
   g_endAtOnce = true;
   if (g_quitRequested) _exit(kFailureExitCode);
 }
