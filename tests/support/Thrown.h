@@ -36,6 +36,17 @@ Thrown thrownBy(Action&& action) {
   return {};
 }
 
+// The message of the exception that `action` raises; "(nothing thrown)" when none is.
+template <class Action>
+std::u16string messageThrownBy(Action&& action) {
+  try {
+    action();
+  } catch (const tqm::lang::DExceptionBase& e) {
+    return e.getMessage();
+  }
+  return u"(nothing thrown)";
+}
+
 // The code of the exception that `action` raises, or 0.
 template <class Action>
 int32_t raised(Action action) {

@@ -125,3 +125,21 @@ class ZipBuilder {
   std::vector<ZipEntry> m_entries;
   std::string m_comment;
 };
+
+// `zip` with the uncompressed size of entry `name` set to `size` in its local and central headers:
+// an entry that claims what its data cannot give.
+inline std::string withClaimedSize(std::string zip, const std::string& name, uint32_t size) {
+  const struct {
+    const char* signature;
+    size_t nameAt, sizeAt;
+  } headers[] = {{"PK\x03\x04", 30, 22}, {"PK\x01\x02", 46, 24}};
+  for (size_t at = 0; (at = zip.find(name, at)) != std::string::npos; at += name.size()) {
+    for (const auto& header : headers) {
+      if (at < header.nameAt || zip.compare(at - header.nameAt, 4, header.signature, 4) != 0)
+        continue;
+      for (int i = 0; i < 4; ++i)
+        zip[at - header.nameAt + header.sizeAt + i] = static_cast<char>(size >> (8 * i));
+    }
+  }
+  return zip;
+}

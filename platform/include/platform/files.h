@@ -33,7 +33,9 @@ inline constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFF;
 struct SECURITY_ATTRIBUTES;  // never used: every call takes null
 struct OVERLAPPED;  // never used: every call takes null
 
-// INVALID_HANDLE_VALUE when the file cannot be opened as asked; a folder is not opened.
+// INVALID_HANDLE_VALUE when the file cannot be opened as asked. The open never waits: a folder is
+// not opened, nor anything but a plain file for reading (a pipe or a device could block every
+// read), nor a pipe that nobody reads for writing.
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTES* security,
                    DWORD creation, DWORD flags, HANDLE templateFile);
 // Reads up to `count` bytes; TRUE with 0 read at the end of the file.

@@ -35,7 +35,11 @@ const std::vector<MessageBoxRecord>& messageBoxes();
 // stays whole); line ends in the text stay.
 inline constexpr size_t kMessageBoxColumns = 56;
 std::u16string messageBoxLines(std::u16string_view text, size_t columns = kMessageBoxColumns);
-// Debug output since the last clear.
+// A run that ends on a failure shown only on the program's own screen (no message box): its
+// exit code tells a failure all the same.
+void noteFailedRun();
+bool runFailed();
+// Debug output since the last clear (which also forgets the boxes and a failed run).
 const std::u16string& debugOutput();
 void clearNotices();
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../system/quit_signals.h"
 #include "platform/notices.h"
 #include "platform/text.h"
 
@@ -17,6 +18,7 @@ void showSdlMessage(SDL_Window* window, std::u16string_view text, std::u16string
   const Uint32 kind = (type & MB_ICONSTOP) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
   // With its window given, SDL shows the box only where that window's driver can: never under
   // the dummy driver, so that runs without a screen do not wait.
+  QuitSignalsEndAtOnce signalsEndIt((type & MB_ICONSTOP) ? 1 : 0);
   SDL_ShowSimpleMessageBox(kind, title.c_str(), message.c_str(), window);
 }
 

@@ -53,9 +53,11 @@ int creationFlags(DWORD creation) {
   }
 }
 
-bool isFolder(int descriptor) {
+// Folders never; for reading, plain files only.
+bool opensAsAsked(int descriptor, DWORD access) {
   struct stat info;
-  return fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode);
+  if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  return !(access & GENERIC_READ) || S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -66,9 +68,12 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWOR
   if (!name || creationMode < 0) return INVALID_HANDLE_VALUE;
   if ((access & GENERIC_WRITE) && faulted(platform::FileWork::Create)) return INVALID_HANDLE_VALUE;
   std::string path = platform::files::resolvePath(name);
-  int descriptor = open(path.c_str(), accessFlags(access) | creationMode | O_CLOEXEC, 0644);
+  // Without O_NONBLOCK, opening a pipe waits for its other end, and no signal ends the wait.
+  int descriptor =
+      open(path.c_str(), accessFlags(access) | creationMode | O_CLOEXEC | O_NONBLOCK, 0644);
   if (descriptor < 0) return INVALID_HANDLE_VALUE;
-  if (isFolder(descriptor)) {
+  if (!opensAsAsked(descriptor, access) ||
+      fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
     close(descriptor);
     return INVALID_HANDLE_VALUE;
   }

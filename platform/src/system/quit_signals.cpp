@@ -1,6 +1,9 @@
 #include "quit_signals.h"
 
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <atomic>
 
@@ -17,7 +20,15 @@ namespace {
 std::atomic<bool> g_quitRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-void noteQuit(int) { g_quitRequested = true; }
+// While not negative, nothing would serve a request for long: the handler ends the program
+// itself, with this exit code.
+std::atomic<int> g_endAtOnce{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void noteQuit(int) {
+  if (const int code = g_endAtOnce; code >= 0) _exit(code);
+  g_quitRequested = true;
+}
 
 }  // namespace
 
@@ -41,5 +52,16 @@ void serveQuitSignals() {
 }
 
 bool quitSignalPending() { return g_quitRequested.load(std::memory_order_relaxed); }
+
+QuitSignalsEndAtOnce::QuitSignalsEndAtOnce(int exitCode) {
+  // A box may be shown by a child process (SDL forks one on X11): it goes with the program.
+  [[maybe_unused]] static const bool childGoesToo = pthread_atfork(nullptr, nullptr, [] {
+    if (g_endAtOnce >= 0) prctl(PR_SET_PDEATHSIG, SIGKILL);
+  }) == 0;
+  g_endAtOnce = exitCode;
+  if (g_quitRequested) _exit(exitCode);
+}
+
+QuitSignalsEndAtOnce::~QuitSignalsEndAtOnce() { g_endAtOnce = -1; }
 
 }  // namespace platform

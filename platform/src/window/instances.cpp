@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,9 +16,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../backend/backend.h"
+#include "../system/quit_signals.h"
 #include "platform/module.h"
 #include "platform/text.h"
 
@@ -28,6 +31,10 @@ namespace {
 constexpr char kFrontRequest = 'F';
 // A request is one byte written right after connecting; a peer that stalls is dropped.
 constexpr int kRequestWaitMs = 50;
+// How long a look-up waits for a process that holds a name to publish its window; one that
+// takes longer is taken as running all the same.
+constexpr auto kOwnerWait = std::chrono::seconds(10);
+constexpr auto kOwnerPoll = std::chrono::milliseconds(2);
 
 struct Published {
   pid_t owner;  // a forked child shares the descriptors but not the window
@@ -40,6 +47,44 @@ struct Published {
 std::map<HWND, Published>& published() {
   static std::map<HWND, Published> windows;
   return windows;
+}
+
+// Names that a look-up of this process found free, by path without suffix: their locks stay
+// held until a window of the name is published or the process ends, so that a process that
+// looks meanwhile waits for that window instead of finding the name free as well.
+class HeldNames {
+ public:
+  ~HeldNames() { releaseAll(); }
+
+  bool holds(const std::string& base) const { return m_locks.count(base) != 0; }
+  void hold(const std::string& base, int lockFd) { m_locks[base] = {getpid(), lockFd}; }
+  // The held lock, now the caller's; -1 when the name is not held.
+  int take(const std::string& base) {
+    auto found = m_locks.find(base);
+    if (found == m_locks.end()) return -1;
+    const int lockFd = found->second.lockFd;
+    m_locks.erase(found);
+    return lockFd;
+  }
+  void releaseAll() {
+    for (auto& [base, lock] : m_locks) {
+      if (lock.owner == getpid()) unlink((base + ".lock").c_str());
+      close(lock.lockFd);
+    }
+    m_locks.clear();
+  }
+
+ private:
+  struct Lock {
+    pid_t owner;
+    int lockFd;
+  };
+  std::map<std::string, Lock> m_locks;
+};
+
+HeldNames& heldNames() {
+  static HeldNames names;
+  return names;
 }
 
 // Handles given out for other processes' windows: each is the address of its socket's path.
@@ -117,13 +162,15 @@ std::optional<Published> takeName(const std::string& base) {
   Published name{getpid(), -1, -1, base + ".socket", base + ".lock"};
   auto address = addressOf(name.socketPath);
   if (!address) return std::nullopt;
-  name.lockFd = lockFile(name.lockPath);
+  name.lockFd = heldNames().take(base);
+  if (name.lockFd < 0) name.lockFd = lockFile(name.lockPath);
   if (name.lockFd < 0) return std::nullopt;
   unlink(name.socketPath.c_str());
   name.listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  // Starts that come together all connect before the owner's loop first accepts.
   if (name.listenFd < 0 ||
       bind(name.listenFd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-      listen(name.listenFd, 8) != 0) {
+      listen(name.listenFd, SOMAXCONN) != 0) {
     if (name.listenFd >= 0) close(name.listenFd);
     unlink(name.lockPath.c_str());
     close(name.lockFd);
@@ -165,10 +212,24 @@ void withdrawWindow(HWND handle) {
 
 HWND findOtherProcessWindow(std::u16string_view className, std::u16string_view title) {
   if (!currentScreenBackend().sharesDesktop()) return nullptr;
-  std::string socketPath = namePath(className, title) + ".socket";
-  int fd = connectTo(socketPath);
-  if (fd < 0) return nullptr;
-  close(fd);
+  const std::string base = namePath(className, title);
+  if (heldNames().holds(base)) return nullptr;
+  const std::string socketPath = base + ".socket";
+  // The lock first: a process that holds it without a listening socket yet is between its own
+  // look-up and its window, and is waited for. Asked to end meanwhile, this one gives way.
+  const auto giveUp = std::chrono::steady_clock::now() + kOwnerWait;
+  for (;;) {
+    if (int lockFd = lockFile(base + ".lock"); lockFd >= 0) {
+      heldNames().hold(base, lockFd);
+      return nullptr;
+    }
+    if (int fd = connectTo(socketPath); fd >= 0) {
+      close(fd);
+      break;
+    }
+    if (quitSignalPending() || std::chrono::steady_clock::now() > giveUp) break;
+    std::this_thread::sleep_for(kOwnerPoll);
+  }
   for (const std::string& known : otherWindows())
     if (known == socketPath) return reinterpret_cast<HWND>(const_cast<std::string*>(&known));
   return reinterpret_cast<HWND>(&otherWindows().emplace_back(socketPath));
@@ -185,6 +246,8 @@ bool bringOtherProcessWindowToFront(HWND handle) {
   }
   return false;
 }
+
+void releaseHeldNames() { heldNames().releaseAll(); }
 
 void serveFrontRequests() {
   std::vector<HWND> asked;

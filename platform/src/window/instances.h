@@ -14,8 +14,13 @@ namespace platform::windows {
 void publishWindow(HWND handle, std::u16string_view className, std::u16string_view title);
 // Ends what publishWindow began; nothing for a window that was not published.
 void withdrawWindow(HWND handle);
-// A handle standing for another process's window of this class and title, or null.
+// A handle standing for another process's window of this class and title, or null. Look-up and
+// publication are one step: a look-up that finds nothing holds the name for this process until
+// it publishes a window of it (or ends), and a look-up in another process meanwhile waits for
+// that window. So of processes that look and then make their window, exactly one makes it.
 HWND findOtherProcessWindow(std::u16string_view className, std::u16string_view title);
+// Lets go of the names that look-ups hold and no window took.
+void releaseHeldNames();
 // Asks the process behind a handle from findOtherProcessWindow to bring its window to the
 // front; false for any other handle or when that process is gone.
 bool bringOtherProcessWindowToFront(HWND handle);

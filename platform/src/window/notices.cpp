@@ -15,6 +15,7 @@ namespace {
 
 struct Notices {
   std::vector<MessageBoxRecord> boxes;
+  bool failedRun = false;
   std::u16string debug;
   std::optional<bool> echo;
   std::mutex logMutex;
@@ -74,8 +75,12 @@ std::u16string messageBoxLines(std::u16string_view text, size_t columns) {
 }
 const std::u16string& debugOutput() { return notices().debug; }
 
+void noteFailedRun() { notices().failedRun = true; }
+bool runFailed() { return notices().failedRun; }
+
 void clearNotices() {
   notices().boxes.clear();
+  notices().failedRun = false;
   notices().debug.clear();
 }
 

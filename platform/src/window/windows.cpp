@@ -241,6 +241,7 @@ namespace platform {
 void resetWindows() {
   for (auto& window : windows::windowSystem().windows)
     windows::withdrawWindow(windows::handleOf(*window));
+  windows::releaseHeldNames();
   delete windows::systemSlot();
   windows::systemSlot() = windows::makeWindowSystem();
 }

@@ -1,7 +1,11 @@
 #include "gamelib/GameLib.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "common/io/D7zipInputStream.h"
 #include "common/lang/DExceptionBase.h"
+#include "common/util/DVector.h"
 #include "gamelib/ImageFont.h"
 #include "gamelib/LangInfo.h"
 #include "gamelib/ScreenCanvas.h"
@@ -82,6 +86,26 @@ DPtr<DInputStream> openFile(DPtr<DString> name) {
     if (!isRuntimeFailure(e)) throw;
     return nullptr;
   }
+}
+
+// "<width>x<height>.dat": the data of one screen size.
+bool isResolutionFileName(std::u16string_view name) {
+  const size_t cross = name.find(u'x');
+  auto digits = [](std::u16string_view part) {
+    return !part.empty() &&
+           std::all_of(part.begin(), part.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+  };
+  return name.ends_with(u".dat") && cross != std::u16string_view::npos &&
+         digits(name.substr(0, cross)) &&
+         digits(name.substr(cross + 1, name.size() - cross - 1 - 4));
+}
+
+// A data set holds the data of at least one screen size; an archive without any is none.
+bool archiveHoldsScreenData() {
+  DPtr<util::DVector> names = D7zipInputStream::getCurrentArchive()->entryNames();
+  for (int32_t i = 0; i < names->size(); ++i)
+    if (isResolutionFileName(static_cast<DString*>(names->elementAt(i))->view())) return true;
+  return false;
 }
 
 void dropFontTables() {
@@ -194,8 +218,14 @@ void GameLib::runStartUp() {
   const int32_t height = ScreenCanvas::s_screenHeight;
   s_resolutionSupported = resolutionDataExists(width, height);
   if (!s_resolutionSupported) {
+    if (!archiveHoldsScreenData()) {
+      noteDamagedEntry(withoutLeadingSlash(getResolutionFileName(width, height)));
+      lang::throwException(lang::DExceptionCode::IO, kGameLibSource, __LINE__);
+    }
     showUnsupportedScreen();
     waitSince(now(), kRefusalMs);
+    // The page is all the player sees of the refusal; the exit code tells it too.
+    platform::noteFailedRun();
     notifyDestroyed();
     return;
   }

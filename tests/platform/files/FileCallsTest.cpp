@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -119,6 +121,39 @@ TEST_F(FileCalls, Folders) {
   EXPECT_EQ(GetFileAttributesW(pathOf(u"Rms").c_str()), FILE_ATTRIBUTE_DIRECTORY);
   EXPECT_EQ(open(u"rms", GENERIC_READ, OPEN_EXISTING), INVALID_HANDLE_VALUE);
   EXPECT_FALSE(CreateDirectoryW(pathOf(u"no\\such\\parent").c_str(), nullptr));
+}
+
+// A pipe would hold the open until a writer comes, or every read until data does: for reading
+// only plain files open, and nothing waits (an alarm ends the test if something does).
+TEST_F(FileCalls, ReadingTakesPlainFilesOnlyAndNoOpenWaits) {
+  ASSERT_EQ(mkfifo((folder.path() / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", folder.path() / "device");
+  folder.writeFile("plain", "data");
+  std::filesystem::create_symlink(folder.path() / "plain", folder.path() / "link");
+  struct Case {
+    const char16_t* name;
+    DWORD access;
+    bool opens;
+  } const cases[] = {
+      {u"pipe", GENERIC_READ, false},
+      {u"pipe", GENERIC_READ | GENERIC_WRITE, false},
+      {u"pipe", GENERIC_WRITE, false},  // nobody reads it
+      {u"device", GENERIC_READ, false},
+      {u"device", GENERIC_WRITE, true},
+      {u"link", GENERIC_READ, true},
+  };
+  alarm(10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)) +
+                 ", access " + std::to_string(c.access));
+    HANDLE file = open(c.name, c.access, OPEN_EXISTING);
+    EXPECT_EQ(file != INVALID_HANDLE_VALUE, c.opens);
+    if (file != INVALID_HANDLE_VALUE && (c.access & GENERIC_READ)) {
+      EXPECT_EQ(readAll(file), "data");
+    }
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  }
+  alarm(0);
 }
 
 TEST_F(FileCalls, FailedWriteIsReported) {

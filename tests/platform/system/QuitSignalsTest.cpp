@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/notices.h"
 #include "platform/quit_signals.h"
 #include "support/TestWindow.h"
 
@@ -67,6 +68,25 @@ TEST(QuitSignalsTest, ASignalIgnoredAtTheStartStaysIgnored) {
   const Ending ending = runChild(SIGHUP, true);
   EXPECT_FALSE(ending.closed);
   EXPECT_EQ(ending.endedBy, 0);
+}
+
+// A message box waits for its user, and no loop serves a quit signal meanwhile: a signal that
+// came ends the program once the box would wait, with a failure's exit code (the box told it).
+TEST(QuitSignalsTest, AQuitSignalEndsTheProgramInsteadOfAMessageBoxWaiting) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ::signal(SIGTERM, SIG_DFL);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!platform::useSdlBackend()) _exit(2);
+    platform::closeOnQuitSignals();
+    raise(SIGTERM);
+    MessageBoxW(nullptr, u"failed", u"Error!", MB_ICONSTOP);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/input.h"
@@ -137,6 +139,57 @@ TEST_F(OtherProcessWindowTest, AKilledProcessLeavesNothingToFindAndItsNameIsFree
   });
   ASSERT_TRUE(second.awaitReady());
   EXPECT_EQ(second.finish(), 0) << "the window of this process is found from another";
+}
+
+// Processes that start at the same moment each look for the window and make their own when
+// they find none: exactly one makes it, the others find it and bring it to the front.
+TEST_F(OtherProcessWindowTest, OfProcessesThatLookAtOnceExactlyOneMakesTheWindow) {
+  constexpr int kRounds = 5;
+  constexpr int kProcesses = 4;
+  constexpr int kGaveWay = 10;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<std::unique_ptr<Child>> children;
+    for (int i = 0; i < kProcesses; ++i) {
+      children.push_back(std::make_unique<Child>([&](int) {
+        close(go[1]);
+        char byte;
+        if (read(go[0], &byte, 1) != 0) return 3;
+        if (HWND running = FindWindowW(u"TestWindow", u"Owner")) {
+          return SetForegroundWindow(withOwnedBit(running)) ? kGaveWay : 4;
+        }
+        TestWindow window(true, u"Owner");
+        for (;;) {
+          MSG message;
+          while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+          SDL_Delay(1);
+        }
+      }));
+    }
+    close(go[0]);
+    close(go[1]);  // all of them go
+    int gaveWay = 0;
+    for (Uint32 start = SDL_GetTicks();
+         gaveWay < kProcesses - 1 && SDL_GetTicks() - start < 2 * kWaitMs; SDL_Delay(1)) {
+      for (auto& child : children) {
+        int status = 0;
+        if (child->pid < 0 || waitpid(child->pid, &status, WNOHANG) != child->pid) continue;
+        child->pid = -1;
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, kGaveWay);
+        ++gaveWay;
+      }
+    }
+    EXPECT_EQ(gaveWay, kProcesses - 1) << "more than one made its window";
+    SDL_Delay(20);
+    int running = 0;
+    for (auto& child : children) {
+      if (child->pid > 0 && waitpid(child->pid, nullptr, WNOHANG) == child->pid) child->pid = -1;
+      running += child->pid > 0;
+    }
+    EXPECT_EQ(running, 1) << "the window's maker runs on";
+  }
 }
 
 // Headless processes are private screens: tests running side by side in one folder never

@@ -111,11 +111,18 @@ class AssetArchive {
     m_entries[name] = bytes;
     return *this;
   }
+  // The entry, once added, claims `size` bytes whatever it holds.
+  AssetArchive& claim(const std::string& name, uint32_t size) {
+    m_claims[name] = size;
+    return *this;
+  }
   // Writes the entries as "game.dat" and mounts it; `searchPath` becomes the prefixes.
   void mount(const std::vector<std::u16string>& searchPath = {}) {
     ZipBuilder zip;
     for (const auto& [name, bytes] : m_entries) zip.add({.name = name, .data = bytes});
-    m_folder.writeFile("game.dat", zip.build());
+    std::string data = zip.build();
+    for (const auto& [name, size] : m_claims) data = withClaimedSize(data, name, size);
+    m_folder.writeFile("game.dat", data);
     tqm::io::D7zipInputStream::openArchive(u"game.dat", u"");
     m_mounted = true;
     auto prefixes =
@@ -146,5 +153,6 @@ class AssetArchive {
   GraphicsScope m_graphics;
   TempProgramFolder m_folder;
   std::map<std::string, std::string> m_entries;
+  std::map<std::string, uint32_t> m_claims;
   bool m_mounted = false;
 };

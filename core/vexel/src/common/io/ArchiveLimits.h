@@ -7,7 +7,7 @@
 namespace tqm::io {
 
 struct ArchiveLimits {
-  // An entry declaring more is refused: absent for every lookup.
+  // An entry declaring more is listed, and refused when opened.
   int64_t entryBytes = int64_t{64} << 20;
   // A load whose admitted entries declare more together fails with DIOException.
   int64_t archiveBytes = int64_t{256} << 20;

@@ -29,9 +29,10 @@ void D7zipArchive::load(DPtr<DInputStream> source, DPtr<DString>) {
   SevenZipReader::Entry header;
   detail::DeclaredSizes sizes;
   for (int32_t ordinal = 0; reader.next(header); ++ordinal) {
-    if (header.isDirectory || !sizes.admit(header.size)) continue;
+    if (header.isDirectory) continue;
+    const bool tooLarge = !sizes.admit(header.size);
     m_buckets[nameHash(header.name) & 0xFF].push_back(static_cast<int32_t>(m_entries.size()));
-    m_entries.push_back({ordinal, header.size, std::move(header.name)});
+    m_entries.push_back({ordinal, header.size, std::move(header.name), tooLarge});
   }
 }
 
@@ -52,12 +53,13 @@ bool D7zipArchive::exists(DPtr<DString> name) { return find(name) != nullptr; }
 
 int32_t D7zipArchive::getEntrySize(DPtr<DString> name) {
   const Entry* entry = find(name);
-  return entry ? static_cast<int32_t>(entry->size) : -1;
+  return entry ? reportedSize(entry->size) : -1;
 }
 
 DPtr<DInputStream> D7zipArchive::openEntry(DPtr<DString> name) {
   const Entry* entry = find(name);
   if (!entry) lang::throwException(Code::IO, kD7zipArchiveSource, __LINE__);
+  if (entry->tooLarge) refuseTooLarge(new DString(entry->name.c_str()));
   detail::EntryBuffer bytes(static_cast<int32_t>(entry->size));
   if (entry->size > 0) {
     SevenZipReader reader(m_source, m_readBuffer.data(), static_cast<int32_t>(m_readBuffer.size()));

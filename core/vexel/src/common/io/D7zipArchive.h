@@ -1,8 +1,7 @@
 #pragma once
 // 7z archives, decoded by libarchive. One walk over the headers at load indexes every file entry
-// (directories are not entries, nor files whose size the archive limits refuse) by a hash of its
-// stored name in 256 buckets; opening an entry decodes exactly that entry. Solid archives open
-// too.
+// (directories are not entries) by a hash of its stored name in 256 buckets; opening an entry
+// decodes exactly that entry, unless the archive limits refuse its size. Solid archives open too.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -30,6 +29,7 @@ class D7zipArchive : public DArchive {
     int32_t ordinal;  // position among all the archive's headers, directories included
     int64_t size;
     std::string name;
+    bool tooLarge;
   };
 
   const Entry* find(const DPtr<DString>& name) const;

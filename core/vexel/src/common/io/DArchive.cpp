@@ -1,5 +1,8 @@
 #include "common/io/DArchive.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "common/io/D7zipArchive.h"
 #include "common/io/DZipArchive.h"
 
@@ -21,6 +24,14 @@ DPtr<DArchive> DArchive::open(DPtr<DInputStream> source, DPtr<DString> password)
   DPtr<DArchive> zip = new DZipArchive();
   zip->load(source, password);
   return zip;
+}
+
+void DArchive::refuseTooLarge(const DPtr<DString>& name) {
+  throw lang::DExceptionBase(Code::IO, u"\"%s\" is too large", name->text());
+}
+
+int32_t DArchive::reportedSize(int64_t declared) {
+  return static_cast<int32_t>(std::clamp<int64_t>(declared, 0, INT32_MAX));
 }
 
 }  // namespace tqm::io

@@ -10,10 +10,11 @@ namespace tqm::io {
 
 class DArchive : public DObject {
  public:
-  // The entry's bytes as a stream; DIOException when it is absent or cannot be read.
+  // The entry's bytes as a stream; DIOException when it is absent or cannot be read, with the
+  // message of refuseTooLarge for an entry that declares more than it may hold.
   virtual DPtr<DInputStream> openEntry(DPtr<DString> name) = 0;
   virtual bool exists(DPtr<DString> name) = 0;
-  // -1 when absent.
+  // -1 when absent; the declared size, at most INT32_MAX, also for an entry too large to open.
   virtual int32_t getEntrySize(DPtr<DString> name) = 0;
   // The archive file's name; null for an archive opened from a stream.
   virtual DPtr<DString> getName() { return m_name; }
@@ -27,6 +28,13 @@ class DArchive : public DObject {
   // A 7z archive when `source` holds one, else a zip archive read from its start; the zip
   // attempt's failure is final.
   static DPtr<DArchive> open(DPtr<DInputStream> source, DPtr<DString> password);
+
+ protected:
+  // An entry whose declared size the archive's bytes cannot back or the limits refuse stays
+  // listed, so that a caller asking for it learns that it is damaged, not that it is missing:
+  // opening it throws DIOException with the message '"<name>" is too large'.
+  [[noreturn]] static void refuseTooLarge(const DPtr<DString>& name);
+  static int32_t reportedSize(int64_t declared);
 
  private:
   DPtr<DString> m_name;

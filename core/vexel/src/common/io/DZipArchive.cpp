@@ -79,6 +79,7 @@ void DZipArchive::readDirectory() {
   }
 
   DPtr<DHashtable> entries = new DHashtable(11, 75);
+  DPtr<DHashtable> tooLarge = new DHashtable(11, 75);
   detail::DeclaredSizes sizes;
   for (int32_t i = 0; i < directory->size(); ++i) {
     const auto& central = *static_cast<DZipCentralDirectoryHeader*>(directory->valueAt(i));
@@ -92,9 +93,11 @@ void DZipArchive::readDirectory() {
       local->compressedSize = central.compressedSize;
       local->uncompressedSize = central.uncompressedSize;
     }
-    if (backed(*local) && sizes.admit(local->uncompressedSize)) entries->put(local->name, local);
+    entries->put(local->name, local);
+    if (!backed(*local) || !sizes.admit(local->uncompressedSize)) tooLarge->put(local->name, local);
   }
   m_entries = entries;
+  m_tooLarge = tooLarge;
 }
 
 // Whether the archive's bytes can hold the entry's data: a stored entry needs all its bytes, a
@@ -118,17 +121,18 @@ bool DZipArchive::exists(DPtr<DString> name) { return find(name) != nullptr; }
 
 int32_t DZipArchive::getEntrySize(DPtr<DString> name) {
   const DZipFileHeader* header = find(name);
-  return header ? static_cast<int32_t>(header->uncompressedSize) : -1;
+  return header ? reportedSize(header->uncompressedSize) : -1;
 }
 
 DPtr<DInputStream> DZipArchive::openEntry(DPtr<DString> name) {
   const DZipFileHeader* header = find(name);
   if (!header) fail(__LINE__);
+  if (m_tooLarge->get(header->name)) refuseTooLarge(header->name);
   return new DByteArrayInputStream(readEntry(*header));
 }
 
-// Entries in the table have sizes that the load found backed and within the limits. Bytes changed
-// inside the data can still give the right size: only the CRC-32 tells.
+// The entry's sizes were found backed and within the limits at load. Bytes changed inside the
+// data can still give the right size: only the CRC-32 tells.
 DPtr<DbyteArray> DZipArchive::readEntry(const DZipFileHeader& header) {
   if (header.method != 0 && header.method != 8) fail(__LINE__);
   const auto size = static_cast<int32_t>(header.uncompressedSize);

@@ -2,7 +2,7 @@
 // Zip archives: a single disk, stored (method 0) and deflated (method 8) entries. The central
 // directory is read once at load; entries are looked up by their stored names, exactly. An entry
 // whose declared sizes the archive's bytes cannot back, or that the archive limits refuse, is
-// absent.
+// too large to open.
 #include "common/io/DArchive.h"
 #include "common/io/DZipRecords.h"
 #include "common/util/DHashtable.h"
@@ -30,6 +30,7 @@ class DZipArchive : public DArchive {
   DPtr<DbyteArray> readEntry(const DZipFileHeader& header);
 
   DPtr<util::DHashtable> m_entries;  // stored name -> DZipFileHeader
+  DPtr<util::DHashtable> m_tooLarge;  // the same, for the entries refused when opened
   DPtr<DInputStream> m_source;
   int64_t m_sourceSize = 0;
 };

@@ -73,7 +73,8 @@ int32_t SoundManager::cachedBytes() const {
 void SoundManager::loadPlayers(int32_t id, bool byGroup) {
   for (int32_t i = 0; i < soundCount(); ++i) {
     if (m_players[i] || !isSelected(i, id, byGroup)) continue;
-    if (!m_cached || cachedBytes() + m_infos[i]->size <= m_cacheBudget)
+    // A size may be as large as an entry can claim: subtracting cannot overflow.
+    if (!m_cached || m_infos[i]->size <= m_cacheBudget - cachedBytes())
       m_players[i] = createPlayer(m_infos[i]->fileName);
   }
 }

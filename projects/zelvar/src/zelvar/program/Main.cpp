@@ -34,11 +34,11 @@ int main(int argc, char** argv) {
   zelvar::installProgramResources();
   std::u16string line = commandLineOf(argc, argv);
   WinMain(nullptr, nullptr, line.data(), 1);
-  // A box with the stop icon told of the failure that ended the program; a warning left it
-  // running until the user closed it.
+  // A box with the stop icon, or the program's own screen, told of the failure that ended the
+  // program; a warning left it running until the user closed it.
   const std::vector<platform::MessageBoxRecord>& boxes = platform::messageBoxes();
   const bool failed = std::any_of(boxes.begin(), boxes.end(), [](const auto& box) {
     return (box.type & MB_ICONSTOP) != 0;
   });
-  return failed ? 1 : 0;
+  return failed || platform::runFailed() ? 1 : 0;
 }

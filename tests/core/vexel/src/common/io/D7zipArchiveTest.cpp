@@ -188,17 +188,18 @@ TEST_F(D7zipArchiveTest, DamagedEntryData) {
   EXPECT_EQ(readAll(archive->openEntry(u"empty.txt")), "");
 }
 
-// The level file (6,300 bytes) is over the entry limit: absent for every call alike. The
+// The level file (6,300 bytes) is over the entry limit: listed, and refused as too large. The
 // files together (6,300 + 9 + 10 + 10 + 9 + 9 bytes) must fit the archive limit.
 TEST_F(D7zipArchiveTest, ArchiveLimits) {
   const std::string sevenZip = archiveFixture("entries.7z");
   {
     ArchiveLimitsScope limits({.entryBytes = 1000, .archiveBytes = 1 << 20});
     DPtr<DArchive> archive = DArchive::open(kSources[0].make(sevenZip), u"");
-    EXPECT_EQ(archive->getEntrySize(u"data/level1.vi2"), -1);
-    EXPECT_FALSE(archive->exists(u"data/level1.vi2"));
-    EXPECT_EQ(thrownBy([&] { archive->openEntry(u"data/level1.vi2"); }).code, Code::IO);
-    EXPECT_EQ(archive->entryNames()->size(), 6);
+    EXPECT_EQ(archive->getEntrySize(u"data/level1.vi2"), 6300);
+    EXPECT_TRUE(archive->exists(u"data/level1.vi2"));
+    EXPECT_EQ(messageThrownBy([&] { archive->openEntry(u"data/level1.vi2"); }),
+              u"\"data/level1.vi2\" is too large");
+    EXPECT_EQ(archive->entryNames()->size(), 7);
     EXPECT_EQ(readAll(archive->openEntry(u"readme.txt")), "hello 7z\n");
   }
   {
@@ -242,8 +243,9 @@ std::string withDeclaredLevelSize(uint64_t size) {
 }
 
 // A declared size that the packed data cannot back costs no memory: the entry fails as its data
-// runs out. One over the entry limit, or past what an entry may hold at all, is refused before
-// anything of its size is allocated, and absent for every call alike.
+// runs out. One over the entry limit, or past what an entry may hold at all, stays listed (a
+// caller learns it is damaged, not missing) and is refused as too large before anything of its
+// size is allocated.
 TEST_F(D7zipArchiveTest, DeclaredSizesCostNoMemoryBeyondTheData) {
   if (!LargestAllocation::available()) GTEST_SKIP() << "needs AddressSanitizer's hooks";
   EXPECT_EQ(readAll(DArchive::open(kSources[0].make(withDeclaredLevelSize(6300)), u"")
@@ -251,13 +253,14 @@ TEST_F(D7zipArchiveTest, DeclaredSizesCostNoMemoryBeyondTheData) {
             levelFile());
   struct Case {
     uint64_t declared;
-    bool listed;
+    int32_t size;
+    bool tooLarge;
   } const cases[] = {
-      {1000000, true},
-      {uint64_t{48} << 20, true},
-      {(uint64_t{64} << 20) + 1, false},
-      {uint64_t{2} << 30, false},
-      {(uint64_t{1} << 32) + 6300, false},  // 6,300 if cut to 32 bits
+      {1000000, 1000000, false},
+      {uint64_t{48} << 20, 48 << 20, false},
+      {(uint64_t{64} << 20) + 1, (64 << 20) + 1, true},
+      {uint64_t{2} << 30, INT32_MAX, true},
+      {(uint64_t{1} << 32) + 6300, INT32_MAX, true},  // 6,300 if cut to 32 bits
   };
   for (const Source& source : kSources) {
     for (const Case& c : cases) {
@@ -265,11 +268,12 @@ TEST_F(D7zipArchiveTest, DeclaredSizesCostNoMemoryBeyondTheData) {
       const std::string sevenZip = withDeclaredLevelSize(c.declared);
       LargestAllocation largest;
       DPtr<DArchive> archive = DArchive::open(source.make(sevenZip), u"");
-      EXPECT_EQ(archive->exists(u"data/level1.vi2"), c.listed);
-      EXPECT_EQ(archive->getEntrySize(u"data/level1.vi2"),
-                c.listed ? static_cast<int32_t>(c.declared) : -1);
-      EXPECT_EQ(archive->entryNames()->size(), c.listed ? 1 : 0);
-      EXPECT_EQ(thrownBy([&] { archive->openEntry(u"data/level1.vi2"); }).code, Code::IO);
+      EXPECT_TRUE(archive->exists(u"data/level1.vi2"));
+      EXPECT_EQ(archive->getEntrySize(u"data/level1.vi2"), c.size);
+      EXPECT_EQ(archive->entryNames()->size(), 1);
+      auto open = [&] { archive->openEntry(u"/data\\level1.vi2"); };
+      EXPECT_EQ(thrownBy(open).code, Code::IO);
+      EXPECT_EQ(messageThrownBy(open), c.tooLarge ? u"\"data/level1.vi2\" is too large" : u"");
       EXPECT_LT(largest.bytes(), 200000u);
     }
   }

@@ -341,31 +341,38 @@ std::string withDeclaredSize(std::string zip, uint32_t size) {
   return zip;
 }
 
-// An entry that the archive's bytes cannot back, or that the limits refuse, is absent for every
-// call alike, and the others stay.
-TEST_F(DZipArchiveTest, RefusedEntriesAreAbsentForEveryCall) {
+// An entry that the archive's bytes cannot back, or that the limits refuse, stays listed with
+// its declared size and is refused as too large when opened; the others stay as they are.
+TEST_F(DZipArchiveTest, EntriesDeclaringTooMuchAreListedAndRefusedAsTooLarge) {
   ArchiveLimitsScope limits({.entryBytes = 4096, .archiveBytes = 1 << 20});
   const std::string repeated(5000, 'r');
   struct Case {
     const char* what;
     std::string zip;
+    int32_t size;
   } cases[] = {
       {"stored, claiming 4 GB",
-       withDeclaredSize(ZipBuilder().add({.name = "e", .data = "abc", .method = 0})
-                            .add({.name = "ok", .data = "fine"}).build(), 0xFFFFFFF0)},
+       withDeclaredSize(ZipBuilder().add({.name = "d/e", .data = "abc", .method = 0})
+                            .add({.name = "ok", .data = "fine"}).build(), 0xFFFFFFF0),
+       INT32_MAX},
       {"deflated, beyond any ratio",
-       withDeclaredSize(ZipBuilder().add({.name = "e", .data = "abc"})
-                            .add({.name = "ok", .data = "fine"}).build(), 1 << 30)},
+       withDeclaredSize(ZipBuilder().add({.name = "d/e", .data = "abc"})
+                            .add({.name = "ok", .data = "fine"}).build(), 1 << 30),
+       1 << 30},
       {"over the entry limit",
-       ZipBuilder().add({.name = "e", .data = repeated}).add({.name = "ok", .data = "fine"}).build()},
+       ZipBuilder().add({.name = "d/e", .data = repeated}).add({.name = "ok", .data = "fine"})
+           .build(),
+       5000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DPtr<DArchive> archive = mount(c.zip);
-    EXPECT_EQ(archive->getEntrySize(u"e"), -1);
-    EXPECT_FALSE(archive->exists(u"e"));
-    EXPECT_EQ(thrownBy([&] { archive->openEntry(u"e"); }).code, Code::IO);
-    EXPECT_EQ(archive->entryNames()->size(), 1);
+    EXPECT_EQ(archive->getEntrySize(u"d/e"), c.size);
+    EXPECT_TRUE(archive->exists(u"d/e"));
+    auto open = [&] { archive->openEntry(u"/d\\e"); };
+    EXPECT_EQ(thrownBy(open).code, Code::IO);
+    EXPECT_EQ(messageThrownBy(open), u"\"d/e\" is too large");
+    EXPECT_EQ(archive->entryNames()->size(), 2);
     EXPECT_EQ(entry(archive, u"ok"), "fine");
   }
 }

@@ -214,6 +214,18 @@ TEST_F(SoundManagerTest, LoadingAheadMakesWhatFitsAndDropsNothing) {
   EXPECT_EQ(m_media.takeLog(), Log{});
 }
 
+// A sound whose entry claims more than any entry may hold is never made, and its claim takes no
+// room from the others.
+TEST_F(SoundManagerTest, ASoundClaimingTooMuchIsNeverMadeAndTakesNoRoom) {
+  m_archive.claim("snd/huge.wav", 0xF0000000);
+  initWith({{"made", 1, 3, 150000}, {"huge", 1, 3, 100}, {"a", 1, 3, 150000}});
+  ASSERT_TRUE(m_sounds.play(0, false, 0));
+  m_media.finishAll();
+  m_media.log.clear();
+  m_sounds.loadPlayers(3, true);
+  EXPECT_EQ(m_media.takeLog(), (Log{"create a audio/x-wav"}));
+}
+
 TEST_F(SoundManagerTest, WithoutCachingEveryPlayerIsMadeAtOnce) {
   initWith({{"a", 1, 3, 100}, {"b", 1, 3, 100}}, false);
   EXPECT_TRUE(m_media.player("a"));

@@ -1,11 +1,14 @@
 // The game program itself, started as a user starts it, under SDL's dummy drivers: what it says
 // on standard error and the exit code it ends with, when it cannot start and when it is asked to
 // end by a signal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -51,10 +54,13 @@ class ProgramExitTest : public ::testing::Test {
   }
 
   // Starts the program with VEXEL_DEVICE set to `device` (null: unset), the signals that end a
-  // program as they are by default, whatever this process does with them.
-  static pid_t start(const char* device) {
+  // program as they are by default, whatever this process does with them. With `go`, the child
+  // waits for a byte on that pipe first.
+  static pid_t start(const char* device, int go = -1) {
     const pid_t pid = fork();
     if (pid == 0) {
+      char byte;
+      if (go >= 0 && read(go, &byte, 1) != 1) _exit(125);
       setenv("SDL_VIDEODRIVER", "dummy", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       unsetenv(platform::kDebugLogVariable);
@@ -70,10 +76,23 @@ class ProgramExitTest : public ::testing::Test {
     return pid;
   }
 
-  static Ending wait(pid_t pid) {
+  // A program that has not ended after `seconds` is killed: exit code -1.
+  static Ending wait(pid_t pid, int seconds = 60) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (!endsWithin(pid, seconds, status)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(errorsFile())};
+  }
+
+  static bool endsWithin(pid_t pid, int seconds, int& status) {
+    using namespace std::chrono_literals;
+    for (int i = 0; i < seconds * 100; ++i) {
+      if (waitpid(pid, &status, WNOHANG) == pid) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
   }
 
   static Ending run(const char* device) { return wait(start(device)); }
@@ -85,25 +104,82 @@ class ProgramExitTest : public ::testing::Test {
 
 constexpr char kUnreadable[] = "Error! The game data \"game.dat\" is missing or cannot be read.\n";
 
+// A pipe in place of the data would hold the program in its open for good, deaf to signals.
 TEST_F(ProgramExitTest, DataThatCannotBeReadIsToldAndEndsWithAFailure) {
+  enum class Kind { Missing, Bytes, Pipe, Device };
   struct Case {
     const char* name;
-    std::string data;  // "-": no file
+    Kind kind;
+    std::string data = {};
   };
   const std::string whole = fileText(GAME_DATA);
   const Case cases[] = {
-      {"missing", "-"},
-      {"truncated", whole.substr(0, whole.size() / 2)},
-      {"not an archive", std::string(4096, 'x')},
+      {"missing", Kind::Missing},
+      {"truncated", Kind::Bytes, whole.substr(0, whole.size() / 2)},
+      {"not an archive", Kind::Bytes, std::string(4096, 'x')},
+      {"a pipe", Kind::Pipe},
+      {"a device", Kind::Device},
   };
+  const std::filesystem::path data = s_folder->path() / "game.dat";
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    std::filesystem::remove(s_folder->path() / "game.dat");
-    if (test.data != "-") writeData(test.data);
-    const Ending ending = run(nullptr);
+    std::filesystem::remove(data);
+    if (test.kind == Kind::Bytes) writeData(test.data);
+    if (test.kind == Kind::Pipe) {
+      ASSERT_EQ(mkfifo(data.c_str(), 0600), 0);
+    }
+    if (test.kind == Kind::Device) std::filesystem::create_symlink("/dev/zero", data);
+    const Ending ending = wait(start(nullptr), 30);
     EXPECT_EQ(ending.exitCode, 1);
     EXPECT_EQ(ending.standardError, kUnreadable);
   }
+  std::filesystem::remove(data);
+}
+
+// The real data with one name changed in place: its entries and their checksums stay as they are.
+std::string withEntryRenamed(std::string zip, const std::string& from, const std::string& to) {
+  for (size_t at = 0; (at = zip.find(from, at)) != std::string::npos; at += to.size())
+    zip.replace(at, from.size(), to);
+  return zip;
+}
+
+// The data with the entry counts of its end record set to zero: a directory that lists nothing.
+std::string withNoEntriesListed(std::string zip) {
+  const size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+  std::fill_n(zip.begin() + static_cast<std::ptrdiff_t>(end) + 8, 4, '\0');
+  return zip;
+}
+
+// An archive with no screen's data at all is not a data set that leaves this screen out: it is
+// damaged data, named as such; so is the screen's data when it claims more than it may hold.
+TEST_F(ProgramExitTest, AnArchiveWithoutAnyScreensDataIsDamagedData) {
+  struct Case {
+    const char* name;
+    std::string data;
+  };
+  const Case cases[] = {
+      {"an empty zip", std::string("PK\x05\x06", 4) + std::string(18, '\0')},
+      {"an unrelated zip", ZipBuilder().add({.name = "readme.txt", .data = "hello"}).build()},
+      {"no entries counted", withNoEntriesListed(fileText(GAME_DATA))},
+      {"the screen's data claiming 4 GB",
+       withClaimedSize(fileText(GAME_DATA), "240x320.dat", 0xF0000000)},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    writeData(test.data);
+    const Ending ending = wait(start(nullptr), 30);
+    EXPECT_EQ(ending.exitCode, 1);
+    EXPECT_EQ(ending.standardError,
+              "Error! The game data \"game.dat\" is damaged: \"240x320.dat\" cannot be read.\n");
+  }
+}
+
+// Data for other screens only: the refusal page, and an exit code that tells the failure.
+TEST_F(ProgramExitTest, AScreenTheDataLeavesOutIsRefusedWithAFailureCode) {
+  writeData(withEntryRenamed(fileText(GAME_DATA), "240x320.dat", "240x399.dat"));
+  const Ending ending = wait(start(nullptr), 30);
+  EXPECT_EQ(ending.exitCode, 1);
+  EXPECT_EQ(ending.standardError, "");
 }
 
 TEST_F(ProgramExitTest, AnUnknownDeviceNameListsTheNamesAndNamesTakeAnyCase) {
@@ -225,6 +301,47 @@ TEST_F(ProgramExitTest, AfterAWarningANormalCloseEndsWithZero) {
   }
   std::filesystem::remove_all(s_folder->path() / "rms");
   std::filesystem::remove(s_folder->path() / "langid");
+}
+
+// Two starts in one folder at the same moment: one game runs, the other brings it to the front
+// and ends at once; the one that runs ends as usual when asked to.
+TEST_F(ProgramExitTest, OfTwoStartsAtTheSameMomentExactlyOneRuns) {
+  using namespace std::chrono_literals;
+  std::filesystem::copy_file(GAME_DATA, s_folder->path() / "game.dat",
+                             std::filesystem::copy_options::overwrite_existing);
+  constexpr int kPairs = 3;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    SCOPED_TRACE("pair " + std::to_string(pair));
+    int go[2];
+    ASSERT_EQ(pipe2(go, O_CLOEXEC), 0);
+    const pid_t pids[2] = {start(nullptr, go[0]), start(nullptr, go[0])};
+    close(go[0]);
+    ASSERT_EQ(write(go[1], "gg", 2), 2);
+    close(go[1]);
+    int ended = -1;
+    int status = 0;
+    for (int i = 0; i < 2000 && ended < 0; ++i) {
+      for (int k = 0; k < 2 && ended < 0; ++k)
+        if (waitpid(pids[k], &status, WNOHANG) == pids[k]) ended = k;
+      std::this_thread::sleep_for(10ms);
+    }
+    if (ended < 0) {
+      for (pid_t pid : pids) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+      ADD_FAILURE() << "both games run";
+      continue;
+    }
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    const pid_t survivor = pids[1 - ended];
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(waitpid(survivor, &status, WNOHANG), 0) << "no game runs";
+    kill(survivor, SIGTERM);
+    const Ending ending = wait(survivor, 30);
+    EXPECT_EQ(ending.exitCode, 0);
+    EXPECT_EQ(ending.standardError, "");
+  }
 }
 
 }  // namespace program_exit_test
