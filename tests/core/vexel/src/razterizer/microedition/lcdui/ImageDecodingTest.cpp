@@ -104,7 +104,8 @@ TEST_F(ImageDecodingTest, DecodesLikeTheReferenceDecoder) {
 }
 
 TEST_F(ImageDecodingTest, PaletteDecoderKeepsIndicesAndColours) {
-  for (const char* file : {"palette4.png", "palette-key.png", "single.gif", "transparent.gif"}) {
+  for (const char* file :
+       {"palette4.png", "palette-key.png", "palette-partial.png", "single.gif", "transparent.gif"}) {
     SCOPED_TRACE(file);
     DPtr<DImage> indexed = decodePalette(file);
     ASSERT_TRUE(indexed->hasPalette());

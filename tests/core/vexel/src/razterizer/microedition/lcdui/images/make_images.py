@@ -229,8 +229,9 @@ def main():
     expect("palette4.png")
     png("palette-key.png", W, H, 3, 8, indices, palette=palette, trns=bytes([255, 255, 0]))
     expect("palette-key.png")
-    # Entry 1 fully transparent, entry 3 half: the half one is drawn opaque.
-    png("palette-partial.png", W, H, 3, 8, indices, palette=palette, trns=bytes([255, 0, 255, 128]))
+    # Only alpha 0 is transparent: entries of alpha 1, 127, 128 and 254 are drawn opaque.
+    png("palette-partial.png", W, H, 3, 8, indices, palette=palette,
+        trns=bytes([1, 0, 127, 128, 254]))
     w, h, rgba = frames_rgba("palette-partial.png")[0]
     opaque = bytearray(rgba)
     for i in range(3, len(opaque), 4):
