@@ -185,19 +185,31 @@ TEST_F(DStringManagerTest, IncludesComeFromTheTopLevelFolder) {
   EXPECT_EQ(value(u"w"), u"x\ny\n");
 }
 
-TEST_F(DStringManagerTest, DirectivesThatNameNothing) {
+TEST_F(DStringManagerTest, ADirectiveEndingWithItsKeywordEndsTheParse) {
+  // Lines and values exactly as long as their keyword, in any case.
+  for (const char* directive :
+       {"#INCLUDE_JAVAUTF", "#include_txt", "#INCLUDE", "v=#INCLUDE_JAVAUTF", "v=#Include_Txt",
+        "v=#include"}) {
+    SCOPED_TRACE(directive);
+    FolderLocator* files = useFiles({});
+    EXPECT_EQ(thrownBy([&] { parse(std::string("a=1\n") + directive + "\nb=2"); }).code,
+              Code::StringIndexOutOfBounds);
+    EXPECT_TRUE(files->opened.empty());
+    EXPECT_EQ(value(u"a"), u"1");
+    EXPECT_EQ(value(u"b"), u"<absent>");
+  }
+}
+
+TEST_F(DStringManagerTest, ABlankNameNamesTheFolder) {
+  // One unit after the keyword is enough: the name is empty, and the path is the folder.
   FolderLocator* files = useFiles({});
-  parse(
-      "a=1\n"
-      "#INCLUDE_TXT\n"
-      "#INCLUDE\n"
-      "#include_javautf \n"
-      "v=#INCLUDE_TXT\n"
-      "b=2");
-  EXPECT_TRUE(files->opened.empty());
-  EXPECT_EQ(value(u"a"), u"1");
-  EXPECT_EQ(value(u"v"), u"");
+  parse("#INCLUDE_TXT \n#include_javautf  \t\n#INCLUDE \nb=2");
   EXPECT_EQ(value(u"b"), u"2");
+  // A value include of the folder fails the way any unopenable name does.
+  EXPECT_EQ(thrownBy([&] { parse("a=1\nv=#INCLUDE_TXT \nb=2"); }).code, Code::IO);
+  EXPECT_EQ(value(u"a"), u"1");
+  EXPECT_EQ(value(u"b"), u"<absent>");
+  EXPECT_EQ(files->opened, std::vector<std::u16string>(4, u"dat/"));
 }
 
 TEST_F(DStringManagerTest, IncludeCyclesAndDepthStop) {
