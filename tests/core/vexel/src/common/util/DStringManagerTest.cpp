@@ -141,12 +141,15 @@ TEST_F(DStringManagerTest, LineEnds) {
 }
 
 TEST_F(DStringManagerTest, CharacterDecoding) {
-  parse("k=\xE9\nj=\x41");
-  EXPECT_EQ(value(u"k"), u"\uFFE9");  // bytes are sign-extended, not Latin-1
+  parse("k=\x7F\x80\xE9\nj=\x41");
+  EXPECT_EQ(value(u"k"), u"\u007F\uFF80\uFFE9");  // bytes are sign-extended, not Latin-1
   EXPECT_EQ(value(u"j"), u"A");
 
   parse("\xEF\xBB\xBFkey=caf\xC3\xA9 \xE2\x82\xAC", TextEncoding::Utf8);
   EXPECT_EQ(value(u"key"), u"caf\u00E9 \u20AC");
+  // Each lead byte at the edges of its class, unvalidated; U+FEFF is dropped anywhere.
+  parse("e=\x7F|\x80\x81|\xDF\xBF|\xE0\xA0\x80|\xEF\xBB\xBF|\xFF\x80\x81", TextEncoding::Utf8);
+  EXPECT_EQ(value(u"e"), u"\u007F|\u0001|\u07FF|\u0800||\uF001");
 
   // String records keep line breaks; a record cut short is lost and ends the text.
   std::string records = recordsOf({u"a=x\ny", u"b=\u00E9", u"c=3"});
