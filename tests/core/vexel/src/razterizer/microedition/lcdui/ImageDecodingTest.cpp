@@ -174,7 +174,7 @@ TEST_F(ImageDecodingTest, GifDamageIsSurvived) {
             std::vector<uint32_t>(12, 0xF800));
   EXPECT_EQ(thrownBy([&] { decode(fixtureBytes("empty-application.gif")); }).code, Code::IO);
   EXPECT_EQ(thrownBy([&] { frames("empty-application.gif"); }).code, Code::IO);
-  // A background index past the table restores to the colour key.
+  // A background index past the table, even the first one past it, restores to the colour key.
   std::vector<DPtr<DImageRaz>> images = frames("background-past-table.gif");
   ASSERT_EQ(images.size(), 2u);
   std::vector<uint32_t> second(12, 0xF81F);

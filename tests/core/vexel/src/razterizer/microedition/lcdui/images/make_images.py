@@ -300,7 +300,7 @@ def main():
     gif("no-colors.gif", 4, 3, None, [frame(0, 0, pattern(4, 3, lambda x, y: x))])
     gif("background-past-table.gif", 4, 3, colors[:2],
         [gce(10, 2) + frame(0, 0, pattern(4, 3, lambda x, y: 1)), gce(10) + frame(1, 1, [[0]])],
-        background=200)
+        background=2)
     # Twenty frames of a 2048 x 2048 screen: each frame is a picture of that size.
     gif("many-frames.gif", 2048, 2048, colors[:2], [gce(10) + frame(0, 0, [[1]])] * 20)
     # Empty graphic-control and comment extensions are passed over; an empty application
