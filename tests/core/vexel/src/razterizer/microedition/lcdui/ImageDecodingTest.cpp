@@ -192,6 +192,7 @@ TEST_F(ImageDecodingTest, RecognisesFormatsByTheirWholeSignature) {
       {fixtureBytes("exif.jpg"), Code::IO},
       {jfif.substr(0, 8), Code::IO},  // a JFIF start too short for its signature
       {jfif.substr(0, 10), Code::IO},
+      {jfif.substr(0, 11), Code::NullPointer},  // the whole signature: no picture follows it
       {fixtureBytes("rgb.png").substr(0, 8), Code::IO},
       {"GIF89a", Code::IO},
       {"GIF88a\x01\0\x01\0\0\0\0;", Code::IO},
