@@ -15,8 +15,8 @@ TEST(ModLayout, TagNamesTheTrackCount) {
     const char* tag;
     uint32_t tracks;
   };
-  const Case cases[] = {{"M.K.", 4},  {"M!K!", 4},  {"6CHN", 6},    {"8CHN", 8},
-                        {"10CH", 10}, {"32CH", 32}, {"33CH", 33},   {"FLT4", 0},
+  const Case cases[] = {{"M.K.", 4},  {"M!K!", 4},  {"6CHN", 6},  {"8CHN", 8},  {"9CHN", 9},
+                        {"10CH", 10}, {"19CH", 19}, {"32CH", 32}, {"33CH", 33}, {"FLT4", 0},
                         {"xCHN", 0},  {"0CHN", 0},  {"\0\0\0\0", 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(modTrackCount(reinterpret_cast<const uint8_t*>(c.tag)), c.tracks) << c.tag;
@@ -61,6 +61,9 @@ TEST(SoundModule, SongLengthAndRestartAreKeptInRange) {
   mod[951] = 2;  // not below the song length
   ASSERT_EQ(module.load(mod.data(), mod.size(), true), kSoundOk);
   EXPECT_EQ(module.layout().restart, 0u);
+  mod[951] = 1;  // the last order
+  ASSERT_EQ(module.load(mod.data(), mod.size(), true), kSoundOk);
+  EXPECT_EQ(module.layout().restart, 1u);
 }
 
 // Orders past the song's end may name patterns the file stores anyway; the file's size tells.

@@ -98,7 +98,7 @@ TEST(SoundSample, RefusesMalformedFiles) {
   const std::vector<Case> cases = {
       {"shorter than a chunk header", valid, 16, kSoundNotFormatChunk},
       {"first chunk not fmt", notFormat, notFormat.size(), kSoundNotFormatChunk},
-      {"fmt of 8 bytes", withFormatSize(valid, 8), valid.size(), kSoundUnsupported},
+      {"fmt of 15 bytes", withFormatSize(valid, 15), valid.size(), kSoundUnsupported},
       {"fmt past the file", withFormatSize(valid, 4000), valid.size(), kSoundUnsupported},
       {"fmt size wraps", withFormatSize(valid, 0xFFFFFFF0), valid.size(), kSoundUnsupported},
       {"24 bits", pcm([](WavFields& s) { s.bits = 24; }), 0, kSoundUnsupported},
@@ -142,7 +142,7 @@ TEST(SoundSampleAdpcm, DecodesHandComputedBlocksBitExact) {
   EXPECT_EQ(sample.adpcmHeader().coefficients[1][1], -256);
 }
 
-TEST(SoundSampleAdpcm, RefusesImpossibleParameters) {
+TEST(SoundSampleAdpcm, ParametersAtTheirLimits) {
   auto adpcm = [](auto edit) {
     WavFields fields;
     fields.formatTag = 2;
@@ -153,22 +153,37 @@ TEST(SoundSampleAdpcm, RefusesImpossibleParameters) {
     edit(fields);
     return makeWav(fields);
   };
+  // The pad byte that follows a chunk of odd size.
+  auto padded = [](Bytes wav) {
+    wav.insert(wav.begin() + 20 + 49, 0);
+    return wav;
+  };
   struct Case {
     const char* what;
     Bytes wav;
+    int expected;
   };
   const Case cases[] = {
-      {"fmt shorter than 50 bytes", adpcm([](WavFields& s) { s.extra.resize(4); })},
-      {"6 coefficients", adpcm([](WavFields& s) { s.extra[4] = 6; })},
-      {"block align 0", adpcm([](WavFields& s) { s.blockAlign = 0; })},
-      {"block smaller than its header", adpcm([](WavFields& s) { s.blockAlign = 6; })},
-      {"more samples than the block holds", adpcm([](WavFields& s) { s.extra[2] = 7; })},
-      {"one sample per block", adpcm([](WavFields& s) { s.extra[2] = 1; })},
-      {"predictor 7", adpcm([](WavFields& s) { s.data[0] = 7; })},
+      {"six samples filling the block", adpcm([](WavFields&) {}), kSoundOk},
+      {"fmt of 49 bytes", padded(adpcm([](WavFields& s) { s.extra.resize(33); })),
+       kSoundUnsupported},
+      {"6 coefficients", adpcm([](WavFields& s) { s.extra[4] = 6; }), kSoundUnsupported},
+      {"8 coefficients", adpcm([](WavFields& s) { s.extra[4] = 8; }), kSoundUnsupported},
+      {"block align 0", adpcm([](WavFields& s) { s.blockAlign = 0; }), kSoundUnsupported},
+      {"block smaller than its header", adpcm([](WavFields& s) { s.blockAlign = 6; }),
+       kSoundUnsupported},
+      {"block of its header alone",
+       adpcm([](WavFields& s) { s.blockAlign = 7; s.extra[2] = 2; }), kSoundOk},
+      {"more samples than the block holds", adpcm([](WavFields& s) { s.extra[2] = 7; }),
+       kSoundUnsupported},
+      {"one sample per block", adpcm([](WavFields& s) { s.extra[2] = 1; }), kSoundUnsupported},
+      {"two samples per block", adpcm([](WavFields& s) { s.extra[2] = 2; }), kSoundOk},
+      {"predictor 6", adpcm([](WavFields& s) { s.data[0] = 6; }), kSoundOk},
+      {"predictor 7", adpcm([](WavFields& s) { s.data[0] = 7; }), kSoundUnsupported},
   };
   for (const Case& c : cases) {
     SoundSample sample;
-    EXPECT_EQ(sample.load(c.wav.data(), c.wav.size(), false), kSoundUnsupported) << c.what;
+    EXPECT_EQ(sample.load(c.wav.data(), c.wav.size(), false), c.expected) << c.what;
   }
 }
 

@@ -229,13 +229,13 @@ TEST(ImageManagerTest, OnlyFramesInsideThePackImageAreCopied) {
   const Case cases[] = {
       {u"corner", 2},   {u"whole", 4},        {u"pastRight", 0}, {u"pastBottom", 0},
       {u"leftOf", 0},   {u"above", 0},        {u"empty", 0},     {u"negative", 0},
-      {u"huge", 0},     {u"wrapsAround", 0},
+      {u"flat", 0},     {u"huge", 0},         {u"wrapsAround", 0},
   };
   AssetArchive archive;
   DPtr<ImageManager> pack = packOf(archive,
                                    "corner;2;2;2;2\nwhole;0;0;4;4\npastRight;3;0;2;1\n"
                                    "pastBottom;0;3;1;2\nleftOf;-1;0;2;2\nabove;0;-1;2;2\n"
-                                   "empty;0;0;0;4\nnegative;1;1;-1;2\n"
+                                   "empty;0;0;0;4\nflat;0;0;4;0\nnegative;1;1;-1;2\n"
                                    "huge;0;0;2000000000;2000000000\n"
                                    "wrapsAround;2147483647;0;2;2\n");
   for (const Case& c : cases) {

@@ -93,11 +93,11 @@ void TextTable::takeLine(const DPtr<DString>& line, int32_t encoding, bool upper
 }
 
 DPtr<DString> TextTable::includePath(const DPtr<DString>& text, const Directive& directive) const {
-  // The unit right after the keyword separates it from the name, whatever it is.
+  // The unit right after the keyword separates it from the name, whatever it is; a text that
+  // ends with the keyword has no such unit, and the substring raises. A blank name leaves the
+  // folder itself, which is opened like any other name.
   const auto nameStart = static_cast<int32_t>(directive.keyword.size()) + 1;
-  if (text->length() <= nameStart) return nullptr;
   DPtr<DString> name = text->substring(nameStart)->toLowerCase()->trim();
-  if (name->length() == 0) return nullptr;
   if (!m_baseName) return name;
   return m_baseName->substring(0, m_baseName->lastIndexOf(u'/') + 1) + name;
 }
@@ -105,7 +105,7 @@ DPtr<DString> TextTable::includePath(const DPtr<DString>& text, const Directive&
 void TextTable::includeLines(const DPtr<DString>& line, const Directive& directive,
                              int32_t encoding, bool upperKeys) {
   DPtr<DString> path = includePath(line, directive);
-  if (!path || isOnIncludeChain(path) ||
+  if (isOnIncludeChain(path) ||
       m_includeChain.size() >= static_cast<size_t>(kMaxIncludeDepth))
     return;
   ChainLink link(m_includeChain, path);
@@ -124,9 +124,7 @@ bool TextTable::isOnIncludeChain(const DPtr<DString>& path) const {
 
 DPtr<DString> TextTable::includedValue(const DPtr<DString>& value, const Directive& directive,
                                        int32_t encoding) {
-  DPtr<DString> path = includePath(value, directive);
-  if (!path) return u"";
-  return readIncludedText(path, directive.encodingWithin(encoding));
+  return readIncludedText(includePath(value, directive), directive.encodingWithin(encoding));
 }
 
 DPtr<DString> TextTable::readIncludedText(DPtr<DString> path, int32_t encoding) {

@@ -47,6 +47,8 @@ class TextTable {
   // table and makes `name` the base of include names, also for a null stream, which is not
   // read. Keys are upper-cased when asked. The value starts right after a '=' separator, and
   // one unit later after any other. The end of the data ends the text and closes the stream.
+  // A directive with nothing after its keyword raises DStringIndexOutOfBoundsException and ends
+  // the parse there, keeping the entries before it.
   void parse(DPtr<DString> name, DPtr<io::DInputStream> stream, int32_t encoding, bool reset,
              bool upperKeys, char16_t separator);
   // The whole text of an included file: every line followed by LF.
@@ -70,7 +72,7 @@ class TextTable {
   DPtr<DString> includedValue(const DPtr<DString>& value, const Directive& directive,
                               int32_t encoding);
   bool isOnIncludeChain(const DPtr<DString>& path) const;
-  // The path named after a directive, or null when nothing is named.
+  // The path named after a directive, taken from the folder of the base name.
   DPtr<DString> includePath(const DPtr<DString>& text, const Directive& directive) const;
 
   TextIncludes& m_includes;

@@ -111,7 +111,8 @@ void paddleLossAndNet(ItemBall& ball, Hits& hits) {
 
 // The three probes of the angle's quarter; each reads the position as it is then, since a
 // teleport moves the ball. A mine is spent by its first blast. A cell that two probes land in
-// is struck once and answers both alike, so one touch costs a block one hit.
+// is struck once, so one touch costs a block one hit; a later probe gets the first answer while
+// the cell stands, and finds nothing where the strike cleared it.
 void probeCells(int32_t index, ItemBall& ball, Hits& hits) {
   const int32_t r = Game::s_ballRadius;
   const int32_t d = Game::s_ballProbeOffset;
@@ -128,7 +129,8 @@ void probeCells(int32_t index, ItemBall& ball, Hits& hits) {
     const int32_t col = fpToInt(ball.x + dx);
     const int32_t row = fpToInt(ball.y + dy);
     for (int32_t i = 0; i < struckCount; ++i)
-      if (struck[i].col == col && struck[i].row == row) return struck[i].hit;
+      if (struck[i].col == col && struck[i].row == row)
+        return struck[i].hit && (cellAt(col, row) & kKindMask) != kCellEmpty;
     const bool hit = hitCell(col, row, index);
     struck[struckCount++] = {col, row, hit};
     if (hit && ball.isMine()) hits.remove = true;

@@ -27,6 +27,9 @@ TEST(DIntegerTest, ParseInt) {
   const Case cases[] = {
       {u"255", 255, 0},
       {u"0xff", 255, 0},
+      {u"0x1", 1, 0},  // the shortest text with the prefix
+      {u"0x7fffffff", 2147483647, 0},
+      {u"0x80000000", 0, 166},
       {u"0x-1", -1, 0},
       {u"-2147483648", kMin, 0},
       {u"2147483647", 2147483647, 0},

@@ -141,12 +141,15 @@ TEST_F(DStringManagerTest, LineEnds) {
 }
 
 TEST_F(DStringManagerTest, CharacterDecoding) {
-  parse("k=\xE9\nj=\x41");
-  EXPECT_EQ(value(u"k"), u"\uFFE9");  // bytes are sign-extended, not Latin-1
+  parse("k=\x7F\x80\xE9\nj=\x41");
+  EXPECT_EQ(value(u"k"), u"\u007F\uFF80\uFFE9");  // bytes are sign-extended, not Latin-1
   EXPECT_EQ(value(u"j"), u"A");
 
   parse("\xEF\xBB\xBFkey=caf\xC3\xA9 \xE2\x82\xAC", TextEncoding::Utf8);
   EXPECT_EQ(value(u"key"), u"caf\u00E9 \u20AC");
+  // Each lead byte at the edges of its class, unvalidated; U+FEFF is dropped anywhere.
+  parse("e=\x7F|\x80\x81|\xDF\xBF|\xE0\xA0\x80|\xEF\xBB\xBF|\xFF\x80\x81", TextEncoding::Utf8);
+  EXPECT_EQ(value(u"e"), u"\u007F|\u0001|\u07FF|\u0800||\uF001");
 
   // String records keep line breaks; a record cut short is lost and ends the text.
   std::string records = recordsOf({u"a=x\ny", u"b=\u00E9", u"c=3"});
@@ -185,19 +188,31 @@ TEST_F(DStringManagerTest, IncludesComeFromTheTopLevelFolder) {
   EXPECT_EQ(value(u"w"), u"x\ny\n");
 }
 
-TEST_F(DStringManagerTest, DirectivesThatNameNothing) {
+TEST_F(DStringManagerTest, ADirectiveEndingWithItsKeywordEndsTheParse) {
+  // Lines and values exactly as long as their keyword, in any case.
+  for (const char* directive :
+       {"#INCLUDE_JAVAUTF", "#include_txt", "#INCLUDE", "v=#INCLUDE_JAVAUTF", "v=#Include_Txt",
+        "v=#include"}) {
+    SCOPED_TRACE(directive);
+    FolderLocator* files = useFiles({});
+    EXPECT_EQ(thrownBy([&] { parse(std::string("a=1\n") + directive + "\nb=2"); }).code,
+              Code::StringIndexOutOfBounds);
+    EXPECT_TRUE(files->opened.empty());
+    EXPECT_EQ(value(u"a"), u"1");
+    EXPECT_EQ(value(u"b"), u"<absent>");
+  }
+}
+
+TEST_F(DStringManagerTest, ABlankNameNamesTheFolder) {
+  // One unit after the keyword is enough: the name is empty, and the path is the folder.
   FolderLocator* files = useFiles({});
-  parse(
-      "a=1\n"
-      "#INCLUDE_TXT\n"
-      "#INCLUDE\n"
-      "#include_javautf \n"
-      "v=#INCLUDE_TXT\n"
-      "b=2");
-  EXPECT_TRUE(files->opened.empty());
-  EXPECT_EQ(value(u"a"), u"1");
-  EXPECT_EQ(value(u"v"), u"");
+  parse("#INCLUDE_TXT \n#include_javautf  \t\n#INCLUDE \nb=2");
   EXPECT_EQ(value(u"b"), u"2");
+  // A value include of the folder fails the way any unopenable name does.
+  EXPECT_EQ(thrownBy([&] { parse("a=1\nv=#INCLUDE_TXT \nb=2"); }).code, Code::IO);
+  EXPECT_EQ(value(u"a"), u"1");
+  EXPECT_EQ(value(u"b"), u"<absent>");
+  EXPECT_EQ(files->opened, std::vector<std::u16string>(4, u"dat/"));
 }
 
 TEST_F(DStringManagerTest, IncludeCyclesAndDepthStop) {

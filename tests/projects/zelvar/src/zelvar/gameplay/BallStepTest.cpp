@@ -183,12 +183,17 @@ TEST_F(BallStepTest, TwoProbesInOneCellStrikeItOnce) {
     size_t strikes;
   };
   // The vertical and the diagonal probe both land in row 3, the side probe in row 2; the
-  // last case puts the diagonal probe in the next column, a cell of its own.
+  // fourth case puts the diagonal probe in the next column, a cell of its own. In the last
+  // three the ball is inside the cell, so all three probes land in it: a cell the strike
+  // cleared is empty to the later probes, one that stands answers them as it answered first.
   const Case cases[] = {
       {".d..", 4 * kOne + kOne / 2, 2 * kOne + kOne * 9 / 10, 45, 315, ".c..", 1},
       {".b..", 4 * kOne + kOne / 2, 2 * kOne + kOne * 9 / 10, 135, 225, ".a..", 1},
       {".#..", 4 * kOne + kOne / 2, 2 * kOne + kOne * 9 / 10, 45, 315, ".#..", 1},
       {".dd.", 4 * kOne + kOne * 9 / 10, 2 * kOne + kOne * 9 / 10, 45, 315, ".cc.", 2},
+      {".a..", 4 * kOne + kOne / 2, 3 * kOne + kOne / 2, 45, 315, "....", 1},
+      {".B..", 4 * kOne + kOne / 2, 3 * kOne + kOne / 2, 45, 315, "....", 1},
+      {".b..", 4 * kOne + kOne / 2, 3 * kOne + kOne / 2, 45, 225, ".a..", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.cell) + " at angle " + std::to_string(c.angle));

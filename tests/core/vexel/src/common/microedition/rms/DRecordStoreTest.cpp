@@ -201,6 +201,7 @@ TEST_F(DRecordStoreTest, FilesTheStoreDidNotWriteAreKeptAside) {
   } cases[] = {
       {"empty", "", 0, false},
       {"whole", good, 2, false},
+      {"a count of none", be32(0), 0, false},
       {"cut inside the count", good.substr(0, 3), 0, true},
       {"cut inside a record", good.substr(0, good.size() - 1), 0, true},
       {"negative count", be32(0xFFFFFFFE), 0, true},

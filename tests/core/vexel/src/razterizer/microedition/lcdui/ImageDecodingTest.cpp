@@ -104,7 +104,8 @@ TEST_F(ImageDecodingTest, DecodesLikeTheReferenceDecoder) {
 }
 
 TEST_F(ImageDecodingTest, PaletteDecoderKeepsIndicesAndColours) {
-  for (const char* file : {"palette4.png", "palette-key.png", "single.gif", "transparent.gif"}) {
+  for (const char* file :
+       {"palette4.png", "palette-key.png", "palette-partial.png", "single.gif", "transparent.gif"}) {
     SCOPED_TRACE(file);
     DPtr<DImage> indexed = decodePalette(file);
     ASSERT_TRUE(indexed->hasPalette());
@@ -173,7 +174,7 @@ TEST_F(ImageDecodingTest, GifDamageIsSurvived) {
             std::vector<uint32_t>(12, 0xF800));
   EXPECT_EQ(thrownBy([&] { decode(fixtureBytes("empty-application.gif")); }).code, Code::IO);
   EXPECT_EQ(thrownBy([&] { frames("empty-application.gif"); }).code, Code::IO);
-  // A background index past the table restores to the colour key.
+  // A background index past the table, even the first one past it, restores to the colour key.
   std::vector<DPtr<DImageRaz>> images = frames("background-past-table.gif");
   ASSERT_EQ(images.size(), 2u);
   std::vector<uint32_t> second(12, 0xF81F);
@@ -191,6 +192,7 @@ TEST_F(ImageDecodingTest, RecognisesFormatsByTheirWholeSignature) {
       {fixtureBytes("exif.jpg"), Code::IO},
       {jfif.substr(0, 8), Code::IO},  // a JFIF start too short for its signature
       {jfif.substr(0, 10), Code::IO},
+      {jfif.substr(0, 11), Code::NullPointer},  // the whole signature: no picture follows it
       {fixtureBytes("rgb.png").substr(0, 8), Code::IO},
       {"GIF89a", Code::IO},
       {"GIF88a\x01\0\x01\0\0\0\0;", Code::IO},

@@ -229,8 +229,9 @@ def main():
     expect("palette4.png")
     png("palette-key.png", W, H, 3, 8, indices, palette=palette, trns=bytes([255, 255, 0]))
     expect("palette-key.png")
-    # Entry 1 fully transparent, entry 3 half: the half one is drawn opaque.
-    png("palette-partial.png", W, H, 3, 8, indices, palette=palette, trns=bytes([255, 0, 255, 128]))
+    # Only alpha 0 is transparent: entries of alpha 1, 127, 128 and 254 are drawn opaque.
+    png("palette-partial.png", W, H, 3, 8, indices, palette=palette,
+        trns=bytes([1, 0, 127, 128, 254]))
     w, h, rgba = frames_rgba("palette-partial.png")[0]
     opaque = bytearray(rgba)
     for i in range(3, len(opaque), 4):
@@ -299,7 +300,7 @@ def main():
     gif("no-colors.gif", 4, 3, None, [frame(0, 0, pattern(4, 3, lambda x, y: x))])
     gif("background-past-table.gif", 4, 3, colors[:2],
         [gce(10, 2) + frame(0, 0, pattern(4, 3, lambda x, y: 1)), gce(10) + frame(1, 1, [[0]])],
-        background=200)
+        background=2)
     # Twenty frames of a 2048 x 2048 screen: each frame is a picture of that size.
     gif("many-frames.gif", 2048, 2048, colors[:2], [gce(10) + frame(0, 0, [[1]])] * 20)
     # Empty graphic-control and comment extensions are passed over; an empty application
