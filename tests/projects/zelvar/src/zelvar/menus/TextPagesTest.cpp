@@ -321,9 +321,9 @@ TEST_F(TextPagesTest, TheLanguageTextsReachThePagesAndTheKeyScreen) {
   EXPECT_EQ(unitsOf(PageStatics::s_resultLabels), (Lines{u"A", u"B"}));
   EXPECT_EQ(Game::s_customControls->actionNames, Game::s_strCntrl);
   EXPECT_EQ(units(Game::s_customControls->defaultText), u"STANDARD");
-  EXPECT_EQ(PageStatics::s_aboutInfo, nullptr) << "read at start-up only";
-  readPageSettings(texts);
   EXPECT_EQ(unitsOf(PageStatics::s_aboutInfo), (Lines{u"EINS", u"ZWEI"}));
+  EXPECT_TRUE(PageStatics::s_redrawPagesAlways) << "a setting read at start-up only";
+  readPageSettings(texts);
   EXPECT_FALSE(PageStatics::s_redrawPagesAlways);
 }
 
