@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "texts/cfg_fr.txt: file: missing or unreadable"},
         BrokenSource{"LabelTooWide", datagen::buildTexts,
                      "texts/cfg_en.txt", "STR_YES=Yes", "STR_YES=Yes, certainly yes",
-                     "dat/cfg_en.dat: STR_YES: \"Yes, certainly yes\" is 140 px wide, over the soft key of 72 px in r240/"}),
+                     "dat/cfg_en.dat: STR_YES: \"Yes, certainly yes\" is 116 px wide, over the soft key of 72 px in r240/"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A frame piece of a built menu pack made larger than its place in the layout leaves it.

@@ -128,4 +128,27 @@ TEST(FontRules, NameASpaceThatDoesNotReadAndLostMarks) {
   EXPECT_EQ(problemsOf(unmarked, U"AO"), std::vector<std::string>{});
 }
 
+// Ä set two rows lower than A, marks and all: its letter reads as a lower-case one.
+TEST(FontRules, NameAMarkedCapitalLowerThanItsLetter) {
+  auto strip = datagen::renderFontStrip(U"AÄ", 12, {});
+  EXPECT_EQ(problemsOf(strip, U"Ä"), std::vector<std::string>{});
+  const int left = strip.metrics.glyphs[0].width + strip.metrics.glyphs[1].width;
+  const int width = strip.metrics.glyphs[2].width;
+  auto lowered = datagen::art::newSurface(cairo_image_surface_get_width(strip.image.get()), 12);
+  datagen::art::paintOn(lowered.get(), [&](cairo_t* cr) {
+    cairo_rectangle(cr, 0, 0, left, 12);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, strip.image.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_reset_clip(cr);
+    cairo_rectangle(cr, left, 0, width, 12);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, strip.image.get(), 0, 2);
+    cairo_paint(cr);
+  });
+  strip.image = std::move(lowered);
+  EXPECT_EQ(problemsOf(strip, U"ä"),
+            std::vector<std::string>{"font_0.dat: Ä: its letter is lower than the capital without marks"});
+}
+
 }  // namespace

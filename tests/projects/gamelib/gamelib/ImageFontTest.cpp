@@ -128,6 +128,19 @@ TEST_F(ImageFontTest, AdvancesAddTheSpacingToEachGlyph) {
     EXPECT_EQ(ImageFont::stringWidth(text), width) << narrow(text);
 }
 
+// A font of capitals only: lower case, umlauts included, is measured and drawn as its capital.
+TEST_F(ImageFontTest, LowerCaseIsMeasuredAndDrawnAsItsCapital) {
+  addStrip(0, {{" ", 3, 0}, {"\xC3\x84", 4, kGreen}, {"O", 2, kBlue}}, 1);
+  m_archive.mount({u"fonts/"});
+  ImageFont::loadFonts(nullptr, u"", false);
+  EXPECT_EQ(ImageFont::stringWidth(u"\u00E4o"), ImageFont::stringWidth(u"\u00C4O"));
+  EXPECT_EQ(ImageFont::stringWidth(u"\u00E4o"), 5 + 3);
+  DPtr<DImage> screen = whiteScreen();
+  // Right-aligned at 10: the measure is what is drawn.
+  ImageFont::drawString(screen->getGraphics(), u"\u00E4o", 10, 0, 8);
+  EXPECT_EQ(rowOf(screen, 0), "..GGGG.BB...............................");
+}
+
 TEST_F(ImageFontTest, ANegativeSpacingTightensEveryAdvance) {
   addStrip(0, {{" ", 3, 0}, {"A", 2, kRed}}, -1);
   m_archive.mount({u"fonts/"});

@@ -44,6 +44,17 @@ char32_t drawnCharacter(char32_t c) {
   return asciiLower || latinLower ? c - 0x20 : c;
 }
 
+char32_t unmarkedCapital(char32_t c) {
+  if (c >= 0xC0 && c <= 0xC5) return U'A';
+  if (c >= 0xC8 && c <= 0xCB) return U'E';
+  if (c >= 0xCC && c <= 0xCF) return U'I';
+  if (c == 0xD1) return U'N';
+  if (c >= 0xD2 && c <= 0xD6) return U'O';
+  if (c >= 0xD9 && c <= 0xDC) return U'U';
+  if (c == 0xDD) return U'Y';
+  return 0;
+}
+
 bool hasGlyph(const FontMetrics& font, char32_t c) {
   return std::ranges::any_of(font.glyphs, [c](const Glyph& g) { return g.character == c; });
 }

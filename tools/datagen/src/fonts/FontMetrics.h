@@ -27,6 +27,8 @@ std::optional<FontMetrics> decodeFontMetrics(const Bytes& bytes);
 
 // The character drawn for c: drawing upper-cases text with the C runtime's Latin-1 mapping.
 char32_t drawnCharacter(char32_t c);
+// The capital without its marks of a marked Latin-1 capital; 0 for the others.
+char32_t unmarkedCapital(char32_t c);
 
 // Width of text as written (not upper-cased), as the game lays it out: each known glyph and
 // each space advances by its width plus spacing; a character the font lacks adds nothing.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -55,6 +56,17 @@ bool marksStandClear(const std::vector<int>& runs, int marks) {
   return gap != runs.end() && std::any_of(gap, runs.end(), [](int n) { return n > 0; });
 }
 
+// The first row of the letter below the marks: the first row with fill after the first row
+// without fill that follows the marks; for an unmarked glyph (marks 0) its first row with fill.
+int letterTop(const std::vector<int>& runs, int marks) {
+  auto row = std::ranges::find_if(runs, [](int n) { return n > 0; });
+  if (marks > 0) {
+    row = std::find(row, runs.end(), 0);
+    row = std::find_if(row, runs.end(), [](int n) { return n > 0; });
+  }
+  return static_cast<int>(row - runs.begin());
+}
+
 }  // namespace
 
 void checkFontRules(const FontMetrics& font, cairo_surface_t* strip, std::u32string_view used,
@@ -67,15 +79,30 @@ void checkFontRules(const FontMetrics& font, cairo_surface_t* strip, std::u32str
                 "a word gap of " + std::to_string(spacing->narrowestWordGap) +
                     " px is not twice the widest letter gap of " + std::to_string(spacing->widestLetterGap) +
                     " px (after \"" + encodeUtf8({&spacing->widestAfter, 1}) + "\")");
+  std::vector<int> lefts;
+  for (int left = 0; const auto& glyph : font.glyphs) {
+    lefts.push_back(left);
+    left += glyph.width;
+  }
+  auto runsOf = [&](char32_t c) -> std::optional<std::vector<int>> {
+    const auto it = std::ranges::find(font.glyphs, c, &Glyph::character);
+    if (it == font.glyphs.end()) return std::nullopt;
+    return lightRuns(strip, lefts[static_cast<std::size_t>(it - font.glyphs.begin())], it->width);
+  };
   std::set<char32_t> checked;
-  int left = 0;
   for (const auto& glyph : font.glyphs) {
     const char32_t c = glyph.character;
     const int marks = marksAbove(c);
-    if (marks && drawn.find(c) != std::u32string::npos && checked.insert(c).second &&
-        !marksStandClear(lightRuns(strip, left, glyph.width), marks))
+    if (!marks || drawn.find(c) == std::u32string::npos || !checked.insert(c).second) continue;
+    const auto runs = runsOf(c);
+    if (!marksStandClear(*runs, marks)) {
       report.fail(entry, encodeUtf8({&c, 1}), "its marks do not stand clear above the letter");
-    left += glyph.width;
+      continue;
+    }
+    // A letter lower than its unmarked capital reads as lower case.
+    const auto plain = runsOf(unmarkedCapital(c));
+    if (plain && letterTop(*runs, marks) > letterTop(*plain, 0))
+      report.fail(entry, encodeUtf8({&c, 1}), "its letter is lower than the capital without marks");
   }
 }
 

@@ -13,7 +13,8 @@
 namespace datagen {
 
 // Reports under `entry` (the strip's metrics file): a word gap narrower than twice the widest
-// letter gap, and a marked capital whose marks do not stand clear above its letter.
+// letter gap, a marked capital whose marks do not stand clear above its letter, and one whose
+// letter starts lower than the same capital without marks.
 void checkFontRules(const FontMetrics& font, cairo_surface_t* strip, std::u32string_view used,
                     const std::string& entry, Report& report);
 

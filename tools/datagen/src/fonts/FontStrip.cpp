@@ -66,21 +66,54 @@ struct Fit {
   double baseline;
 };
 
-// Letters, digits and the punctuation that hangs below the line set the size; glyphs with taller
-// marks (umlauts) or lower strokes are squeezed vertically so that text keeps its largest size.
+// The dots of a capital with a diaeresis, above the room that capitals take. Dots are at least
+// two pixels wide so that their fill shows inside the rim; below a line height of 20 they are one
+// row high and give up the rim above them, which leaves the letters room to stay legible. The
+// letter's own top rim parts the dots from it.
+struct Marks {
+  double top;  // first row of the dots' fill
+  int rows;
+  int width;
+  double room() const { return top + rows; }  // rows above the capitals' top rim
+};
+
+Marks marksFor(int height) {
+  const bool small = height < 20;
+  const int rows = small ? 1 : std::max(2, static_cast<int>(std::lround(height / 10.0)));
+  return {small ? 0 : kOutline, rows, std::max(2, rows)};
+}
+
+// Letters, digits and the punctuation that hangs below the line set the size, with the marks'
+// room above the capitals, so that a marked capital is as tall as its letter; glyphs with taller
+// strokes are squeezed vertically so that text keeps its largest size.
 constexpr std::u32string_view kSizingSet = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789,;()[]";
+constexpr std::u32string_view kCapitalSet = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// The outline's top and bottom relative to the baseline, as drawn (hinted); the text extents
+// round outwards and would leave rows unused.
+std::pair<double, double> outlineRows(cairo_t* cr, char32_t c) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, 0, 0);
+  cairo_text_path(cr, encodeUtf8({&c, 1}).c_str());
+  double x1, y1, x2, y2;
+  cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+  cairo_new_path(cr);
+  return {y1, y2};
+}
 
 Fit fitHeight(cairo_t* cr, const Typeface& face, int height) {
+  const Marks marks = marksFor(height);
   for (double size = height; size > 2; size -= 0.25) {
     face.use(cr, size);
     double top = 0, bottom = 0;
     for (char32_t c : kSizingSet) {
-      const auto e = extentsOf(cr, c);
-      top = std::min(top, e.y_bearing);
-      bottom = std::max(bottom, e.y_bearing + e.height);
+      const auto [above, below] = outlineRows(cr, c);
+      if (kCapitalSet.find(c) != std::u32string_view::npos) top = std::min(top, above);
+      bottom = std::max(bottom, below);
     }
-    const double baseline = std::ceil(kOutline - top);
-    if (baseline + bottom + kOutline <= height) return {size, baseline};
+    const double baseline = std::ceil(marks.room() + kOutline - top);
+    // Ink less than half a pixel deep is not seen.
+    if (baseline + bottom + kOutline <= height + 0.5) return {size, baseline};
   }
   throw std::runtime_error("no font size fits a line height of " + std::to_string(height));
 }
@@ -94,15 +127,10 @@ double glyphScale(const cairo_text_extents_t& e, const Fit& fit, int height) {
   return scale;
 }
 
-// Capitals with a diaeresis are drawn as their letter with a lower top and two square dots
-// above it: the typeface's own dots merge with the rim at small line heights. 0 for the others.
+// Capitals with a diaeresis are drawn as their letter with two square dots above it: the
+// typeface's own dots merge with the rim at small line heights. 0 for the others.
 char32_t diaeresisBase(char32_t c) {
-  switch (c) {
-    case U'\u00C4': return U'A';
-    case U'\u00D6': return U'O';
-    case U'\u00DC': return U'U';
-    default: return 0;
-  }
+  return c == U'\u00C4' || c == U'\u00D6' || c == U'\u00DC' ? unmarkedCapital(c) : 0;
 }
 
 // How far the outline of c rises above the baseline; the text extents are hinted and may differ.
@@ -118,27 +146,22 @@ double outlineHeight(const Typeface& face, const Fit& fit, char32_t c) {
   return -y1;
 }
 
-// Adds the path of a diaeresis capital whose origin is at x: the letter squeezed below a row of
-// dots and a rim-wide gap, the dots at the top. Dots are at least two pixels wide so that their
-// fill shows inside the rim; below a line height of 12 they are one row high and give up the rim
-// above them, which leaves the letter room to stay legible.
+// Adds the path of a diaeresis capital whose origin is at x: the letter as tall as without its
+// marks (squeezed only where the typeface's outline is taller than the room), the dots above it.
 void diaeresisPath(cairo_t* cr, const Typeface& face, const Fit& fit, int height, char32_t base, double x) {
+  const Marks marks = marksFor(height);
   face.use(cr, fit.size);
   const auto e = extentsOf(cr, base);
-  const bool small = height < 12;
-  const int dot = small ? 1 : std::max(2, static_cast<int>(std::lround(height / 10.0)));
-  const int dotWidth = std::max(2, dot);
-  const double dotTop = small ? 0 : kOutline;
-  const double top = dotTop + dot + kOutline;
+  const double room = fit.baseline - marks.room() - kOutline;
   face.use(cr, fit.size, false);
   cairo_matrix_t squeeze;
-  cairo_matrix_init_scale(&squeeze, fit.size, fit.size * (fit.baseline - top) / outlineHeight(face, fit, base));
+  cairo_matrix_init_scale(&squeeze, fit.size, fit.size * std::min(1.0, room / outlineHeight(face, fit, base)));
   cairo_set_font_matrix(cr, &squeeze);
   cairo_move_to(cr, x, fit.baseline);
   cairo_text_path(cr, encodeUtf8({&base, 1}).c_str());
   for (double at : {0.25, 0.75}) {
-    const double left = std::round(x + e.x_bearing + e.width * at - dotWidth / 2.0);
-    cairo_rectangle(cr, left, dotTop, dotWidth, dot);
+    const double left = std::round(x + e.x_bearing + e.width * at - marks.width / 2.0);
+    cairo_rectangle(cr, left, marks.top, marks.width, marks.rows);
   }
 }
 

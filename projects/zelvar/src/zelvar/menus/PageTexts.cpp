@@ -25,11 +25,11 @@ void readPageTexts(DPtr<StringManager> texts) {
   Game::s_strCntrl = StringManager::split(texts->getString(u"STR_CNTRL"), u';');
   S::s_resultLabels = StringManager::split(texts->getString(u"STR_RESULTS"), u';');
   S::s_levelNames = StringManager::split(texts->getString(u"WORLD_NAME"), u';');
+  S::s_aboutInfo = StringManager::split(texts->getString(u"STR_ABOUT_INFO"), u';');
   if (Game::s_customControls) Game::s_customControls->takeTexts();
 }
 
 void readPageSettings(DPtr<StringManager> texts) {
-  PageStatics::s_aboutInfo = StringManager::split(texts->getString(u"STR_ABOUT_INFO"), u';');
   PageStatics::s_redrawPagesAlways = texts->getInt(u"REDRAW_INFO", 1) == 1;
 }
 

@@ -9,7 +9,7 @@ namespace zelvar {
 // The language texts; the key screen takes its new row names and command texts (its layout
 // stays). Run at start-up and on every language change.
 void readPageTexts(tqm::lang::DPtr<tqm::gamelib::StringManager> texts);
-// "STR_ABOUT_INFO" and "REDRAW_INFO", which only start-up reads.
+// "REDRAW_INFO", which only start-up reads.
 void readPageSettings(tqm::lang::DPtr<tqm::gamelib::StringManager> texts);
 
 }  // namespace zelvar

@@ -34,8 +34,9 @@ bool continuesImage(int32_t index) {
   return line && line->startsWith(kImageRoomToken);
 }
 
-// Drags in the help text on a touch screen, taps on its upper or lower half elsewhere; on a
-// touch screen the keys never scroll a page.
+// Drags in the help text on a touch screen, taps on its upper or lower half elsewhere. While
+// the stylus is down on a touch screen only a drag scrolls; the keys scroll any page, since a
+// player without a stylus could not read past the first rows otherwise.
 void takePointerScroll() {
   auto& flags = ScreenCanvas::s_actionFlags;
   const TextRect text = textRect();
@@ -44,6 +45,7 @@ void takePointerScroll() {
   const bool inHelpText =
       Game::s_appState == STATE_HELP && x > text.x && x < text.x + text.width;
   if (isTouchScreen()) {
+    if (!flags.pointerPressed && !flags.pointerDragged) return;
     const int32_t moved = y - ScreenCanvas::s_pointerPrevY;
     if (inHelpText && flags.pointerDragged && y > text.y && y < text.y + text.height &&
         (moved >= kDragStep || moved <= -kDragStep)) {

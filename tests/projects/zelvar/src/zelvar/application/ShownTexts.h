@@ -77,6 +77,8 @@ inline std::vector<ShownText> shownTexts() {
       {u"STR_CNTRL", Form::kList, list(Game::s_strCntrl)},
       {u"STR_RESULTS", Form::kList, list(P::s_resultLabels)},
       {u"WORLD_NAME", Form::kList, list(P::s_levelNames)},
+      {u"STR_SUPPORT", Form::kText, text(P::s_supportText)},
+      {u"STR_ABOUT_INFO", Form::kList, list(P::s_aboutInfo)},
       {u"LEVELS_BG", Form::kList, list(zelvar::Game::s_levelBackgrounds)},
       {u"STR_MENU", Form::kText, text(Game::s_strMenu)},
       {u"STR_SOUND_T", Form::kText, text(Game::s_strSoundT)},

@@ -132,32 +132,39 @@ TEST_F(TextPagesTest, ThePointerScrollsTheHelpTextByItsUpperOrLowerHalf) {
   }
 }
 
-TEST_F(TextPagesTest, OnATouchScreenOnlyADragInTheHelpTextScrolls) {
+// While the stylus is down only a drag in the help text scrolls; with the stylus up the keys
+// scroll every page, so that a player with keys alone reads to the end.
+TEST_F(TextPagesTest, OnATouchScreenADragInTheHelpTextOrAKeyScrolls) {
   TouchScope touch(true);
   struct Case {
     int32_t state;
+    bool pressed;
     bool dragged;
     int32_t moved;  // pointer y minus the previous pointer y
     bool downKey;
     int32_t top;
   };
   const Case cases[] = {
-      {STATE_HELP, true, 2, false, 1},   {STATE_HELP, true, -2, false, 3},
-      {STATE_HELP, true, 1, false, 2},   {STATE_HELP, false, 0, true, 2},
-      {STATE_ABOUT, false, 0, true, 2},  {STATE_ABOUT, true, -5, false, 2},
+      {STATE_HELP, true, true, 2, false, 1},    {STATE_HELP, true, true, -2, false, 3},
+      {STATE_HELP, true, true, 1, false, 2},    {STATE_HELP, true, true, 1, true, 2},
+      {STATE_HELP, true, false, 0, true, 2},    {STATE_ABOUT, true, true, -5, false, 2},
+      {STATE_HELP, false, false, 0, true, 3},   {STATE_ABOUT, false, false, 0, true, 3},
+      {STATE_HIGH_SCORES, false, false, 0, true, 3},
   };
   for (const Case& c : cases) {
     setPage(Lines(10, u"A"), 3);
     PageStatics::s_pageTop = 2;
     Game::s_appState = c.state;
     ScreenCanvas::s_actionFlags = {};
+    ScreenCanvas::s_actionFlags.pointerPressed = c.pressed;
     ScreenCanvas::s_actionFlags.pointerDragged = c.dragged;
     ScreenCanvas::s_actionFlags.down = c.downKey;
     ScreenCanvas::s_pointerX = kTextX + 10;
     ScreenCanvas::s_pointerY = kTextY + 100;
     ScreenCanvas::s_pointerPrevY = kTextY + 100 - c.moved;
     updateTextPage();
-    EXPECT_EQ(PageStatics::s_pageTop, c.top) << c.state << " " << c.moved;
+    EXPECT_EQ(PageStatics::s_pageTop, c.top)
+        << c.state << " pressed " << c.pressed << " dragged " << c.dragged << " moved " << c.moved;
   }
 }
 
@@ -314,9 +321,9 @@ TEST_F(TextPagesTest, TheLanguageTextsReachThePagesAndTheKeyScreen) {
   EXPECT_EQ(unitsOf(PageStatics::s_resultLabels), (Lines{u"A", u"B"}));
   EXPECT_EQ(Game::s_customControls->actionNames, Game::s_strCntrl);
   EXPECT_EQ(units(Game::s_customControls->defaultText), u"STANDARD");
-  EXPECT_EQ(PageStatics::s_aboutInfo, nullptr) << "read at start-up only";
-  readPageSettings(texts);
   EXPECT_EQ(unitsOf(PageStatics::s_aboutInfo), (Lines{u"EINS", u"ZWEI"}));
+  EXPECT_TRUE(PageStatics::s_redrawPagesAlways) << "a setting read at start-up only";
+  readPageSettings(texts);
   EXPECT_FALSE(PageStatics::s_redrawPagesAlways);
 }
 
