@@ -48,11 +48,21 @@ class ProgramExitTest : public ::testing::Test {
   }
 
   // Starts the program with VEXEL_DEVICE set to `device` (null: unset), the signals that end a
-  // program as they are by default, whatever this process does with them.
-  static pid_t start(const char* device) {
+  // program as they are by default, whatever this process does with them. Without
+  // `dummyVideo` SDL looks for a real display, and DISPLAY is `display` (null: unset).
+  static pid_t start(const char* device, bool dummyVideo = true, const char* display = nullptr) {
     const pid_t pid = fork();
     if (pid == 0) {
-      setenv("SDL_VIDEODRIVER", "dummy", 1);
+      if (dummyVideo) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+      } else {
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("WAYLAND_DISPLAY");
+        if (display)
+          setenv("DISPLAY", display, 1);
+        else
+          unsetenv("DISPLAY");
+      }
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       unsetenv(platform::kDebugLogVariable);
       if (device)
@@ -74,6 +84,18 @@ class ProgramExitTest : public ::testing::Test {
   }
 
   static Ending run(const char* device) { return wait(start(device)); }
+
+  // Whether the program of `pid` ended within 30 seconds; one that did not is killed.
+  static bool endsInTime(pid_t pid, int& status) {
+    using namespace std::chrono_literals;
+    pid_t ended = 0;
+    for (int i = 0; i < 3000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i)
+      std::this_thread::sleep_for(10ms);
+    if (ended == pid) return true;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+  }
 
   static std::filesystem::path errorsFile() { return s_folder->path() / "stderr.txt"; }
 
@@ -112,6 +134,21 @@ TEST_F(ProgramExitTest, AnUnknownDeviceNameListsTheNamesAndNamesTakeAnyCase) {
   EXPECT_EQ(run("SmartPhone").standardError, kUnreadable);
 }
 
+// Without a display there is no window to show anything in, a message box included: the
+// program says so on standard error and ends with a failure instead of running on unseen.
+TEST_F(ProgramExitTest, NoDisplayIsToldAndEndsWithAFailure) {
+  std::filesystem::copy_file(GAME_DATA, s_folder->path() / "game.dat",
+                             std::filesystem::copy_options::overwrite_existing);
+  for (const char* display : {static_cast<const char*>(nullptr), ":4321"}) {
+    SCOPED_TRACE(display ? display : "DISPLAY unset");
+    int status = 0;
+    ASSERT_TRUE(endsInTime(start(nullptr, false, display), status)) << "the program kept running";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    const std::string said = fileText(errorsFile());
+    EXPECT_NE(said.find("zelvar: no display could be opened"), std::string::npos) << said;
+  }
+}
+
 // The signals a process of `pid` catches, from /proc.
 uint64_t caughtSignals(pid_t pid) {
   std::istringstream status(fileText("/proc/" + std::to_string(pid) + "/status"));
@@ -140,12 +177,7 @@ TEST_F(ProgramExitTest, TermInterruptAndHangupEndTheProgramAsClosingItsWindowDoe
     for (int i = 0; i < 3000 && !(caughtSignals(pid) & bit); ++i) std::this_thread::sleep_for(10ms);
     kill(pid, test.signal);
     int status = 0;
-    pid_t ended = 0;
-    for (int i = 0; i < 3000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i)
-      std::this_thread::sleep_for(10ms);
-    if (ended != pid) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+    if (!endsInTime(pid, status)) {
       ADD_FAILURE() << "the program kept running";
       continue;
     }
