@@ -51,16 +51,15 @@ void paintWhiteScreen(const DPtr<DGraphics>& g) {
 }
 
 // The label stands over the back picture, dark or light: light letters on a dark plate read on
-// either. Set in from the corner, its first letter is not cut by the screen's edge.
-constexpr int32_t kVersionInset = 2;
-
+// either.
 void paintVersion(const DPtr<DGraphics>& g) {
   const DPtr<DFont> font = DFont::getDefaultFont();
+  const int32_t inset = GameLib::kVersionInset;
   g->setFont(font);
   g->setColor(0x000000);
-  g->fillRect(0, 0, font->stringWidth(GameLib::s_versionText) + 2 * kVersionInset, font->getHeight());
+  g->fillRect(0, 0, font->stringWidth(GameLib::s_versionText) + 2 * inset, font->getHeight());
   g->setColor(0xFFFFFF);
-  g->drawString(GameLib::s_versionText, kVersionInset, 0, kTopLeft);
+  g->drawString(GameLib::s_versionText, inset, 0, kTopLeft);
 }
 
 void paintBackPicture(const DPtr<DGraphics>& g) {
