@@ -1,8 +1,10 @@
 // Paints every screen with the generated data set at every screen size the data set has, in
 // every language, reads the drawing back and fails on text that does not read well: off the
 // screen or cut, outside the page's text area, over another text, under or across a picture,
-// or with word gaps that do not read as spaces. Faults known and waiting for their mend are
-// listed with a reason; a listed fault that no longer happens fails too, so the list shrinks.
+// or with word gaps that do not read as spaces; and pictures out of place: decoration past the
+// screen's edge, menu rows cut by the title, panel digits against its icons. Faults known and
+// waiting for their mend are listed with a reason; a listed fault that no longer happens fails
+// too, so the list shrinks.
 // One contact sheet per size, <build>/screens/layout_<size>.png with the faults outlined in
 // red, and its index layout_<size>.txt, are there for a person to look through.
 #include <gtest/gtest.h>
