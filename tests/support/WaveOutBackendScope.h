@@ -1,6 +1,7 @@
 #pragma once
 // Chooses a wave-out backend for one test and puts the previous one back.
 #include "platform/audio.h"
+#include "support/EnvironmentScope.h"
 
 class WaveOutBackendScope {
  public:
@@ -14,34 +15,6 @@ class WaveOutBackendScope {
 
  private:
   platform::WaveOutBackendKind m_previous;
-};
-
-#include <cstdlib>
-#include <string>
-
-// Sets one environment variable for a scope and puts the previous value back.
-class EnvironmentScope {
- public:
-  EnvironmentScope(const char* name, const char* value) : m_name(name) {
-    const char* previous = std::getenv(name);
-    m_hadPrevious = previous != nullptr;
-    if (previous) m_previous = previous;
-    setenv(name, value, 1);
-  }
-  ~EnvironmentScope() {
-    if (m_hadPrevious) {
-      setenv(m_name.c_str(), m_previous.c_str(), 1);
-    } else {
-      unsetenv(m_name.c_str());
-    }
-  }
-  EnvironmentScope(const EnvironmentScope&) = delete;
-  EnvironmentScope& operator=(const EnvironmentScope&) = delete;
-
- private:
-  std::string m_name;
-  bool m_hadPrevious;
-  std::string m_previous;
 };
 
 // Sets SDL_AUDIODRIVER for one test; SDL reads it each time its audio starts.

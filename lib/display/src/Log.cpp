@@ -13,7 +13,7 @@ namespace {
 constexpr size_t kLineCapacity = 1000;
 
 struct LogState {
-  std::string path = "display.log";
+  std::string path;  // empty: no log
   bool started = false;  // the first line of the process starts the file anew
 };
 
@@ -29,6 +29,7 @@ void setLogPath(const std::string& path) { logState().path = path; }
 void resetLog() { logState().started = false; }
 
 void logLine(const char* format, ...) {
+  if (logState().path.empty()) return;
   // Longer lines are cut to the buffer, which vsnprintf never overruns.
   char line[kLineCapacity];
   va_list arguments;

@@ -60,6 +60,9 @@ BOOL FlushFolderBuffers(LPCWSTR folder);
 
 namespace platform {
 
+// The Linux path of a platform path, for code that opens files without these calls.
+std::string linuxPath(LPCWSTR name);
+
 // The names of the plain files in a folder; empty when it cannot be read.
 std::vector<std::u16string> folderFileNames(LPCWSTR folder);
 // For files named after the process that writes them: this process's id, and whether a process

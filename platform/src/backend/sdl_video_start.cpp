@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -29,11 +30,34 @@ class EmptyComposeTable {
   bool m_named;
 };
 
+// Drivers that show nothing. SDL falls back to one of them when no display answers, which would
+// leave the program running with no window at all; they count only when the user named them.
+bool showsNothing(const char* driver) {
+  return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+bool namedByUser(const char* driver) {
+  const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return named && std::strstr(named, driver);
+}
+
 }  // namespace
 
 bool startSdlVideo() {
   EmptyComposeTable composeTable;
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && showsNothing(driver) && !namedByUser(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform
+
+#if defined(__SANITIZE_ADDRESS__)
+// The session-bus library that SDL's video start loads keeps a buffer for the life of the
+// process, which the leak checker would report at the exit of a start that found no display.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif

@@ -3,7 +3,8 @@
 
 namespace platform {
 
-// Starts SDL's video subsystem; false when no video driver can start.
+// Starts SDL's video subsystem; false when no display can be opened (a driver that shows
+// nothing counts only when the user named it).
 bool startSdlVideo();
 
 }  // namespace platform

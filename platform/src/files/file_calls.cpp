@@ -178,6 +178,8 @@ BOOL FlushFolderBuffers(LPCWSTR folder) {
 
 namespace platform {
 
+std::string linuxPath(LPCWSTR name) { return files::resolvePath(name); }
+
 std::vector<std::u16string> folderFileNames(LPCWSTR folder) {
   std::vector<std::u16string> names;
   if (!folder) return names;

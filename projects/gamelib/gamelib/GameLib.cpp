@@ -477,7 +477,7 @@ void GameLib::showLogo() {
   graphics->fillRect(0, 0, width, height);
   if (logo) graphics->drawImage(logo, width / 2, height / 2, kAnchorHCenter | kAnchorVCenter, 0);
   graphics->setColor(0x000000);
-  graphics->drawString(s_versionText, 0, 0, 0);
+  graphics->drawString(s_versionText, kVersionInset, 0, 0);
   const int64_t shown = now();
   ScreenCanvas::flushGraphics();
   waitSince(shown, kSplashMs);

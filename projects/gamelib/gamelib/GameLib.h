@@ -107,6 +107,8 @@ class GameLib : public microedition::midlet::DMIDlet {
   // Directory prefixes, each ending with "/".
   static inline DPtr<DObjectArrayOf<DString>> s_searchPath;
   static inline DPtr<DString> s_versionText;
+  // How far the version text stands in from the screen's left edge: at 0 its first letter is cut.
+  static constexpr int32_t kVersionInset = 2;
   static inline int32_t s_logicalWidth = 0;
   static inline int32_t s_logicalHeight = 0;
   static inline bool s_resolutionSupported = false;

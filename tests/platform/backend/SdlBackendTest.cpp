@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/gdi.h"
 #include "platform/screen.h"
+#include "support/EnvironmentScope.h"
 #include "support/SdlEvents.h"
 #include "support/TestWindow.h"
 
@@ -127,4 +128,29 @@ TEST(SdlBackendTest, VideoStartsWithoutTheLocalesComposeTable) {
     platform::useHeadlessBackend();
   }
   unsetenv("XCOMPOSEFILE");
+}
+
+// With no display to open, SDL would fall back to a driver that shows nothing, and the program
+// would run on with no window: the backend refuses that unless such a driver was asked for.
+TEST(SdlBackendTest, WithoutADisplayNoWindowOpensUnlessAnInvisibleDriverIsAskedFor) {
+  struct Case {
+    const char* name;
+    const char* display;
+    const char* driver;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"no display named", nullptr, nullptr, false},
+      {"a display without a server", ":4321", nullptr, false},
+      {"the dummy driver asked for", nullptr, "dummy", true},
+      {"the offscreen driver asked for", nullptr, "offscreen", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EnvironmentScope display("DISPLAY", c.display);
+    EnvironmentScope wayland("WAYLAND_DISPLAY", nullptr);
+    EnvironmentScope driver("SDL_VIDEODRIVER", c.driver);
+    EXPECT_EQ(platform::useSdlBackend(), c.opens);
+    platform::useHeadlessBackend();
+  }
 }

@@ -66,9 +66,12 @@ TEST_F(BuiltImages, FitTheFieldOfEveryScreenSize) {
     const double units[3] = {2.32, 3.0, 4.0};
     for (int i = 0; i < 3; ++i) EXPECT_NEAR((game.at("pl" + std::to_string(i)).w + 1.0) / u, units[i], 1.0 / u) << i;
     EXPECT_EQ(game.count("pl3"), 0u);
+    // Balls grow with the cells from 7 px at the 22 px cell, never smaller, as odd squares.
+    const double ball = std::max(7.0, 7.0 * u / 22);
     for (const auto& [name, r] : game) {
       if (name.rfind("ball", 0) == 0 && name.size() == 6) {
-        EXPECT_TRUE(r.w == 7 && r.h == 7) << name;
+        EXPECT_NEAR(r.w, ball, 1.0) << name;
+        EXPECT_TRUE(r.h == r.w && r.w % 2 == 1) << name << " " << r.w << "x" << r.h;
       }
     }
   }
@@ -136,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryFault{"UnitNotTheCellWidth", "img/game.pack", "bl0", {0, 0, 23, 22}, "r240/img/game.pack: bl0: is 23 wide"},
         GeometryFault{"CellNotSquare", "img/game.pack", "bl31", {0, 0, 22, 21}, "bl31: is 22x21, must be 22x22"},
         GeometryFault{"BallNotSevenSquare", "img/game.pack", "ball20", {0, 0, 8, 7}, "ball20: is 8x7, must be 7x7"},
+        GeometryFault{"BallWithoutACentrePixel", "img/game.pack", "ball00", {0, 0, 8, 8}, "ball00: must be an odd square"},
         GeometryFault{"PaddleTooWide", "img/game.pack", "pl0", {0, 0, 53, 7}, "pl0: width 53 gives (w+1)/U"},
         GeometryFault{"AntennaNarrowerThanPaddle", "img/game.pack", "pl1g0", {0, 0, 60, 11}, "pl1g0: antenna frames"},
         GeometryFault{"SideWallLeavesNoOuterWall", "img/game.pack", "border-v", {0, 0, 10, 44},

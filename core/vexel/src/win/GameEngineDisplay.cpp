@@ -6,6 +6,7 @@
 #include "win/DisplayDriver.h"
 #include "win/DisplayDrivers.h"
 #include "win/GameEngine.h"
+#include "win/HostLog.h"
 #include "win/PixelDoubling.h"
 
 namespace tqm::host {
@@ -33,6 +34,7 @@ int32_t screenRotation() {
 
 bool GameEngine::initDisplay(int32_t width, int32_t height) {
   microedition::lcdui::DImageFactoryRaz::install();
+  routeDisplayLog();
   const int32_t rotation = screenRotation();
   createDisplayDrivers();
   DPtr<lang::DString> name = m_config->getString(u"driver");

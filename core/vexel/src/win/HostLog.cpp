@@ -7,6 +7,7 @@
 #include "common/lang/DExceptionBase.h"
 #include "common/lang/DGlobals.h"
 #include "common/lang/DString.h"
+#include "display/ProcessState.h"
 #include "platform/files.h"
 #include "platform/notices.h"
 #include "platform/text.h"
@@ -59,6 +60,11 @@ void logDebugText(std::u16string_view text) {
 int32_t& hostLogLevel() {
   static int32_t level = 0;
   return level;
+}
+
+void routeDisplayLog() {
+  DPtr<DString> file = lang::DSystem::getProperty(u"app.fullpath") + u"\\display.log";
+  display::setLogPath(loggingSwitchedOn() ? platform::linuxPath(file->text()) : "");
 }
 
 void openLogStreams() {

@@ -11,6 +11,9 @@ namespace tqm::host {
 // 0 unless "engine.ini" sets "LOG" to 0 or more; start-up messages print only when non-zero.
 int32_t& hostLogLevel();
 
+// The display library's log, "display.log" beside the program, is written only while logging is
+// switched on; it is routed before the display is set up, which comes before the streams.
+void routeDisplayLog();
 // Creates both streams; throws DIOException when a log file cannot be made.
 void openLogStreams();
 void releaseLogStreams();

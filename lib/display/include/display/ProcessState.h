@@ -6,7 +6,7 @@
 
 namespace display {
 
-// Where the log goes; the default is "display.log" in the current folder.
+// Where the log goes; nothing is logged until a path is set, or after an empty one.
 void setLogPath(const std::string& path);
 void resetProcessState();
 

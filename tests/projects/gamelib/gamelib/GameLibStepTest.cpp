@@ -140,12 +140,13 @@ TEST_F(GameLibStepTest, TheRefusalPageSaysWhyInBlackWithExitAndEndsOnAPointerPre
   EXPECT_EQ(scope.application->isRunning(), 0);
 }
 
+// Two pixels in from the left edge, which would cut the first letter.
 TEST_F(GameLibStepTest, TheSplashWritesTheVersionInBlackAtTheTopLeftCorner) {
   GameLib::s_gameHooks.newGame = [] { return DPtr<GameScreen>(new RecordingScreen()); };
   GameLib::s_versionText = u"v1.4.3";
   DPtr<RecordingGraphics> g = recordDraws();
   GameLib::showLogo();
-  EXPECT_EQ(textsOf(*g), (std::vector<Text>{{u"v1.4.3", 0, 0, 0, 0}}));
+  EXPECT_EQ(textsOf(*g), (std::vector<Text>{{u"v1.4.3", 2, 0, 0, 0}}));
   GameLib::s_versionText = nullptr;
 }
 

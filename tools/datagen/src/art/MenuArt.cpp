@@ -1,6 +1,7 @@
 // Menu buttons with their lamps and accents, selection arrows, the screen frame decoration,
 // scroll marks, soft-key plates, top corners and the help logo.
 #include <cmath>
+#include <functional>
 
 #include "art/Artwork.h"
 
@@ -145,43 +146,55 @@ void drawMenuPack(const ArtContext& art, FrameList& out) {
   const double phaseLevel[kLedPhases] = {1.0, 0.8, 0.6, 0.8};
   for (int k = 0; k < kLedPhases; ++k) pieces("ledOn" + std::to_string(k) + "-", phaseLevel[k], on);
 
-  // Screen frame decoration, numbered as the frame layout places it.
-  const Size i0 = fam.size("info0"), i1 = fam.size("info1"), i2 = fam.size("info2"), i3 = fam.size("info3"),
-             i4 = fam.size("info4"), i5 = fam.size("info5");
-  const double br = std::max(1.5, i1.h * 0.3);
-  out.draw("info0", i0.w, i0.h, [&](cairo_t* cr) {
-    plate(cr, i0.w, i0.h, plateColour, st, i0.h * 0.3);
-    lamp(cr, i0.h, i0.h, acc, off, 0.8);
-    bolt(cr, i0.w - i0.h * 0.4, i0.h / 2, i0.h * 0.18, st);
+  // Screen frame decoration, numbered as the frame layout places it. A piece that the layout
+  // sets partly beyond the screen's edge is drawn only on its part inside the screen.
+  const auto& anchors = zelvar::frameLayout(fam.logicalWidth).anchors;
+  auto piece = [&](int i, const std::function<void(cairo_t*, double, double)>& paint) {
+    const Size full = fam.size("info" + std::to_string(i));
+    const auto a = anchors[i];
+    const int left = zelvar::decorationFromRight(i) ? 0 : std::max(0, -a.x);
+    const int right = zelvar::decorationFromRight(i) ? std::max(0, a.x + full.w) : 0;
+    const int top = zelvar::decorationFromBottom(i) ? 0 : std::max(0, -a.y);
+    const int bottom = zelvar::decorationFromBottom(i) ? std::max(0, a.y + full.h) : 0;
+    out.draw("info" + std::to_string(i), full.w, full.h, [&](cairo_t* cr) {
+      cairo_translate(cr, left, top);
+      paint(cr, full.w - left - right, full.h - top - bottom);
+    });
+  };
+  const double br = std::max(1.5, fam.size("info1").h * 0.3);
+  piece(0, [&](cairo_t* cr, double w, double h) {
+    plate(cr, w, h, plateColour, st, h * 0.3);
+    lamp(cr, h, h, acc, off, 0.8);
+    bolt(cr, w - h * 0.4, h / 2, h * 0.18, st);
   });
-  out.draw("info1", i1.w, i1.h, [&](cairo_t* cr) {
-    cairo_rectangle(cr, 0, i1.h * 0.15, i1.w, i1.h * 0.7);
-    fillVertical(cr, 0, i1.h, {{0, shade(st, 0.5)}, {0.5, st}, {1, shade(st, -0.55)}});
+  piece(1, [&](cairo_t* cr, double w, double h) {
+    cairo_rectangle(cr, 0, h * 0.15, w, h * 0.7);
+    fillVertical(cr, 0, h, {{0, shade(st, 0.5)}, {0.5, st}, {1, shade(st, -0.55)}});
   });
-  out.draw("info2", i2.w, i2.h, [&](cairo_t* cr) {
-    plate(cr, i2.w, i2.h, plateColour, st, i2.h * 0.35);
-    for (double x : {i2.h * 0.3, i2.w - i2.h * 0.3}) bolt(cr, x, i2.h / 2, br, st);
+  piece(2, [&](cairo_t* cr, double w, double h) {
+    plate(cr, w, h, plateColour, st, h * 0.35);
+    for (double x : {h * 0.3, w - h * 0.3}) bolt(cr, x, h / 2, br, st);
   });
-  out.draw("info3", i3.w, i3.h, [&](cairo_t* cr) {
-    plate(cr, i3.w, i3.h, plateColour, st, 4);
-    glossSphere(cr, i3.w / 2.0, i3.h / 2.0, std::min(i3.w, i3.h) * 0.3, acc);
+  piece(3, [&](cairo_t* cr, double w, double h) {
+    plate(cr, w, h, plateColour, st, 4);
+    glossSphere(cr, w / 2.0, h / 2.0, std::min(w, h) * 0.3, acc);
   });
-  out.draw("info4", i4.w, i4.h, [&](cairo_t* cr) {
-    plate(cr, i4.w, i4.h, plateColour, st, i4.w * 0.3);
+  piece(4, [&](cairo_t* cr, double w, double h) {
+    plate(cr, w, h, plateColour, st, w * 0.3);
     for (int k = 0; k < 3; ++k) {
       cairo_save(cr);
-      cairo_translate(cr, 0, i4.h * (0.125 + 0.25 * k));
-      lamp(cr, i4.w, i4.h * 0.25, on, off, k == 1 ? 1.0 : 0.25);
+      cairo_translate(cr, 0, h * (0.125 + 0.25 * k));
+      lamp(cr, w, h * 0.25, on, off, k == 1 ? 1.0 : 0.25);
       cairo_restore(cr);
     }
   });
-  out.draw("info5", i5.w, i5.h, [&](cairo_t* cr) {
-    plate(cr, i5.w, i5.h, plateColour, st, i5.h * 0.4);
+  piece(5, [&](cairo_t* cr, double w, double h) {
+    plate(cr, w, h, plateColour, st, h * 0.4);
     cairo_set_line_width(cr, 1);
-    for (double x = i5.h * 0.6; x < i5.w - i5.h * 0.6; x += 4) {
+    for (double x = h * 0.6; x < w - h * 0.6; x += 4) {
       setColour(cr, shade(st, -0.2), 0.7);
-      cairo_move_to(cr, x + 0.5, i5.h * 0.3);
-      cairo_line_to(cr, x + 0.5, i5.h * 0.7);
+      cairo_move_to(cr, x + 0.5, h * 0.3);
+      cairo_line_to(cr, x + 0.5, h * 0.7);
       cairo_stroke(cr);
     }
   });

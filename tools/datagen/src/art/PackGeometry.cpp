@@ -49,8 +49,13 @@ void checkGameGeometry(const std::string& entry, const FrameMap& map, const Fami
   for (const char* s : {"bl2", "bl3", "bl4", "bl5", "bl6", "bomb", "rbomb", "teleport", "s0-", "s1-", "s2-"})
     for (const auto& n : f.set(s)) cells.push_back(n);
   for (const auto& n : cells) f.size(n, u, u, "a cell is one unit square");
-  for (int b = 0; b <= 4; ++b)
-    for (const auto& n : f.set("ball" + std::to_string(b))) f.size(n, 7, 7, "balls are drawn 3 px off their centre");
+  // The painter centres every ball frame by the plain ball's radius.
+  if (const FrameRect* plain = f.get("ball00"); plain && (plain->w != plain->h || plain->w % 2 == 0))
+    f.fail("ball00", "must be an odd square, with a centre pixel");
+  if (const FrameRect* plain = f.get("ball00"))
+    for (int b = 0; b <= 4; ++b)
+      for (const auto& n : f.set("ball" + std::to_string(b)))
+        f.size(n, plain->w, plain->h, "balls share the size of ball00");
 
   for (int i = 0; i < 3; ++i) {
     const std::string pl = "pl" + std::to_string(i);

@@ -1,4 +1,5 @@
 // The paddle with its parts, the balls, their trails and the projectiles.
+#include <algorithm>
 #include <cmath>
 
 #include "art/Artwork.h"
@@ -7,27 +8,35 @@ namespace datagen::art {
 
 namespace {
 
-constexpr int kBall = 7;  // every family: the painter offsets balls by a fixed 3 px
+// Balls and their trails are odd squares, so that a centre pixel sits on the ball's position;
+// they grow with the cells from 7 px at the 22 px unit.
+int ballSize(double scale) {
+  const int size = std::max(7, int(std::lround(7 * scale)));
+  return size | 1;
+}
 
-void ball(cairo_t* cr, Rgb base, double glow) {
+void ball(cairo_t* cr, double size, Rgb base, double glow) {
+  const double m = size / 2;
   if (glow > 0) {
-    cairo_pattern_t* halo = cairo_pattern_create_radial(3.5, 3.5, 1, 3.5, 3.5, 3.5);
+    cairo_pattern_t* halo = cairo_pattern_create_radial(m, m, size / 7, m, m, m);
     addStop(halo, 0, shade(base, 0.4), glow);
     addStop(halo, 1, base, 0);
     cairo_set_source(cr, halo);
     cairo_paint(cr);
     cairo_pattern_destroy(halo);
   }
-  glossSphere(cr, 3.5, 3.5, glow > 0 ? 2.8 : 3.3, base);
+  glossSphere(cr, m, m, m * (glow > 0 ? 2.8 : 3.3) / 3.5, base);
 }
 
-void trail(cairo_t* cr, Rgb base, double radius) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(3.5, 3.5, 0, 3.5, 3.5, radius);
+// Each older trail frame `age` is a fifth of the ball's radius smaller.
+void trail(cairo_t* cr, double size, Rgb base, int age) {
+  const double m = size / 2, radius = m - age * m / 5;
+  cairo_pattern_t* p = cairo_pattern_create_radial(m, m, 0, m, m, radius);
   addStop(p, 0, shade(base, 0.6));
   addStop(p, 0.6, base, 0.8);
   addStop(p, 1, base, 0);
   cairo_set_source(cr, p);
-  cairo_arc(cr, 3.5, 3.5, radius, 0, 2 * M_PI);
+  cairo_arc(cr, m, m, radius, 0, 2 * M_PI);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
 }
@@ -119,14 +128,16 @@ void drawPaddleAndBalls(const ArtContext& art, FrameList& out) {
   const Family& fam = art.family;
   const double s = art.scale();
   const char* balls[] = {"ball", "ghost", "fire", "ice", "plain"};
+  const int size = ballSize(s);
   for (int b = 0; b < 5; ++b) {
     const Rgb c = art.colour("play", balls[b]);
-    out.draw("ball" + std::to_string(b) + "0", kBall, kBall, [&](cairo_t* cr) { ball(cr, c, b == 2 || b == 3 ? 0.8 : 0); });
+    out.draw("ball" + std::to_string(b) + "0", size, size,
+             [&](cairo_t* cr) { ball(cr, size, c, b == 2 || b == 3 ? 0.8 : 0); });
   }
   for (auto [set, key] : {std::pair{"ball_tf", "fire"}, std::pair{"ball_it", "ice"}}) {
     const Rgb c = art.colour("play", key);
     for (int f = 0; f < 3; ++f)
-      out.draw(std::string(set) + std::to_string(f), kBall, kBall, [&](cairo_t* cr) { trail(cr, c, 3.5 - f * 0.7); });
+      out.draw(std::string(set) + std::to_string(f), size, size, [&](cairo_t* cr) { trail(cr, size, c, f); });
   }
   const int pw = std::max(5, int(std::lround(5 * s))), ph = std::max(9, int(std::lround(9 * s)));
   out.draw("mine0", pw + 2, ph, [&](cairo_t* cr) {

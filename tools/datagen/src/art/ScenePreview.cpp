@@ -60,7 +60,8 @@ void writeScenePreview(const std::filesystem::path& file, const Family& family, 
     const int px = fieldX + 4 * u;
     blit(cr, game, "pl1", px, paddleY);
     blit(cr, game, "pl1ce0", px + (pl.w - rectOf(game, "pl1ce0").w) / 2, paddleY + pl.h);
-    blit(cr, game, "ball00", px + pl.w / 2 - 3, paddleY - 8);
+    const FrameRect& ball = rectOf(game, "ball00");
+    blit(cr, game, "ball00", px + pl.w / 2 - ball.w / 2, paddleY - ball.h - 1);
     blit(cr, game, "ball20", fieldX + 3 * u, fieldY + 7 * u);
     blit(cr, game, "ball_tf0", fieldX + 3 * u + 4, fieldY + 7 * u + 5);
     blit(cr, game, "bonus_g0", fieldX + 6 * u, fieldY + 8 * u);

@@ -50,9 +50,16 @@ void paintWhiteScreen(const DPtr<DGraphics>& g) {
   g->fillRect(0, 0, width(), height());
 }
 
+// The label stands over the back picture, dark or light: light letters on a dark plate read on
+// either.
 void paintVersion(const DPtr<DGraphics>& g) {
+  const DPtr<DFont> font = DFont::getDefaultFont();
+  const int32_t inset = GameLib::kVersionInset;
+  g->setFont(font);
   g->setColor(0x000000);
-  g->drawString(GameLib::s_versionText, 0, 0, kTopLeft);
+  g->fillRect(0, 0, font->stringWidth(GameLib::s_versionText) + 2 * inset, font->getHeight());
+  g->setColor(0xFFFFFF);
+  g->drawString(GameLib::s_versionText, inset, 0, kTopLeft);
 }
 
 void paintBackPicture(const DPtr<DGraphics>& g) {

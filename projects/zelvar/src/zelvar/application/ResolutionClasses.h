@@ -119,7 +119,8 @@ struct HudClass {
 
 constexpr HudClass hudClass(int logicalHeight) {
   switch (logicalHeight) {
-    case 176: return {{86, 8}, {78, 8}, {155, 11}, {17, 6}, {15, 10, 4, 25}, {{72, 6}, {81, 6}}};
+    // The score's last digit ends three pixels short of the pause button, room for its recess.
+    case 176: return {{86, 8}, {78, 8}, {152, 11}, {17, 6}, {15, 10, 4, 25}, {{72, 6}, {81, 6}}};
     case 208: return {{101, 9}, {91, 9}, {183, 14}, {22, 9}, {14, 13, 3, 28}, {{72, 6}, {81, 6}}};
     case 352:
     case 420:

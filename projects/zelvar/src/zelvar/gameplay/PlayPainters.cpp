@@ -19,8 +19,9 @@ namespace zelvar {
 
 namespace {
 
-// The ball frames are drawn this far up and left of the ball's position.
-constexpr int32_t kBallInset = 3;
+// The ball frames, their trails and the rocket's flame are drawn this far up and left of the
+// ball's position: the plain ball's radius, so that a ball of any size is centred on it.
+int32_t ballInset() { return (frameOf(Game::s_ballFrames[0], 0)->width - 1) / 2; }
 constexpr int32_t kFirstRocketBoost = 3;
 constexpr int32_t kRocketBoostFactor = 8;
 constexpr int32_t kTrailAlpha[] = {100, 150, 200};
@@ -105,9 +106,9 @@ void boostRocket(DPtr<DGraphics> g, ItemBall& ball, int32_t yOffset) {
   DPtr<GameImage> image = flames[flame % flames->length];
   image->draw(g,
               pixelsOf(ball.x) + (rocket->width - image->width) / 2 + Game::s_rocketFlameDX +
-                  Game::s_fieldX - kBallInset,
+                  Game::s_fieldX - ballInset(),
               pixelsOf(ball.y) + rocket->height / 2 + Game::s_rocketFlameDY +
-                  Game::s_fieldY + yOffset - kBallInset,
+                  Game::s_fieldY + yOffset - ballInset(),
               false, 255);
   flame = (flame + 1) % flames->length;
 }
@@ -119,9 +120,9 @@ void paintTrail(DPtr<DGraphics> g, const ItemBall& ball, int32_t set, int32_t yO
     DPtr<GameImage> image = trail[i];
     image->draw(g,
                 pixelsOf(ball.xHistory[i]) + (picture->width - image->width) / 2 +
-                    Game::s_fieldX - kBallInset,
+                    Game::s_fieldX - ballInset(),
                 pixelsOf(ball.yHistory[i]) + (picture->height - image->height) / 2 +
-                    Game::s_fieldY + yOffset - kBallInset,
+                    Game::s_fieldY + yOffset - ballInset(),
                 false, kTrailAlpha[i]);
   }
 }
@@ -237,8 +238,8 @@ void paintBalls(DPtr<DGraphics> g, int32_t yOffset) {
     DPtr<FrameSet> frames = Game::s_ballFrames[set];
     // A mode change may leave the frame past the end of a shorter set.
     if (frame >= frames->length) frame = 0;
-    frameOf(frames, frame)->draw(g, Game::s_fieldX + pixelsOf(ball.x) - kBallInset,
-                                 Game::s_fieldY + pixelsOf(y) + yOffset - kBallInset, false, alpha);
+    frameOf(frames, frame)->draw(g, Game::s_fieldX + pixelsOf(ball.x) - ballInset(),
+                                 Game::s_fieldY + pixelsOf(y) + yOffset - ballInset(), false, alpha);
     frame = (frame + 1) % frames->length;
   }
 }

@@ -77,7 +77,7 @@ void GameMenu::paint(DPtr<DGraphics> g) {
   const int32_t top = rowsTop();
   g->setClip(0, top, width, height - top);
   paintArrows(g);
-  paintRows(g);
+  paintRows(g, top);
   g->setClip(0, 0, width, height);
   paintBorders(g, width, height);
   paintSoftKeys(g);
@@ -100,14 +100,15 @@ void GameMenu::paintArrows(const DPtr<DGraphics>& g) {
   draw(g, right, arrowPos[1] + offset, arrowY + scrollY);
 }
 
-void GameMenu::paintRows(const DPtr<DGraphics>& g) {
+// A row that would reach above `rowsTop` is not drawn at all: half hidden under the title, it
+// would read as a broken button.
+void GameMenu::paintRows(const DPtr<DGraphics>& g, int32_t rowsTop) {
   const int32_t height = ScreenCanvas::s_screenHeight;
-  const int32_t buttonHeight = S::s_itemImages[0]->height;
   s_firstVisible = 0;
   s_firstRowY = -height;
   for (int32_t i = 0; i < itemCount(); ++i) {
     const int32_t top = scrollY + itemY[i];
-    if (top + buttonHeight < 0) {
+    if (top < rowsTop) {
       ++s_firstVisible;
       continue;
     }

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   // Before SDL starts, which would otherwise take SIGINT and SIGTERM for itself.
   platform::closeOnQuitSignals();
   if (!platform::useSdlBackend()) {
-    std::fprintf(stderr, "zelvar: no window can be opened (is a display available?)\n");
+    std::fprintf(stderr, "zelvar: no display could be opened: the game needs one for its window\n");
     return 1;
   }
   zelvar::installProgramResources();

@@ -134,6 +134,11 @@ TEST(GameEngineFailureTest, LogFilesAreMadeOnlyWhenAskedFor) {
     EXPECT_EQ(std::filesystem::exists(host.folder.path() / "derror.txt"), asked);
     EXPECT_EQ(host.folder.readFile("derror.txt"), asked ? "\xEF\xBB\xBF!" : "");
     EXPECT_EQ(tqm::host::hostOutputStream(), nullptr);
+    // The display library's log sits beside them, and nowhere else.
+    const std::string displayLog = host.folder.readFile("display.log");
+    EXPECT_EQ(std::filesystem::exists(host.folder.path() / "display.log"), asked);
+    EXPECT_EQ(displayLog.find("Initializing display...") != std::string::npos, asked) << displayLog;
+    EXPECT_FALSE(std::filesystem::exists(host.displayLogPath()));
   }
 }
 

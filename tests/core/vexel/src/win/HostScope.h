@@ -69,6 +69,8 @@ class HostScope {
   }
 
   const std::vector<std::string>& log() const { return testApplication().log; }
+  // Where the display library logged before the run routed its log.
+  const std::string& displayLogPath() const { return m_displayLog; }
 
   TempProgramFolder folder;
   DisplayDeviceScope device;

@@ -23,11 +23,13 @@ TEST_F(PlayLayoutTest, ThePlayfieldFitsEachScreenFamily) {
     int32_t unit, fieldX, fieldY, fieldRight, wallLeftX, panelY;
     int32_t paddleY, radius, radiusPx, narrowPaddle;
   };
-  // 240 x 320: 22-pixel cells, a 240 x 40 panel, 8-pixel side walls, 50/65/87-pixel paddles.
-  // 480 x 640: 44-pixel cells, a 480 x 70 panel, 16-pixel side walls, 101/131/175-pixel paddles.
+  // 240 x 320: 22-pixel cells, a 240 x 40 panel, 8-pixel side walls, 50/65/87-pixel paddles,
+  // a 7-pixel ball.
+  // 480 x 640: 44-pixel cells, a 480 x 70 panel, 16-pixel side walls, 101/131/175-pixel paddles,
+  // a 15-pixel ball.
   const Case cases[] = {
       {0, 22, 10, 11, 230, 2, 280, 0xB8000, 0x22E8, 2, 0x25174},
-      {1, 44, 20, 22, 460, 4, 570, 0xBB45D, 4468, 2, 0x25174},
+      {1, 44, 20, 22, 460, 4, 570, 0xBB45D, 10426, 6, 0x25174},
   };
   for (const Case& c : cases) {
     const ResolutionFamily& family = kResolutionFamilies[c.family];

@@ -41,7 +41,7 @@ class PlayPicturesTest : public FlowFixture {
     auto place = [&](const std::string& name) {
       // The ball sets' frames, "ball00" to "ball42", are small.
       const bool ball = name.size() == 6 && name.starts_with("ball") && name[4] != '_';
-      const int32_t size = ball ? kBallSize : kFrameSize;
+      const int32_t size = ball ? m_ballSize : kFrameSize;
       descriptor += name + ";" + std::to_string(kFrameSize * static_cast<int32_t>(m_names.size())) +
                     ";0;" + std::to_string(size) + ";" + std::to_string(size) + "\n";
       m_names.push_back(name);
@@ -127,6 +127,7 @@ class PlayPicturesTest : public FlowFixture {
     EXPECT_EQ(pixel(x + last, y + size), 0u);
   }
 
+  int32_t m_ballSize = kBallSize;  // of every ball set's frames
   std::vector<std::string> m_names;
   DPtr<DImage> m_screen;
 };
@@ -245,6 +246,32 @@ TEST_F(PlayPicturesTest, EachBallModeShowsItsSetAtItsAlpha) {
     else
       expectBlended(c.picture, c.alpha, x, y, kBallSize);
   }
+}
+
+// Balls as large as cells twice the usual size make them: 15 pixels.
+class LargeBallPicturesTest : public PlayPicturesTest {
+ protected:
+  void SetUp() override {
+    m_ballSize = 15;
+    PlayPicturesTest::SetUp();
+  }
+};
+
+// A ball, and the trail behind it, sit centred on the ball's position whatever the ball's size:
+// drawn from its radius up and left of it, not from the 3 pixels of the usual 7-pixel ball.
+TEST_F(LargeBallPicturesTest, ABallAndItsTrailAreCentredOnItsPosition) {
+  constexpr int32_t kRadius = 7;
+  DPtr<ItemBall> b = startBall(0, 5 * kOne, 6 * kOne, 270);
+  b->fire = true;
+  // The oldest trail frame alone, the newer two out of its way.
+  for (int32_t i = 0; i < 3; ++i) b->xHistory[i] = b->yHistory[i] = 0;
+  b->xHistory[2] = b->yHistory[2] = 3 * kOne;
+  paintBalls(graphics(), 0);
+  expectFrame("ball20", Game::s_fieldX + 5 * kFrameSize - kRadius, Game::s_fieldY + 6 * kFrameSize - kRadius,
+              m_ballSize, m_ballSize);
+  const int32_t trailInset = kRadius + (kFrameSize - m_ballSize) / 2;
+  expectBlended("ball_tf2", 200, Game::s_fieldX + 3 * kFrameSize - trailInset,
+                Game::s_fieldY + 3 * kFrameSize - trailInset);
 }
 
 }  // namespace

@@ -312,6 +312,37 @@ TEST(GameMenuPaintTest, NoVisibleRowLeavesTheFirstRowAboveTheScreen) {
   EXPECT_EQ(GameMenu::s_firstVisible, 3);
 }
 
+// A row that reaches above the title's lower edge (the screen's top without a title) is left
+// out instead of showing half a button under the title; the rows below it show whole.
+TEST(GameMenuPaintTest, ARowReachingUnderTheTitleIsNotPainted) {
+  struct Case {
+    const char* name;
+    int32_t titleHeight;  // 0: no title picture
+    int32_t rowsTop;      // the title's lower edge: a border and a half down, plus its height
+  };
+  for (const Case& c : {Case{"title", 16, 24 + 16}, Case{"no title", 0, 0}}) {
+    SCOPED_TRACE(c.name);
+    MenuScope scope(176, 220);
+    scope.mount();
+    layoutMenuScreens(false);
+    MenuScope::makeBorders();
+    if (c.titleHeight) Game::s_headerImage = DImage::createImage(88, c.titleHeight);
+    DPtr<GameMenu> page = new GameMenu();
+    page->setItems(kNineItems);
+    settle(*page);
+    for (int32_t above : {1, 5}) {
+      SCOPED_TRACE(above);
+      page->scrollY = c.rowsTop - above - page->itemY[1];
+      const std::vector<Row> rows = paintedRows(*paintOf(*page));
+      ASSERT_FALSE(rows.empty());
+      EXPECT_EQ(rows.front().index, 2);
+      EXPECT_EQ(rows.front().top, page->scrollY + page->itemY[2]);
+      EXPECT_EQ(GameMenu::s_firstVisible, 2);
+    }
+    Game::s_headerImage = nullptr;
+  }
+}
+
 // Fewer right-arrow frames than left ones: the shared frame counter stays within both.
 TEST(GameMenuPaintTest, ArrowFramesOfUnequalSets) {
   MenuScope scope;

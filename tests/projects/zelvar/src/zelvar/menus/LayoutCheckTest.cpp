@@ -1,8 +1,10 @@
 // Paints every screen with the generated data set at every screen size the data set has, in
 // every language, reads the drawing back and fails on text that does not read well: off the
 // screen or cut, outside the page's text area, over another text, under or across a picture,
-// or with word gaps that do not read as spaces. Faults known and waiting for their mend are
-// listed with a reason; a listed fault that no longer happens fails too, so the list shrinks.
+// or with word gaps that do not read as spaces; and pictures out of place: decoration past the
+// screen's edge, menu rows cut by the title, panel digits against its icons. Faults known and
+// waiting for their mend are listed with a reason; a listed fault that no longer happens fails
+// too, so the list shrinks.
 // One contact sheet per size, <build>/screens/layout_<size>.png with the faults outlined in
 // red, and its index layout_<size>.txt, are there for a person to look through.
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include "gamelib/LangInfo.h"
 #include "projects/zelvar/src/zelvar/menus/LayoutCheck.h"
 #include "projects/zelvar/src/zelvar/menus/HudScene.h"
+#include "projects/zelvar/src/zelvar/menus/PlacementCheck.h"
 #include "projects/zelvar/src/zelvar/menus/RealDataScope.h"
 #include "support/PngWriter.h"
 #include "zelvar/application/AppState.h"
@@ -34,6 +37,7 @@
 #include "zelvar/menus/HighScores.h"
 #include "zelvar/menus/HudPanel.h"
 #include "zelvar/menus/LevelResultPage.h"
+#include "zelvar/menus/MenuStatics.h"
 #include "zelvar/menus/PageStatics.h"
 #include "zelvar/menus/PageTexts.h"
 #include "zelvar/menus/Prompts.h"
@@ -122,9 +126,10 @@ class ScreenTour {
       if (framed)
         area = Box{Game::s_frameMetrics[0], Game::s_frameMetrics[1], Game::s_frameMetrics[2],
                    Game::s_frameMetrics[3]};
-      look({prefix + name, screen,
-            layout_check::checkScreen(layout_check::readCalls(g->calls, font), m_family.width, m_family.height,
-                                      area)});
+      std::vector<Fault> faults =
+          layout_check::checkScreen(layout_check::readCalls(g->calls, font), m_family.width, m_family.height, area);
+      addPlacementFaults(faults, g->calls, framed);
+      look({prefix + name, screen, std::move(faults)});
     };
     startUpScreens(take);
     menus(take);
@@ -244,6 +249,61 @@ class ScreenTour {
       paintLevelInfo(g, Game::s_strTask0, 7);
     }, false);
     releaseHudImages();
+  }
+
+  // Where the screen just painted placed its decoration, its menu rows and its panel digits.
+  void addPlacementFaults(std::vector<Fault>& faults, const std::vector<DrawCall>& calls, bool framed) const {
+    using namespace layout_check;
+    auto add = [&](const std::vector<Fault>& more) { faults.insert(faults.end(), more.begin(), more.end()); };
+    if (framed) add(decorationsOffScreen(calls, decorationPieces(), m_family.width, m_family.height));
+    std::vector<const void*> rows;
+    for (int32_t i = 0; MenuStatics::s_buttonImages && i < MenuStatics::s_buttonImages->length; ++i)
+      rows.push_back(MenuStatics::s_buttonImages[i].get());
+    add(rowsUnderTitle(calls, rows, {Game::s_headerImage.get(), MenuStatics::s_borderStrips[0].get()},
+                       m_family.height));
+    if (Game::s_panelImage) add(digitsAgainstIcons(scoreDigits(), panelIcons()));
+  }
+
+  // The frame's decoration pieces where the layout put them; the tiled piece once per copy.
+  static std::vector<layout_check::Placed> decorationPieces() {
+    using S = MenuStatics;
+    std::vector<layout_check::Placed> pieces;
+    if (!S::s_frameImages) return pieces;
+    for (int32_t i = 0; i < S::s_frameImages->length; ++i) {
+      DPtr<tqm::gamelib::GameImage> piece = S::s_frameImages[i];
+      const int32_t copies = i == 1 ? S::s_frameTileCount : 1;
+      for (int32_t k = 0; k < copies; ++k)
+        pieces.push_back({u"info" + std::u16string(1, static_cast<char16_t>(u'0' + i)),
+                          {S::s_frameImageX[i] + k * piece->width, S::s_frameImageY[i], piece->width, piece->height}});
+    }
+    return pieces;
+  }
+
+  // The score's digits as the panel sets them, the last one at the score position.
+  static std::vector<layout_check::Placed> scoreDigits() {
+    DPtr<tqm::gamelib::GameImage> digit = PageStatics::s_digitImages[0];
+    const std::string decimal = std::to_string(Game::s_score);
+    const std::u16string score(decimal.begin(), decimal.end());
+    std::vector<layout_check::Placed> digits;
+    for (size_t k = 0; k < score.size(); ++k)
+      digits.push_back({score.substr(score.size() - 1 - k, 1),
+                        {Game::s_panelX + Game::s_hudLayout3[0] - static_cast<int32_t>(k) * digit->width,
+                         Game::s_panelY + Game::s_hudLayout3[1], digit->width, digit->height}});
+    return digits;
+  }
+
+  // The pause button (its tap zone, which its picture fills), the two lamps and the speed gauge.
+  static std::vector<layout_check::Placed> panelIcons() {
+    const int32_t x = Game::s_panelX, y = Game::s_panelY;
+    const int32_t right = x + Game::s_panelImage->width;
+    const DPtr<DintArray>& pause = Game::s_pauseButtonRect;
+    auto at = [&](const DPtr<DintArray>& position, const DPtr<tqm::gamelib::GameImage>& image) {
+      return layout_check::Box{x + position[0], y + position[1], image->width, image->height};
+    };
+    return {{u"pause button", {right - pause[0], y + pause[1], pause[0] - pause[2], pause[3] - pause[1]}},
+            {u"auto lamp", at(Game::s_hudLayout1, PageStatics::s_autoLed)},
+            {u"clock lamp", at(Game::s_hudLayout2, PageStatics::s_timeLed)},
+            {u"speed gauge", at(Game::s_hudLayout4, PageStatics::s_speedLed)}};
   }
 
   const ResolutionFamily& m_family;

@@ -55,13 +55,24 @@ class ProgramExitTest : public ::testing::Test {
 
   // Starts the program with VEXEL_DEVICE set to `device` (null: unset), the signals that end a
   // program as they are by default, whatever this process does with them. With `go`, the child
-  // waits for a byte on that pipe first.
-  static pid_t start(const char* device, int go = -1) {
+  // waits for a byte on that pipe first. Without `dummyVideo` SDL looks for a real display, and
+  // DISPLAY is `display` (null: unset).
+  static pid_t start(const char* device, int go = -1, bool dummyVideo = true,
+                     const char* display = nullptr) {
     const pid_t pid = fork();
     if (pid == 0) {
       char byte;
       if (go >= 0 && read(go, &byte, 1) != 1) _exit(125);
-      setenv("SDL_VIDEODRIVER", "dummy", 1);
+      if (dummyVideo) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+      } else {
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("WAYLAND_DISPLAY");
+        if (display)
+          setenv("DISPLAY", display, 1);
+        else
+          unsetenv("DISPLAY");
+      }
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       unsetenv(platform::kDebugLogVariable);
       if (device)
@@ -189,6 +200,20 @@ TEST_F(ProgramExitTest, AnUnknownDeviceNameListsTheNamesAndNamesTakeAnyCase) {
                         "smartphone); using \"pocketpc\"\n") +
                 kUnreadable);
   EXPECT_EQ(run("SmartPhone").standardError, kUnreadable);
+}
+
+// Without a display there is no window to show anything in, a message box included: the
+// program says so on standard error and ends with a failure instead of running on unseen.
+TEST_F(ProgramExitTest, NoDisplayIsToldAndEndsWithAFailure) {
+  std::filesystem::copy_file(GAME_DATA, s_folder->path() / "game.dat",
+                             std::filesystem::copy_options::overwrite_existing);
+  for (const char* display : {static_cast<const char*>(nullptr), ":4321"}) {
+    SCOPED_TRACE(display ? display : "DISPLAY unset");
+    const Ending ending = wait(start(nullptr, -1, false, display), 30);
+    EXPECT_EQ(ending.exitCode, 1);
+    EXPECT_NE(ending.standardError.find("zelvar: no display could be opened"), std::string::npos)
+        << ending.standardError;
+  }
 }
 
 // Sends `signal` to the program and waits for it to end: its exit code, or -1 when a signal

@@ -1,0 +1,105 @@
+#pragma once
+// Where pictures sit, read back from a screen's recorded drawing calls: decoration pieces that
+// leave ink off the screen, menu rows cut by the title or hidden under it, and panel digits that
+// run into the panel's icons.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "projects/zelvar/src/zelvar/menus/LayoutCheck.h"
+
+namespace layout_check {
+
+// A picture placed by the layout: a name for the fault list and where it lies on the screen.
+struct Placed {
+  std::u16string name;
+  Box box;
+};
+
+inline bool sameBox(const Box& a, const Box& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// The ink of `piece` outside the screen, from the call that drew it: the one whose clip is the
+// piece's part on the screen.
+inline std::optional<Box> inkOffScreen(const std::vector<DrawCall>& calls, const Placed& piece,
+                                       const Box& screen) {
+  const Box shown = piece.box.meet(screen);
+  for (const DrawCall& call : calls) {
+    if (call.kind != DrawCall::Image && call.kind != DrawCall::Opaque) continue;
+    const Box clip{call.clipX, call.clipY, call.clipWidth, call.clipHeight};
+    // A keyed draw is clipped to the screen as well, an opaque one is not.
+    if (!sameBox(clip, shown) && !sameBox(clip, piece.box)) continue;
+    const Box drawn = anchoredBox(call, call.width, call.height);
+    if (!drawn.holds(piece.box)) continue;
+    auto* image = static_cast<tqm::microedition::lcdui::DImage*>(const_cast<void*>(call.image));
+    tqm::lang::DPtr<tqm::lang::DintArray> argb = new tqm::lang::DintArray(piece.box.w * piece.box.h);
+    image->getRGB(argb, 0, piece.box.w, piece.box.x - drawn.x, piece.box.y - drawn.y, piece.box.w,
+                  piece.box.h);
+    Box ink{};
+    for (int32_t y = 0; y < piece.box.h; ++y)
+      for (int32_t x = 0; x < piece.box.w; ++x) {
+        const Box pixel{piece.box.x + x, piece.box.y + y, 1, 1};
+        if (!screen.holds(pixel) && static_cast<uint32_t>(argb->data[y * piece.box.w + x]) >> 24 >= 128)
+          ink = ink.joined(pixel);
+      }
+    return ink.empty() ? std::nullopt : std::optional(ink);
+  }
+  return std::nullopt;
+}
+
+// Decoration pieces must show whole: none leaves ink beyond the screen's edges.
+inline std::vector<Fault> decorationsOffScreen(const std::vector<DrawCall>& calls,
+                                               const std::vector<Placed>& pieces, int32_t width,
+                                               int32_t height) {
+  std::vector<Fault> faults;
+  const Box screen{0, 0, width, height};
+  for (const Placed& piece : pieces)
+    if (!screen.holds(piece.box))
+      if (const auto ink = inkOffScreen(calls, piece, screen))
+        faults.push_back({"decoration off the screen", piece.name, "", *ink});
+  return faults;
+}
+
+// The rows of a scrolled list show whole below the title or not at all: a row that the clip cuts
+// at the top, or that lies under a title picture drawn after it, is half hidden.
+inline std::vector<Fault> rowsUnderTitle(const std::vector<DrawCall>& calls,
+                                         const std::vector<const void*>& rows,
+                                         const std::vector<const void*>& titles, int32_t height) {
+  auto isOneOf = [](const void* image, const std::vector<const void*>& images) {
+    return std::ranges::find(images, image) != images.end();
+  };
+  std::vector<Fault> faults;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const DrawCall& row = calls[i];
+    if (!isOneOf(row.image, rows)) continue;
+    const Box drawn = anchoredBox(row, row.width, row.height);
+    const Box shown = drawn.meet({row.clipX, row.clipY, row.clipWidth, row.clipHeight});
+    if (shown.empty() || drawn.y >= height / 2) continue;
+    const std::string at = "(row at " + std::to_string(drawn.x) + "," + std::to_string(drawn.y) + ")";
+    if (shown.y > drawn.y) faults.push_back({"list row cut at the top", u"", at, drawn});
+    for (size_t j = i + 1; j < calls.size(); ++j) {
+      const DrawCall& title = calls[j];
+      if (!isOneOf(title.image, titles)) continue;
+      const Box over = anchoredBox(title, title.width, title.height)
+                           .meet({title.clipX, title.clipY, title.clipWidth, title.clipHeight});
+      if (over.y < height / 2 && over.overlaps(shown))
+        faults.push_back({"list row under the title", u"", at, over.meet(shown)});
+    }
+  }
+  return faults;
+}
+
+// Each digit keeps at least a pixel between itself and every icon of the panel.
+inline std::vector<Fault> digitsAgainstIcons(const std::vector<Placed>& digits,
+                                             const std::vector<Placed>& icons) {
+  std::vector<Fault> faults;
+  for (const Placed& digit : digits)
+    for (const Placed& icon : icons)
+      if (grown(digit.box, 1).overlaps(icon.box))
+        faults.push_back({"digit against an icon", digit.name, narrow(icon.name),
+                          grown(digit.box, 1).meet(icon.box)});
+  return faults;
+}
+
+}  // namespace layout_check
