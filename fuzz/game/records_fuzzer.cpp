@@ -76,13 +76,14 @@ GameCanvasScope& setUpOnce() {
   return scope;
 }
 
-// The options page and the level lists as the loading leaves them.
+// The options page and the level lists as the loading leaves them: every list is made from the
+// same level names.
 void setUpSettings(int32_t packs) {
   Game::s_optionsMenu = listOf(kOptions);
   Game::s_levelMenuA = listOf(kLevels);
-  Game::s_levelMenuB = listOf(kLevels + 1);
+  Game::s_levelMenuB = listOf(kLevels);
   Game::s_packLevelMenus = new DObjectArrayOf<GameMenu>(packs);
-  for (int32_t i = 0; i < packs; ++i) Game::s_packLevelMenus[i] = listOf(kLevels - i);
+  for (int32_t i = 0; i < packs; ++i) Game::s_packLevelMenus[i] = listOf(kLevels);
   Game::s_worldCount = packs;
   Game::s_playerName = u"NEMO";
 }
