@@ -35,7 +35,7 @@ DPtr<DString> LangInfo::getCurrentLanguage() { return getInstance()->getLanguage
 void LangInfo::load() {
   if (!m_names || !m_codes) {
     DPtr<StringManager> table = new StringManager(false);
-    table->load(u"lang.dat", StringManager::kModeUtfRecords, true, false);
+    table->loadRequired(u"lang.dat", StringManager::kModeUtfRecords);
     m_names = StringManager::split(table->getString(u"LANG"), u';');
     m_codes = StringManager::split(table->getString(u"ID"), u';');
   }

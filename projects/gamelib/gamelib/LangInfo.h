@@ -30,7 +30,7 @@ class LangInfo : public lang::DObject {
   static bool languageIdExists();
 
   // Reads what is still missing: the lists, the flags, the current index (a stored index that
-  // names no language reads as 0).
+  // names no language reads as 0). The data set must hold "lang.dat"; a flag it may lack.
   void load();
   int32_t getCount();
   DPtr<DString> getLanguageCode();

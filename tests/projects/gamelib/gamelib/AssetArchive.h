@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,10 +112,16 @@ class AssetArchive {
     m_entries[name] = bytes;
     return *this;
   }
+  // An entry whose CRC the archive refuses.
+  AssetArchive& addUnreadable(const std::string& name, const std::string& bytes) {
+    m_unreadable.insert(name);
+    return add(name, bytes);
+  }
   // Writes the entries as "game.dat" and mounts it; `searchPath` becomes the prefixes.
   void mount(const std::vector<std::u16string>& searchPath = {}) {
     ZipBuilder zip;
-    for (const auto& [name, bytes] : m_entries) zip.add({.name = name, .data = bytes});
+    for (const auto& [name, bytes] : m_entries)
+      zip.add({.name = name, .data = bytes, .wrongCrc = m_unreadable.count(name) > 0});
     m_folder.writeFile("game.dat", zip.build());
     tqm::io::D7zipInputStream::openArchive(u"game.dat", u"");
     m_mounted = true;
@@ -146,5 +153,6 @@ class AssetArchive {
   GraphicsScope m_graphics;
   TempProgramFolder m_folder;
   std::map<std::string, std::string> m_entries;
+  std::set<std::string> m_unreadable;
   bool m_mounted = false;
 };

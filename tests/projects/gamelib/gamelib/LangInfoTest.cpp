@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <string>
 
+#include "common/lang/DExceptionBase.h"
+#include "gamelib/GameLib.h"
 #include "gamelib/LangInfo.h"
 #include "projects/gamelib/gamelib/AssetArchive.h"
 #include "projects/gamelib/gamelib/ShownText.h"
 #include "support/Narrow.h"
+#include "support/Thrown.h"
 
 namespace tqm::gamelib {
 namespace {
@@ -44,11 +47,12 @@ TEST_F(LangInfoTest, ListsTheLanguagesAndTheirFlags) {
   EXPECT_EQ(LangInfo::getInstance(), languages);
 }
 
-TEST_F(LangInfoTest, WithoutALanguageFileTheKeysAreTheOneLanguage) {
+// The language list is what every text table is found by: without it the data is damaged.
+TEST_F(LangInfoTest, WithoutALanguageFileTheDataIsDamaged) {
   m_archive.mount();
-  EXPECT_EQ(LangInfo::getLanguageCount(), 1);
-  EXPECT_EQ(text(LangInfo::getCurrentLanguage()), "ID");
-  EXPECT_EQ(text(LangInfo::getInstance()->getLanguageName(0)), "LANG");
+  GameLib::s_damagedEntry = nullptr;
+  EXPECT_EQ(raised([] { LangInfo::getLanguageCount(); }), lang::DExceptionCode::IO);
+  EXPECT_EQ(text(GameLib::s_damagedEntry), "lang.dat");
 }
 
 TEST_F(LangInfoTest, TheStoredChoiceSelectsTheLanguage) {
