@@ -36,8 +36,12 @@ void LangInfo::load() {
   if (!m_names || !m_codes) {
     DPtr<StringManager> table = new StringManager(false);
     table->loadRequired(u"lang.dat", StringManager::kModeUtfRecords);
-    m_names = StringManager::split(table->getString(u"LANG"), u';');
-    m_codes = StringManager::split(table->getString(u"ID"), u';');
+    DPtr<DString> names = table->getString(u"LANG");
+    DPtr<DString> codes = table->getString(u"ID");
+    // An absent key answers with itself: a list without its names or codes is damaged.
+    if (names->equals(u"LANG") || codes->equals(u"ID")) GameLib::failOnDamagedEntry(u"lang.dat");
+    m_names = StringManager::split(names, u';');
+    m_codes = StringManager::split(codes, u';');
   }
   if (!m_images && m_codes->length > 0) {
     m_images = new DObjectArrayOf<DImage>(m_codes->length);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/lang/DExceptionBase.h"
 #include "gamelib/GameLib.h"
@@ -47,12 +49,21 @@ TEST_F(LangInfoTest, ListsTheLanguagesAndTheirFlags) {
   EXPECT_EQ(LangInfo::getInstance(), languages);
 }
 
-// The language list is what every text table is found by: without it the data is damaged.
-TEST_F(LangInfoTest, WithoutALanguageFileTheDataIsDamaged) {
-  m_archive.mount();
-  GameLib::s_damagedEntry = nullptr;
-  EXPECT_EQ(raised([] { LangInfo::getLanguageCount(); }), lang::DExceptionCode::IO);
-  EXPECT_EQ(text(GameLib::s_damagedEntry), "lang.dat");
+// The language list is what every text table is found by: without it, or without its names or
+// its codes (as when its records end early), the data is damaged.
+TEST_F(LangInfoTest, WithoutALanguageListTheDataIsDamaged) {
+  const std::vector<std::optional<std::string>> lists = {
+      std::nullopt, utfLines({"LANG=English"}), utfLines({"ID=en"})};
+  for (const std::optional<std::string>& list : lists) {
+    AssetArchive archive;
+    if (list) archive.add("lang.dat", *list);
+    archive.mount();
+    LangInfo::release();
+    GameLib::s_damagedEntry = nullptr;
+    EXPECT_EQ(raised([] { LangInfo::getLanguageCount(); }), lang::DExceptionCode::IO)
+        << list.value_or("no file");
+    EXPECT_EQ(text(GameLib::s_damagedEntry), "lang.dat");
+  }
 }
 
 TEST_F(LangInfoTest, TheStoredChoiceSelectsTheLanguage) {
