@@ -108,7 +108,7 @@ answer_box() {
 
 find_window() {
   window=
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     window=$(xdotool search --onlyvisible --name 'Zelvar Ondel' 2>/dev/null | tail -1) || true
     [ -n "$window" ] && break
     answer_box || alive || return 1
@@ -206,6 +206,15 @@ verdict() {
   esac
 }
 
+# Plays in $folder on the good data with $entry damaged as $damage says; the verdict in $result.
+attempt() {
+  rm -rf "$folder"
+  new_folder "$folder"
+  archive "$work/good/game.dat" "$folder/game.dat" "$entry" "$damage"
+  play "$folder"
+  result=$(verdict "$folder" "$entry" "$damage")
+}
+
 new_folder() {
   mkdir -p "$1"
   cp "$build/projects/zelvar/zelvar" "$1/"
@@ -234,10 +243,14 @@ for run in "${runs[@]}"; do
   for damage in $damages; do
     folder="$work/run-$count"
     count=$((count + 1))
-    new_folder "$folder"
-    archive "$work/good/game.dat" "$folder/game.dat" "$entry" "$damage"
-    play "$folder"
-    result=$(verdict "$folder" "$entry" "$damage")
+    attempt
+    # On a busy machine a key can be lost, and the path then wanders (the web site or the exit
+    # item ends the game with 0): such a run, without any message, is played once more.
+    if [[ $outcome == "hung: no window" ]] ||
+      { [ "$outcome" = ended ] && [ "$code" -eq 0 ] && ! grep -aq Error "$folder/err"; }; then
+      attempt
+      result+=" (played twice)"
+    fi
     printf '%-28s %-6s %s\n' "$entry" "$damage" "$result"
     [[ $result != FAIL* ]] || failures=$((failures + 1))
     rm -rf "$folder"

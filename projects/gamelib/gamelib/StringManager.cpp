@@ -24,9 +24,12 @@ DPtr<StringManager> StringManager::createAndLoad(DPtr<DString> name, int32_t mod
   return table;
 }
 
-void StringManager::load(DPtr<DString> name, int32_t mode, bool reset, bool upperKeys) {
+bool StringManager::load(DPtr<DString> name, int32_t mode, bool reset, bool upperKeys) {
   name = withExtension(std::move(name));
-  read(name, GameLib::loadResource(name), mode, reset, upperKeys);
+  DPtr<DInputStream> stream = GameLib::loadResource(name);
+  const bool found = static_cast<bool>(stream);
+  read(name, std::move(stream), mode, reset, upperKeys);
+  return found;
 }
 
 void StringManager::loadRequired(DPtr<DString> name, int32_t mode) {

@@ -34,8 +34,8 @@ class StringManager : public lang::DObject, private util::TextIncludes {
   // Reads the resource found by GameLib::loadResource; a missing one leaves the table empty
   // when `reset` is set and unchanged otherwise. One that cannot be read or decoded, or that
   // includes one that cannot, is noted as damaged (GameLib::noteDamagedEntry) and fails; the
-  // entries read before the failure stay.
-  void load(DPtr<DString> name, int32_t mode, bool reset, bool upperKeys);
+  // entries read before the failure stay. True when the resource was found.
+  bool load(DPtr<DString> name, int32_t mode, bool reset, bool upperKeys);
   // A resetting load with exact keys of a table the data set must hold: a missing one fails as
   // a damaged one does.
   void loadRequired(DPtr<DString> name, int32_t mode);

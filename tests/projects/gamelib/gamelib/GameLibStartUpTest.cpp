@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -183,20 +184,20 @@ TEST_F(GameLibStartUpTest, AMissingPictureFontEndsTheStartUpNamingIt) {
   expectEndNaming("img/font_0.png");
 }
 
-// What start-up reads and the archive cannot give, and the language list missing, end it naming
-// the entry: none of them may leave the game running with its keys for texts or without options.
-TEST_F(GameLibStartUpTest, AnUnreadableStartUpEntryOrAMissingLanguageListIsNamed) {
+// What start-up reads and the archive cannot give, and a language list without its codes, end it
+// naming the entry: none of them may leave the game running without its options or languages.
+TEST_F(GameLibStartUpTest, AnUnreadableStartUpEntryIsNamed) {
   struct Case {
     const char* what;
     std::string entry;
-    bool removed;
+    std::optional<std::string> content;  // none: the entry as it is, unreadable
   };
   const Case cases[] = {
-      {"options", "dat/options.dat", false},
-      {"language list", "lang.dat", false},
-      {"language list missing", "lang.dat", true},
-      {"font picture", "img/font_0.png", false},
-      {"font metrics", "img/font_0.dat", false},
+      {"options", "dat/options.dat", std::nullopt},
+      {"language list", "lang.dat", std::nullopt},
+      {"language list without codes", "lang.dat", utfLines({"LANG=English;Deutsch"})},
+      {"font picture", "img/font_0.png", std::nullopt},
+      {"font metrics", "img/font_0.dat", std::nullopt},
   };
   entries["dat/options.dat"] = utfLines({"SHOW_START_MESSAGE=1"});
   const std::map<std::string, std::string> whole = entries;
@@ -204,8 +205,8 @@ TEST_F(GameLibStartUpTest, AnUnreadableStartUpEntryOrAMissingLanguageListIsNamed
     SCOPED_TRACE(test.what);
     entries = whole;
     unreadable.clear();
-    if (test.removed)
-      entries.erase(test.entry);
+    if (test.content)
+      entries[test.entry] = *test.content;
     else
       unreadable.insert(test.entry);
     LangInfo::release();

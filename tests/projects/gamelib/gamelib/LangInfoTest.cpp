@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,20 +48,38 @@ TEST_F(LangInfoTest, ListsTheLanguagesAndTheirFlags) {
   EXPECT_EQ(LangInfo::getInstance(), languages);
 }
 
-// The language list is what every text table is found by: without it, or without its names or
-// its codes (as when its records end early), the data is damaged.
-TEST_F(LangInfoTest, WithoutALanguageListTheDataIsDamaged) {
-  const std::vector<std::optional<std::string>> lists = {
-      std::nullopt, utfLines({"LANG=English"}), utfLines({"ID=en"})};
-  for (const std::optional<std::string>& list : lists) {
+TEST_F(LangInfoTest, WithoutALanguageFileTheKeysAreTheOneLanguage) {
+  m_archive.mount();
+  EXPECT_EQ(LangInfo::getLanguageCount(), 1);
+  EXPECT_EQ(text(LangInfo::getCurrentLanguage()), "ID");
+  EXPECT_EQ(text(LangInfo::getInstance()->getLanguageName(0)), "LANG");
+}
+
+// A language list the archive cannot give, or one that has lost its names or its codes (as when
+// its records end early), is damaged data.
+TEST_F(LangInfoTest, ALanguageListUnreadableOrWithoutNamesOrCodesIsDamaged) {
+  struct Case {
+    const char* what;
+    std::string list;
+    bool unreadable;
+  };
+  const Case cases[] = {
+      {"unreadable", utfLines({"LANG=English", "ID=en"}), true},
+      {"no codes", utfLines({"LANG=English;Deutsch"}), false},
+      {"no names", utfLines({"ID=en;de"}), false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
     AssetArchive archive;
-    if (list) archive.add("lang.dat", *list);
+    if (c.unreadable)
+      archive.addUnreadable("lang.dat", c.list);
+    else
+      archive.add("lang.dat", c.list);
     archive.mount();
     LangInfo::release();
     GameLib::s_damagedEntry = nullptr;
-    EXPECT_EQ(raised([] { LangInfo::getLanguageCount(); }), lang::DExceptionCode::IO)
-        << list.value_or("no file");
-    EXPECT_EQ(text(GameLib::s_damagedEntry), "lang.dat");
+    EXPECT_EQ(raised([] { LangInfo::getLanguageCount(); }), lang::DExceptionCode::IO) << c.what;
+    EXPECT_EQ(text(GameLib::s_damagedEntry), "lang.dat") << c.what;
   }
 }
 
