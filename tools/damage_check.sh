@@ -29,6 +29,12 @@ pids+=("$!")
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work
 export VEXEL_DEVICE=${VEXEL_DEVICE:-pocketpc}
+# The device's resolution file: without it the game shows its refusal page and ends.
+case ${VEXEL_DEVICE,,} in
+  pocketpc-vga) screen_file=480x640.dat ;;
+  smartphone) screen_file=176x220.dat ;;
+  *) screen_file=240x320.dat ;;
+esac
 unset SDL_VIDEODRIVER
 
 # Writes to $2 the archive $1 with entry $3 damaged as $4 says; with only $1, lists its entries.
@@ -116,7 +122,14 @@ find_window() {
   done
   [ -n "$window" ] || return 1
   sleep 1  # the first window may make way for one that suits the renderer
-  window=$(xdotool search --onlyvisible --name 'Zelvar Ondel' | tail -1)
+  window=$(xdotool search --onlyvisible --name 'Zelvar Ondel' 2>/dev/null | tail -1) || true
+  [ -n "$window" ]
+}
+
+# Answers the message boxes that show, a few at most: a box that Return does not close must not
+# hold the check.
+answer_boxes() {
+  for _ in 1 2 3 4 5; do answer_box || return 0; done
 }
 
 # Plays the program in folder $1 along the path; checkpoint pictures in $1/shot-N.png.
@@ -130,7 +143,7 @@ play() {
     return 0
   fi
   for step in "${path[@]}"; do
-    while answer_box; do :; done
+    answer_boxes
     if ! alive; then
       ends
       outcome=ended
@@ -139,7 +152,7 @@ play() {
     case $step in
       shot)
         sleep 0.6
-        while answer_box; do :; done
+        answer_boxes
         import -window "$window" "$folder/shot-$shots.png" 2>/dev/null || true
         shots=$((shots + 1))
         ;;
@@ -151,7 +164,7 @@ play() {
         ;;
     esac
   done
-  while answer_box; do :; done
+  answer_boxes
   xdotool windowclose "$window" 2>/dev/null || true
   if ends; then outcome=through; else outcome="hung: running on after its window was closed"; fi
 }
@@ -181,6 +194,8 @@ verdict() {
     ended)
       if [ "$code" -eq 1 ] && [ -n "$named" ]; then
         echo "ends naming it"
+      elif [ -z "$told" ] && [ "$entry" = "$screen_file" ] && [ "$damage" = remove ]; then
+        echo "refused: a data set without this screen's size"
       else
         echo "FAIL: ended with code $code: $(grep -a Error "$folder/err" | tail -1)"
       fi
@@ -246,8 +261,8 @@ for run in "${runs[@]}"; do
     attempt
     # On a busy machine a key can be lost, and the path then wanders (the web site or the exit
     # item ends the game with 0): such a run, without any message, is played once more.
-    if [[ $outcome == "hung: no window" ]] ||
-      { [ "$outcome" = ended ] && [ "$code" -eq 0 ] && ! grep -aq Error "$folder/err"; }; then
+    if [[ $result == FAIL* ]] && { [[ $outcome == "hung: no window" ]] ||
+      { [ "$outcome" = ended ] && [ "$code" -eq 0 ] && ! grep -aq Error "$folder/err"; }; }; then
       attempt
       result+=" (played twice)"
     fi
