@@ -98,9 +98,10 @@ void tickNextLevel() {
   }
   releasePlayObjects();
   Game::s_targetGrid = 0;
-  // The menus offer only levels the pack holds: one that does not load is damaged data.
+  // The menus offer only levels the pack holds: one that does not load is damaged data. Packs
+  // sit at the archive's root.
   if (loadLevel(Game::s_levelIndex, Game::s_firstLevelSet ? 0 : 1) != LevelLoad::kLoaded)
-    GameLib::failOnDamagedEntry(GameLib::resourceEntry(levelPackName()));
+    GameLib::failOnDamagedEntry(levelPackName()->substring(1));
   Game::s_speedLevel = 0;
   Game::s_autoSpeedTimer = kFirstAutoSpeedTicks;
   Game::s_gameState = GS_LEVEL_START;

@@ -235,7 +235,7 @@ TEST(DamagedDataTest, AFrameMissingFromThePlayPackEndsTheGameNamingThePack) {
 
 // An entry of each kind that the archive refuses (a wrong CRC), read where the game first needs
 // it: it ends the game naming the entry, however far the game had come; a sound is named once and
-// the game goes on without it. A text table the data set lacks is the same fault.
+// the game goes on without it. A text table or a level pack the data set lacks is the same fault.
 TEST(DamagedDataTest, AnUnreadableEntryOfEachKindIsNamedWhereItIsRead) {
   struct Case {
     const char* kind;
@@ -253,6 +253,7 @@ TEST(DamagedDataTest, AnUnreadableEntryOfEachKindIsNamedWhereItIsRead) {
       {"effect", "snd/game_start.wav", Damage::Unreadable, Route::FirstLevel, true},
       // Last: a game ended in play leaves play's statics behind in this process.
       {"level pack", "dat/levels.zl2", Damage::Unreadable, Route::FirstLevel, false},
+      {"level pack missing", "dat/levels.zl2", Damage::Removed, Route::FirstLevel, false},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.kind);
