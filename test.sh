@@ -56,3 +56,6 @@ printf "$build/tests/%s\n" "${game_programs[@]}" | xargs -P "$(nproc)" -I{} \
   env {} --gtest_repeat=2 --gtest_shuffle --gtest_brief=1
 
 ./tools/window_check.sh "$release"
+# One entry of game.dat of each kind damaged in one of the ways; the whole table by hand (README).
+./tools/damage_check.sh "$release" dat/cfg_en.dat:flip r240/header0.png:crc dat/hlp_en.dat:remove \
+  dat/levels.zl2:crc snd/intro.mod:flip snd/game_start.wav:crc

@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libarchive-dev
   libfreetype-dev libsdl2-dev libx11-dev libxmp-dev libopenmpt-dev
   fonts-wine fonts-liberation fonts-dejavu-core libcairo2-dev unzip
-  xvfb xdotool imagemagick x11-utils xfonts-base
+  xvfb xdotool imagemagick x11-utils xfonts-base python3
   "$@"
 )
 

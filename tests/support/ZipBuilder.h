@@ -35,6 +35,7 @@ struct ZipEntry {
   bool descriptorSignature = true;
   bool flushFirst = false;  // see rawDeflate
   int level = Z_DEFAULT_COMPRESSION;
+  bool wrongCrc = false;  // both records give a CRC-32 that the content does not have
 };
 
 class ZipBuilder {
@@ -56,7 +57,8 @@ class ZipBuilder {
                                 : e.method == 0 ? e.data
                                                 : e.stored;
       const uint32_t crc = static_cast<uint32_t>(crc32(
-          0, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size())));
+          0, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size()))) ^
+                           (e.wrongCrc ? 1u : 0u);
       const auto offset = static_cast<uint32_t>(out.size());
       const uint16_t flags = e.dataDescriptor ? 0x0008 : 0;
       const bool sizesInHeader = !e.dataDescriptor;

@@ -73,8 +73,8 @@ DPtr<DInputStream> openArchiveEntry(DPtr<DString> entry) {
   try {
     return D7zipInputStream::open(entry);
   } catch (const DExceptionBase& e) {
-    if (!isRuntimeFailure(e)) throw;
-    return nullptr;
+    if (isRuntimeFailure(e)) GameLib::noteDamagedEntry(entry);
+    throw;
   }
 }
 
@@ -199,10 +199,7 @@ void GameLib::startApp() {
 }
 
 void GameLib::endOnDamagedData() {
-  DPtr<DString> text = u"The game data \"game.dat\" is damaged";
-  if (s_damagedEntry) text = text + u": \"" + s_damagedEntry + u"\" cannot be read";
-  text = text + u".";
-  tellPlayerOfFailure(text->text());
+  tellDamagedEntry(s_damagedEntry);
   // Dropped without its release: a game that loaded only in part would store its defaults over
   // the player's settings.
   s_currentGame = nullptr;
@@ -240,19 +237,13 @@ void GameLib::runStartUp() {
   s_stepClock = now();
 }
 
+// A data set without options leaves the flags off; options that cannot be read are damaged data.
 void GameLib::readOptions() {
-  try {
-    DPtr<StringManager> options = new StringManager(false);
-    options->load(u"/dat/options.dat", StringManager::kModeUtfRecords, true, false);
-    const bool noAboutUrl = options->getInt(u"NO_ABOUT_URL", 0) != 0;
-    const bool appExitButton = options->getInt(u"APP_EXIT_BUTTON", 0) != 0;
-    const bool showStartMessage = options->getInt(u"SHOW_START_MESSAGE", 0) != 0;
-    GameScreen::s_noAboutUrl = noAboutUrl;
-    GameScreen::s_appExitButton = appExitButton;
-    s_showStartMessage = showStartMessage;
-  } catch (const DExceptionBase& e) {
-    if (!isRuntimeFailure(e)) throw;
-  }
+  DPtr<StringManager> options = new StringManager(false);
+  options->load(u"/dat/options.dat", StringManager::kModeUtfRecords, true, false);
+  GameScreen::s_noAboutUrl = options->getInt(u"NO_ABOUT_URL", 0) != 0;
+  GameScreen::s_appExitButton = options->getInt(u"APP_EXIT_BUTTON", 0) != 0;
+  s_showStartMessage = options->getInt(u"SHOW_START_MESSAGE", 0) != 0;
 }
 
 void GameLib::readSearchPath() {
@@ -263,9 +254,8 @@ void GameLib::readSearchPath() {
   DPtr<DString> path = resolution->getString(u"PATH");
   // Without its search path no picture of the screen can be found.
   if (path->equals(u"PATH") || path->length() == 0) {
-    noteDamagedEntry(withoutLeadingSlash(
+    failOnDamagedEntry(withoutLeadingSlash(
         getResolutionFileName(ScreenCanvas::s_screenWidth, ScreenCanvas::s_screenHeight)));
-    lang::throwException(lang::DExceptionCode::IO, kGameLibSource, __LINE__);
   }
   s_searchPath = StringManager::split(path, u';');
   for (int32_t i = s_searchPath->length - 1; i >= 0; --i) {
@@ -279,8 +269,7 @@ void GameLib::requireFont() {
   if (ImageFont::s_useSystemFont) return;
   const bool picture = ImageFont::s_images && ImageFont::s_images[0];
   if (picture && ImageFont::s_fontCount > 0) return;
-  noteDamagedEntry(resourceEntry(picture ? u"font_0.dat" : u"font_0.png"));
-  lang::throwException(lang::DExceptionCode::IO, kGameLibSource, __LINE__);
+  failOnDamagedEntry(resourceEntry(picture ? u"font_0.dat" : u"font_0.png"));
 }
 
 void GameLib::chooseFirstScreen() {
@@ -383,6 +372,13 @@ DPtr<io::DInputStream> GameLib::loadResource(DPtr<DString> name) {
   return nullptr;
 }
 
+DPtr<io::DInputStream> GameLib::requireResource(DPtr<DString> name) {
+  DPtr<DInputStream> stream = loadResource(name);
+  // Named as asked for: where the data set lacks it, no prefix says more.
+  if (!stream) failOnDamagedEntry(withoutLeadingSlash(name));
+  return stream;
+}
+
 int32_t GameLib::getResourceSize(DPtr<DString> name) {
   try {
     return D7zipInputStream::getSize(name);
@@ -410,9 +406,8 @@ DPtr<DImage> GameLib::loadImage(DPtr<DString> name) {
   try {
     return DImage::createImage(entry, 0, false);
   } catch (const DExceptionBase& e) {
-    if (!isRuntimeFailure(e)) throw;
-    noteDamagedEntry(entry);
-    return nullptr;
+    if (isRuntimeFailure(e)) noteDamagedEntry(entry);
+    throw;
   }
 }
 
@@ -425,6 +420,18 @@ DPtr<DString> GameLib::resourceEntry(DPtr<DString> name) {
 }
 
 void GameLib::noteDamagedEntry(DPtr<DString> entry) { s_damagedEntry = std::move(entry); }
+
+void GameLib::failOnDamagedEntry(DPtr<DString> entry) {
+  noteDamagedEntry(std::move(entry));
+  lang::throwException(lang::DExceptionCode::IO, kGameLibSource, __LINE__);
+}
+
+void GameLib::tellDamagedEntry(DPtr<DString> entry) {
+  DPtr<DString> text = u"The game data \"game.dat\" is damaged";
+  if (entry) text = text + u": \"" + entry + u"\" cannot be read";
+  text = text + u".";
+  tellPlayerOfFailure(text->text());
+}
 
 DPtr<DString> GameLib::getResolutionFileName(int32_t width, int32_t height) {
   DPtr<DString> name = u"/";

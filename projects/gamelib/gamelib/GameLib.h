@@ -72,12 +72,17 @@ class GameLib : public microedition::midlet::DMIDlet {
   // Paints the current screen with the full clip and white, then pushes the frame.
   static void repaintNow();
   // The bare name, then each search-path prefix: first in the archive, then, only when the
-  // archive has none of them, as files. Null when not found.
+  // archive has none of them, as files. Null when not found; an archive entry found that cannot
+  // be read is noted as damaged and its failure passed on.
   static DPtr<io::DInputStream> loadResource(DPtr<DString> name);
+  // loadResource of what the data set must hold: one that is missing is damaged data too, named
+  // as asked for.
+  static DPtr<io::DInputStream> requireResource(DPtr<DString> name);
   // Archive size, or the file's available count when no archive is mounted.
   static int32_t getResourceSize(DPtr<DString> name);
-  // From the archive only: for the bare name, then each prefix, ".png" before ".jpg". An entry
-  // that is found but does not decode is noted as damaged.
+  // From the archive only: for the bare name, then each prefix, ".png" before ".jpg". Null when
+  // none is found; an entry that is found but does not read or decode is noted as damaged and
+  // its failure passed on.
   static DPtr<DImage> loadImage(DPtr<DString> name);
   // The archive entry loadImage reads for `name`; null when there is none.
   static DPtr<DString> imageEntry(DPtr<DString> name);
@@ -87,6 +92,11 @@ class GameLib : public microedition::midlet::DMIDlet {
   // Remembers the entry that a loader found missing or unreadable where the game needs it; a
   // start-up or load that then fails names it to the player.
   static void noteDamagedEntry(DPtr<DString> entry);
+  // Notes `entry` and fails with DIOException.
+  [[noreturn]] static void failOnDamagedEntry(DPtr<DString> entry);
+  // Tells the player that `entry` of "game.dat" (null: an entry not known) cannot be read,
+  // without ending the application.
+  static void tellDamagedEntry(DPtr<DString> entry);
   static DPtr<DString> getResolutionFileName(int32_t width, int32_t height);
   // s_searchPath from the screen size's resolution file; one without a search path is damaged:
   // noted, then DIOException.

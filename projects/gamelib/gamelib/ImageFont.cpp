@@ -39,16 +39,12 @@ void ImageFont::loadFonts(DPtr<GameLib> /*lib*/, DPtr<DString> set, bool keepSpa
   s_glyphWidths = new lang::DbyteArray2d(kMaxStrips);
   for (int32_t i = 0; i < kMaxStrips; ++i) {
     DPtr<DString> name = set + u"font_" + i;
-    try {
-      s_images[i] = GameLib::loadImage(name);
-    } catch (const DExceptionBase& e) {
-      if (!e.matches(Code::Any)) throw;
-      continue;
-    }
+    // A strip the data set lacks is not counted; one that cannot be read fails the load.
+    s_images[i] = GameLib::loadImage(name);
+    DPtr<io::DInputStream> metrics = GameLib::loadResource(name + u".dat");
     DPtr<lang::DStringBuffer> characters = new lang::DStringBuffer();
     try {
-      DPtr<io::DDataInputStream> in =
-          new io::DDataInputStream(GameLib::loadResource(name + u".dat"));
+      DPtr<io::DDataInputStream> in = new io::DDataInputStream(metrics);
       const int32_t count = in->readByte() & 0xFF;
       if (!keepSpacing) s_letterSpacing = in->readByte();
       DPtr<DintArray> offsets = new DintArray(count + 1);

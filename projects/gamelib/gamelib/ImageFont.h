@@ -24,8 +24,9 @@ class ImageFont {
   static constexpr int32_t kMaxStrips = 10;
 
   // Loads strips set + "font_0" to "font_9". Only as many strips are searched as read their
-  // metrics completely, so a set numbers its strips from 0 without gaps. Nothing happens in
-  // system-font mode.
+  // metrics completely, so a set numbers its strips from 0 without gaps. A strip's picture or
+  // metrics entry that cannot be read fails the load (GameLib::loadImage, loadResource).
+  // Nothing happens in system-font mode.
   static void loadFonts(DPtr<GameLib> lib, DPtr<DString> set, bool keepSpacing);
   // The height of strip 0's image.
   static int32_t getHeight();

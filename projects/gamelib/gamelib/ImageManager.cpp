@@ -177,6 +177,23 @@ DPtr<DImage> ImageManager::createImage(DPtr<DString> name) {
   return copy;
 }
 
+DPtr<GameImage> ImageManager::requireImage(DPtr<DString> name) {
+  DPtr<GameImage> frame = getImage(std::move(name));
+  if (!frame) failAsDamaged();
+  return frame;
+}
+
+DPtr<lang::DTypedArray<GameImage>> ImageManager::requireImages(DPtr<DString> prefix,
+                                                               int32_t count) {
+  DPtr<lang::DTypedArray<GameImage>> frames = getImages(std::move(prefix));
+  if (!frames || frames->length < count) failAsDamaged();
+  return frames;
+}
+
+void ImageManager::failAsDamaged() const {
+  GameLib::failOnDamagedEntry(GameLib::resourceEntry(m_descriptor));
+}
+
 DPtr<lang::DTypedArray<GameImage>> ImageManager::getImages(DPtr<DString> prefix) {
   // Grows with the set: a set of any length is whole.
   std::vector<DPtr<GameImage>> found;

@@ -37,12 +37,19 @@ class ImageManager : public lang::DObject {
   // of a pack that holds only some rows and not this frame's reads its own rows from the image
   // (failures as at the pack's start).
   virtual DPtr<GameImage> getImage(DPtr<DString> name);
+  // The frame, for one the game cannot do without: a pack that lacks it is damaged data, its
+  // descriptor noted (GameLib::failOnDamagedEntry).
+  DPtr<GameImage> requireImage(DPtr<DString> name);
   // A mutable copy of the frame; its transparent pixels hold the colour key. Null when absent
   // or when the frame is empty or reaches outside the pack image.
   virtual DPtr<DImage> createImage(DPtr<DString> name);
   // The frames prefix + "0", prefix + "1", ... up to the first missing index; null when
   // prefix + "0" is missing.
   virtual DPtr<lang::DTypedArray<GameImage>> getImages(DPtr<DString> prefix);
+  // getImages of a set the game needs at least `count` frames of (failures as requireImage).
+  DPtr<lang::DTypedArray<GameImage>> requireImages(DPtr<DString> prefix, int32_t count);
+  // Fails as damaged data naming the descriptor: for what the game needs and the pack lacks.
+  [[noreturn]] void failAsDamaged() const;
 
   // For a pack made with held sets: holds the rows of the frames of the sets `prefixes` names
   // (counted as getImages counts them) and lets go of the others. The rows not held yet are read

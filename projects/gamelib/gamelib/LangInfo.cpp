@@ -35,9 +35,15 @@ DPtr<DString> LangInfo::getCurrentLanguage() { return getInstance()->getLanguage
 void LangInfo::load() {
   if (!m_names || !m_codes) {
     DPtr<StringManager> table = new StringManager(false);
-    table->load(u"lang.dat", StringManager::kModeUtfRecords, true, false);
-    m_names = StringManager::split(table->getString(u"LANG"), u';');
-    m_codes = StringManager::split(table->getString(u"ID"), u';');
+    const bool found = table->load(u"lang.dat", StringManager::kModeUtfRecords, true, false);
+    DPtr<DString> names = table->getString(u"LANG");
+    DPtr<DString> codes = table->getString(u"ID");
+    // An absent key answers with itself: without the file, one language named by the keys. A
+    // list without its names or its codes (as when its records end early) is damaged.
+    if (found && (names->equals(u"LANG") || codes->equals(u"ID")))
+      GameLib::failOnDamagedEntry(u"lang.dat");
+    m_names = StringManager::split(names, u';');
+    m_codes = StringManager::split(codes, u';');
   }
   if (!m_images && m_codes->length > 0) {
     m_images = new DObjectArrayOf<DImage>(m_codes->length);

@@ -30,7 +30,8 @@ class LangInfo : public lang::DObject {
   static bool languageIdExists();
 
   // Reads what is still missing: the lists, the flags, the current index (a stored index that
-  // names no language reads as 0).
+  // names no language reads as 0). A "lang.dat" that cannot be read, or that has lost its
+  // names or its codes, is damaged data; a flag the data set may lack.
   void load();
   int32_t getCount();
   DPtr<DString> getLanguageCode();

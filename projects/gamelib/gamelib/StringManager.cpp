@@ -9,6 +9,12 @@ using io::DDataInputStream;
 using io::DInputStream;
 using lang::DExceptionBase;
 
+namespace {
+
+constexpr const char16_t* kStringManagerSource = u"..\\..\\gamelib\\StringManager";
+
+}  // namespace
+
 StringManager::StringManager(bool appendTxt) : m_appendTxt(appendTxt), m_text(*this) {}
 
 DPtr<StringManager> StringManager::createAndLoad(DPtr<DString> name, int32_t mode,
@@ -18,16 +24,42 @@ DPtr<StringManager> StringManager::createAndLoad(DPtr<DString> name, int32_t mod
   return table;
 }
 
-void StringManager::load(DPtr<DString> name, int32_t mode, bool reset, bool upperKeys) {
-  if (m_appendTxt && name->indexOf(u'.') < 0) name = name + u".txt";
+bool StringManager::load(DPtr<DString> name, int32_t mode, bool reset, bool upperKeys) {
+  name = withExtension(std::move(name));
   DPtr<DInputStream> stream = GameLib::loadResource(name);
-  // A damaged record (cut inside a character, a broken stream) ends the table there: what was
-  // read stays and the texts after it answer with their keys, as missing ones do.
+  const bool found = static_cast<bool>(stream);
+  read(name, std::move(stream), mode, reset, upperKeys);
+  return found;
+}
+
+void StringManager::loadRequired(DPtr<DString> name, int32_t mode) {
+  name = withExtension(std::move(name));
+  read(name, GameLib::requireResource(name), mode, true, false);
+}
+
+DPtr<DString> StringManager::withExtension(DPtr<DString> name) const {
+  return m_appendTxt && name->indexOf(u'.') < 0 ? name + u".txt" : name;
+}
+
+void StringManager::read(DPtr<DString> name, DPtr<DInputStream> stream, int32_t mode, bool reset,
+                         bool upperKeys) {
+  const DPtr<DString> noted = GameLib::s_damagedEntry;
   try {
-    parse(std::move(name), std::move(stream), mode, reset, upperKeys);
+    parse(name, std::move(stream), mode, reset, upperKeys);
   } catch (const DExceptionBase& e) {
-    if (!e.matches(lang::DExceptionCode::Any)) throw;
+    noteFailure(e, noted, name);
+    throw;
   }
+  // The parser passes over an included file that fails; a damaged one still fails the table.
+  if (GameLib::s_damagedEntry != noted)
+    lang::throwException(lang::DExceptionCode::IO, kStringManagerSource, __LINE__);
+}
+
+void StringManager::noteFailure(const DExceptionBase& e, const DPtr<DString>& noted,
+                                const DPtr<DString>& name) {
+  // An entry that fails to open notes itself; else the failure is in this file's data.
+  if (e.matches(lang::DExceptionCode::Any) && GameLib::s_damagedEntry == noted)
+    GameLib::noteDamagedEntry(GameLib::resourceEntry(name));
 }
 
 void StringManager::parse(DPtr<DString> name, DPtr<DInputStream> stream, int32_t mode,
@@ -45,11 +77,12 @@ int32_t StringManager::getInt(DPtr<DString> key, int32_t defaultValue) {
 }
 
 DPtr<DString> StringManager::readIncludedText(DPtr<DString> name, int32_t mode) {
+  const DPtr<DString> noted = GameLib::s_damagedEntry;
   try {
-    return m_text.readIncludedText(std::move(name), mode);
+    return m_text.readIncludedText(name, mode);
   } catch (const DExceptionBase& e) {
-    if (!e.matches(lang::DExceptionCode::Any)) throw;
-    return u"";
+    noteFailure(e, noted, name);
+    throw;
   }
 }
 

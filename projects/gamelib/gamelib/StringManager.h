@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/io/DDataInputStream.h"
+#include "common/lang/DExceptionBase.h"
 #include "common/lang/DObjectArray.h"
 #include "common/lang/DString.h"
 #include "common/util/TextTable.h"
@@ -31,9 +32,13 @@ class StringManager : public lang::DObject, private util::TextIncludes {
   static DPtr<StringManager> createAndLoad(DPtr<DString> name, int32_t mode, bool appendTxt);
 
   // Reads the resource found by GameLib::loadResource; a missing one leaves the table empty
-  // when `reset` is set and unchanged otherwise. A damaged one keeps the entries before the
-  // damage.
-  void load(DPtr<DString> name, int32_t mode, bool reset, bool upperKeys);
+  // when `reset` is set and unchanged otherwise. One that cannot be read or decoded, or that
+  // includes one that cannot, is noted as damaged (GameLib::noteDamagedEntry) and fails; the
+  // entries read before the failure stay. True when the resource was found.
+  bool load(DPtr<DString> name, int32_t mode, bool reset, bool upperKeys);
+  // A resetting load with exact keys of a table the data set must hold: a missing one fails as
+  // a damaged one does.
+  void loadRequired(DPtr<DString> name, int32_t mode);
   // `reset` empties the table and makes `name` the folder that includes are taken from, also
   // for a null stream.
   void parse(DPtr<DString> name, DPtr<io::DInputStream> stream, int32_t mode, bool reset,
@@ -44,7 +49,8 @@ class StringManager : public lang::DObject, private util::TextIncludes {
   // The stored value as DInteger::parseInt reads it; `defaultValue` when absent or not a number.
   int32_t getInt(DPtr<DString> key, int32_t defaultValue);
 
-  // The whole resource, every line followed by LF; empty when it cannot be opened or read.
+  // The whole resource, every line followed by LF; empty when it is missing. One that cannot be
+  // read or decoded is noted as damaged and fails.
   DPtr<DString> readIncludedText(DPtr<DString> name, int32_t mode);
 
   // One line without its end; null at the end of the data (mode 1 ends with DEOFException).
@@ -57,6 +63,12 @@ class StringManager : public lang::DObject, private util::TextIncludes {
   static inline char16_t s_separator = u'=';
 
  private:
+  DPtr<DString> withExtension(DPtr<DString> name) const;
+  void read(DPtr<DString> name, DPtr<io::DInputStream> stream, int32_t mode, bool reset,
+            bool upperKeys);
+  // Notes `name` as damaged for the runtime failure `e`, unless an entry was noted since `noted`.
+  static void noteFailure(const lang::DExceptionBase& e, const DPtr<DString>& noted,
+                          const DPtr<DString>& name);
   void loadInclude(DPtr<DString> path, int32_t mode, bool upperKeys) override;
   DPtr<io::DInputStream> openIncludedText(DPtr<DString> path) override;
 

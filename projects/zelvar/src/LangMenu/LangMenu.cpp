@@ -54,6 +54,8 @@ DPtr<DString> LangMenu::getLanguageName(int32_t index) {
 }
 
 void LangMenu::load() {
+  // Every text table is found through the language list: the game's data must hold it.
+  GameLib::requireResource(u"lang.dat");
   const int32_t width = ScreenCanvas::s_screenWidth;
   const int32_t height = ScreenCanvas::s_screenHeight;
   const int32_t count = LangInfo::getInstance()->getCount();

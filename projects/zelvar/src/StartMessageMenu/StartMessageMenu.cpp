@@ -5,9 +5,9 @@
 #include "common/util/DVector.h"
 #include "gamelib/GameLib.h"
 #include "gamelib/ImageFont.h"
-#include "gamelib/LangInfo.h"
 #include "gamelib/ScreenCanvas.h"
 #include "gamelib/StringManager.h"
+#include "zelvar/application/LanguageTexts.h"
 
 namespace zelvar {
 
@@ -16,7 +16,6 @@ namespace {
 using tqm::gamelib::ActionFlags;
 using tqm::gamelib::GameLib;
 using tqm::gamelib::ImageFont;
-using tqm::gamelib::LangInfo;
 using tqm::gamelib::ScreenCanvas;
 using tqm::gamelib::StringManager;
 using tqm::lang::DStringBuffer;
@@ -39,9 +38,7 @@ void StartMessageMenu::load() {
   firstLineY = height / 2;
   DPtr<DImage> back = GameLib::loadImage(u"img/back");
   background = darkenBand(back, LangMenu::kBackgroundShade, 0, back ? back->getWidth() : 0);
-  DPtr<DString> tableName = DPtr<DString>(u"/dat/cfg_") + LangInfo::getCurrentLanguage() + u".dat";
-  DPtr<StringManager> texts =
-      StringManager::createAndLoad(tableName, StringManager::kModeUtfRecords, false);
+  DPtr<StringManager> texts = zelvar::loadLanguageTable();
   okLabel = texts->getString(u"STR_OK");
   wrapMessage(texts->getString(u"START_MESSAGE"));
   const int32_t fontHeight = ImageFont::getHeight();

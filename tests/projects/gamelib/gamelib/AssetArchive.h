@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,10 +117,16 @@ class AssetArchive {
     m_claims[name] = size;
     return *this;
   }
+  // An entry whose CRC the archive refuses.
+  AssetArchive& addUnreadable(const std::string& name, const std::string& bytes) {
+    m_unreadable.insert(name);
+    return add(name, bytes);
+  }
   // Writes the entries as "game.dat" and mounts it; `searchPath` becomes the prefixes.
   void mount(const std::vector<std::u16string>& searchPath = {}) {
     ZipBuilder zip;
-    for (const auto& [name, bytes] : m_entries) zip.add({.name = name, .data = bytes});
+    for (const auto& [name, bytes] : m_entries)
+      zip.add({.name = name, .data = bytes, .wrongCrc = m_unreadable.count(name) > 0});
     std::string data = zip.build();
     for (const auto& [name, size] : m_claims) data = withClaimedSize(data, name, size);
     m_folder.writeFile("game.dat", data);
@@ -154,5 +161,6 @@ class AssetArchive {
   TempProgramFolder m_folder;
   std::map<std::string, std::string> m_entries;
   std::map<std::string, uint32_t> m_claims;
+  std::set<std::string> m_unreadable;
   bool m_mounted = false;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "projects/gamelib/gamelib/GameCanvasScope.h"
 #include "projects/gamelib/gamelib/ShownText.h"
 #include "support/Narrow.h"
+#include "support/Thrown.h"
 #include "win/lang/DSystem.h"
 
 namespace tqm::gamelib {
@@ -75,7 +78,8 @@ class GameLibStartUpTest : public ::testing::Test {
   int64_t start() {
     if (!entries.empty()) {
       ZipBuilder zip;
-      for (const auto& [name, bytes] : entries) zip.add({.name = name, .data = bytes});
+      for (const auto& [name, bytes] : entries)
+        zip.add({.name = name, .data = bytes, .wrongCrc = unreadable.count(name) > 0});
       scope.folder.writeFile("game.dat", zip.build());
     }
     const int64_t before = lang::DSystem::currentTimeMillis(0);
@@ -97,6 +101,9 @@ class GameLibStartUpTest : public ::testing::Test {
               "The game data \"game.dat\" is damaged: \"" + entry + "\" cannot be read.");
     EXPECT_EQ(narrow(platform::messageBoxes()[0].caption), "Error!");
   }
+
+  // Entries whose CRC the archive refuses.
+  std::set<std::string> unreadable;
 
   RecordingScreen* current() { return static_cast<RecordingScreen*>(GameLib::s_currentGame.get()); }
 
@@ -177,6 +184,37 @@ TEST_F(GameLibStartUpTest, AMissingPictureFontEndsTheStartUpNamingIt) {
   expectEndNaming("img/font_0.png");
 }
 
+// What start-up reads and the archive cannot give, and a language list without its codes, end it
+// naming the entry: none of them may leave the game running without its options or languages.
+TEST_F(GameLibStartUpTest, AnUnreadableStartUpEntryIsNamed) {
+  struct Case {
+    const char* what;
+    std::string entry;
+    std::optional<std::string> content;  // none: the entry as it is, unreadable
+  };
+  const Case cases[] = {
+      {"options", "dat/options.dat", std::nullopt},
+      {"language list", "lang.dat", std::nullopt},
+      {"language list without codes", "lang.dat", utfLines({"LANG=English;Deutsch"})},
+      {"font picture", "img/font_0.png", std::nullopt},
+      {"font metrics", "img/font_0.dat", std::nullopt},
+  };
+  entries["dat/options.dat"] = utfLines({"SHOW_START_MESSAGE=1"});
+  const std::map<std::string, std::string> whole = entries;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    entries = whole;
+    unreadable.clear();
+    if (test.content)
+      entries[test.entry] = *test.content;
+    else
+      unreadable.insert(test.entry);
+    LangInfo::release();
+    expectEndNaming(test.entry);
+    D7zipInputStream::closeArchive();
+  }
+}
+
 // As when the language screen hands over to the game after start-up.
 TEST_F(GameLibStartUpTest, AGameThatFailsToLoadLaterEndsTheApplicationNamingWhatItCouldNotUse) {
   struct FailingGame : RecordingScreen {
@@ -230,7 +268,10 @@ TEST_F(GameLibStartUpTest, LookUpTriesTheBareNameBeforeThePrefixesAndFilesLast) 
   DPtr<DImage> one = GameLib::loadImage(u"/one");
   ASSERT_TRUE(one) << "\".png\" before \".jpg\"";
   EXPECT_EQ(one->getWidth(), 3);
-  EXPECT_FALSE(GameLib::loadImage(u"two")) << "the bare \".jpg\" is chosen before \"p/two.png\"";
+  GameLib::s_damagedEntry = nullptr;
+  EXPECT_NE(raised([] { GameLib::loadImage(u"two"); }), 0)
+      << "the bare \".jpg\" is chosen before \"p/two.png\", and it does not decode";
+  EXPECT_EQ(text(GameLib::s_damagedEntry), "two.jpg");
   DPtr<DImage> three = GameLib::loadImage(u"three");
   ASSERT_TRUE(three);
   EXPECT_EQ(three->getWidth(), 7);

@@ -2,11 +2,15 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "common/lang/DExceptionBase.h"
+#include "gamelib/GameLib.h"
 #include "gamelib/LangInfo.h"
 #include "projects/gamelib/gamelib/AssetArchive.h"
 #include "projects/gamelib/gamelib/ShownText.h"
 #include "support/Narrow.h"
+#include "support/Thrown.h"
 
 namespace tqm::gamelib {
 namespace {
@@ -49,6 +53,34 @@ TEST_F(LangInfoTest, WithoutALanguageFileTheKeysAreTheOneLanguage) {
   EXPECT_EQ(LangInfo::getLanguageCount(), 1);
   EXPECT_EQ(text(LangInfo::getCurrentLanguage()), "ID");
   EXPECT_EQ(text(LangInfo::getInstance()->getLanguageName(0)), "LANG");
+}
+
+// A language list the archive cannot give, or one that has lost its names or its codes (as when
+// its records end early), is damaged data.
+TEST_F(LangInfoTest, ALanguageListUnreadableOrWithoutNamesOrCodesIsDamaged) {
+  struct Case {
+    const char* what;
+    std::string list;
+    bool unreadable;
+  };
+  const Case cases[] = {
+      {"unreadable", utfLines({"LANG=English", "ID=en"}), true},
+      {"no codes", utfLines({"LANG=English;Deutsch"}), false},
+      {"no names", utfLines({"ID=en;de"}), false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    AssetArchive archive;
+    if (c.unreadable)
+      archive.addUnreadable("lang.dat", c.list);
+    else
+      archive.add("lang.dat", c.list);
+    archive.mount();
+    LangInfo::release();
+    GameLib::s_damagedEntry = nullptr;
+    EXPECT_EQ(raised([] { LangInfo::getLanguageCount(); }), lang::DExceptionCode::IO) << c.what;
+    EXPECT_EQ(text(GameLib::s_damagedEntry), "lang.dat") << c.what;
+  }
 }
 
 TEST_F(LangInfoTest, TheStoredChoiceSelectsTheLanguage) {

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/io/DByteArrayInputStream.h"
+#include "common/lang/DExceptionBase.h"
+#include "gamelib/GameLib.h"
 #include "gamelib/StringManager.h"
 #include "projects/gamelib/gamelib/AssetArchive.h"
 #include "projects/gamelib/gamelib/ShownText.h"
 #include "support/ByteArrays.h"
 #include "support/Narrow.h"
+#include "support/Thrown.h"
 
 namespace tqm::gamelib {
 namespace {
@@ -128,22 +132,64 @@ TEST(StringManagerTest, RecordsEndingInTheMiddleEndTheTable) {
 }
 
 // A record cut inside a character (its length counts the lead byte of a two-byte character
-// only) is damage, not the end of the data: the table keeps what came before it, later texts
-// answer with their keys, and the whole-file read gives nothing instead of throwing.
-TEST(StringManagerTest, ARecordCutInsideACharacterEndsTheTable) {
+// only) is damage, not the end of the data: the load keeps what came before it and fails naming
+// the file, as do the whole-file read and a table whose value includes the file.
+TEST(StringManagerTest, ARecordCutInsideACharacterFailsNamingTheFile) {
   const std::string damaged =
       utfLines({"A=1"}) + std::string("\x00\x03" "B=\xC3", 5) + utfLines({"C=3"});
   AssetArchive archive;
   archive.add("cut.dat", damaged).add("inc.dat", utfLines({"X=#INCLUDE_JAVAUTF cut.dat"}));
   archive.mount();
-  DPtr<StringManager> table = StringManager::createAndLoad(u"cut.dat", 1, false);
+  DPtr<StringManager> table = new StringManager(false);
+  const std::vector<std::pair<std::function<void()>, std::string>> reads = {
+      {[&] { table->load(u"cut.dat", 1, true, false); }, "cut.dat"},
+      {[&] { table->readIncludedText(u"cut.dat", 1); }, "cut.dat"},
+      {[&] { StringManager::createAndLoad(u"inc.dat", 1, false); }, "inc.dat"},
+  };
+  for (const auto& [read, named] : reads) {
+    GameLib::s_damagedEntry = nullptr;
+    EXPECT_NE(raised(read), 0) << named;
+    EXPECT_EQ(text(GameLib::s_damagedEntry), named);
+  }
   EXPECT_EQ(valueOf(*table, u"A"), "1");
-  EXPECT_EQ(valueOf(*table, u"B"), "B");
   EXPECT_EQ(valueOf(*table, u"C"), "C");
-  EXPECT_EQ(text(table->readIncludedText(u"cut.dat", 1)), "");
-  // A value that includes the damaged file ends the including table at that line.
-  DPtr<StringManager> including = StringManager::createAndLoad(u"inc.dat", 1, false);
-  EXPECT_EQ(valueOf(*including, u"X"), "X");
+}
+
+// An included file the archive cannot give fails the table that includes it, naming the
+// included file, whether the parser passes over the failing line or not; a missing one is skipped.
+TEST(StringManagerTest, AnUnreadableIncludedFileFailsTheTableNamingIt) {
+  AssetArchive archive;
+  archive.addUnreadable("bad.dat", utfLines({"B=2"}))
+      .add("lines.dat", utfLines({"A=1", "#INCLUDE_JAVAUTF bad.dat", "C=3"}))
+      .add("value.dat", utfLines({"X=#INCLUDE_JAVAUTF bad.dat"}))
+      .add("absent.dat", utfLines({"#INCLUDE_JAVAUTF none.dat", "Y=#INCLUDE_JAVAUTF none.dat", "A=1"}));
+  archive.mount();
+  for (const char16_t* name : {u"lines.dat", u"value.dat", u"bad.dat"}) {
+    GameLib::s_damagedEntry = nullptr;
+    EXPECT_EQ(raised([&] { StringManager::createAndLoad(name, 1, false); }),
+              lang::DExceptionCode::IO)
+        << narrow(name);
+    EXPECT_EQ(text(GameLib::s_damagedEntry), "bad.dat") << narrow(name);
+  }
+  GameLib::s_damagedEntry = nullptr;
+  DPtr<StringManager> table = StringManager::createAndLoad(u"absent.dat", 1, false);
+  EXPECT_EQ(valueOf(*table, u"A"), "1");
+  EXPECT_EQ(valueOf(*table, u"Y"), "");
+  EXPECT_FALSE(GameLib::s_damagedEntry);
+}
+
+// A table the data set must hold: missing, it fails naming it as asked for, whatever the search
+// path.
+TEST(StringManagerTest, ARequiredTableThatIsMissingFailsNamingIt) {
+  AssetArchive archive;
+  archive.add("dat/here.dat", utfLines({"A=1"}));
+  archive.mount({u"r/"});
+  DPtr<StringManager> table = new StringManager(false);
+  table->loadRequired(u"/dat/here.dat", 1);
+  EXPECT_EQ(valueOf(*table, u"A"), "1");
+  GameLib::s_damagedEntry = nullptr;
+  EXPECT_EQ(raised([&] { table->loadRequired(u"/dat/gone.dat", 1); }), lang::DExceptionCode::IO);
+  EXPECT_EQ(text(GameLib::s_damagedEntry), "dat/gone.dat");
 }
 
 TEST(StringManagerTest, GetIntReadsDecimalAndLowerCaseHex) {

@@ -75,7 +75,7 @@ void SoundManager::loadPlayers(int32_t id, bool byGroup) {
     if (m_players[i] || !isSelected(i, id, byGroup)) continue;
     // A size may be as large as an entry can claim: subtracting cannot overflow.
     if (!m_cached || m_infos[i]->size <= m_cacheBudget - cachedBytes())
-      m_players[i] = createPlayer(m_infos[i]->fileName);
+      m_players[i] = createPlayer(*m_infos[i]);
   }
 }
 
@@ -86,31 +86,32 @@ bool SoundManager::loadPlayer(int32_t index) {
     if (used + info->size > m_cacheBudget) used -= freeCache(used - m_cacheBudget + info->size);
     if (m_cacheBudget - used < info->size) return false;
   }
-  m_players[index] = createPlayer(info->fileName);
+  m_players[index] = createPlayer(*info);
   return static_cast<bool>(m_players[index]);
 }
 
-DPtr<DPlayer> SoundManager::createPlayer(const DPtr<DString>& fileName) {
+DPtr<DPlayer> SoundManager::createPlayer(PlayerInfo& info) {
+  const DPtr<DString> fileName = info.fileName;
   if (!fileName) return nullptr;
+  DPtr<DString> contentType;
+  if (fileName->endsWith(u".wav"))
+    contentType = u"audio/x-wav";
+  else if (fileName->endsWith(u".mod"))
+    contentType = u"audio/mod";
+  else
+    return nullptr;
   DPtr<DPlayer> player;
   try {
-    DPtr<DString> contentType;
-    if (fileName->endsWith(u".wav"))
-      contentType = u"audio/x-wav";
-    else if (fileName->endsWith(u".mod"))
-      contentType = u"audio/mod";
-    else
-      return nullptr;
     player = m_media.createPlayer(GameLib::loadResource(fileName), contentType);
+    if (player) player->prefetch();
   } catch (const DExceptionBase& e) {
     if (!e.matches(Code::Any)) throw;
+    // A sound the data holds but that cannot be read or decoded is named once; from then on the
+    // game goes on as without it.
+    GameLib::tellDamagedEntry(GameLib::resourceEntry(fileName));
+    info.fileName = nullptr;
+    info.size = 0;
     return nullptr;
-  }
-  if (!player) return nullptr;
-  try {
-    player->prefetch();
-  } catch (const DExceptionBase& e) {
-    if (!e.matches(Code::Any)) throw;
   }
   return player;
 }

@@ -82,7 +82,9 @@ class SoundManager : public lang::DObject {
   // The resource bytes of the players made.
   int32_t cachedBytes() const;
   bool loadPlayer(int32_t index);
-  DPtr<DPlayer> createPlayer(const DPtr<DString>& fileName);
+  // Null when the sound has no file, or when its file cannot be read or decoded: that is told
+  // to the player (GameLib::tellDamagedEntry) and the sound counts as having no file.
+  DPtr<DPlayer> createPlayer(PlayerInfo& info);
   // Drops idle players, the one started longest ago first, until `needed` bytes are free or
   // none is left; the bytes freed.
   int32_t freeCache(int32_t needed);

@@ -46,7 +46,9 @@ void setLevelListTexts(const DPtr<DString>& names) {
 DPtr<StringManager> loadLanguageTable() {
   DPtr<DString> path = u"/dat/cfg_";
   path = path + LangInfo::getCurrentLanguage() + u".dat";
-  return StringManager::createAndLoad(path, kLineModeUtfRecords, false);
+  DPtr<StringManager> table = new StringManager(false);
+  table->loadRequired(path, kLineModeUtfRecords);
+  return table;
 }
 
 void readTickLengths(const DPtr<StringManager>& table) {

@@ -12,7 +12,8 @@ using tqm::gamelib::StringManager;
 using tqm::lang::DPtr;
 using tqm::lang::DString;
 
-// The table of the current language; a missing one reads empty, so every text is its key.
+// The table of the current language; one that is missing or cannot be read is damaged data
+// (StringManager::loadRequired).
 DPtr<StringManager> loadLanguageTable();
 // Tick lengths below 1 ms would divide every duration by zero or less: they read as 30.
 void readTickLengths(const DPtr<StringManager>& table);

@@ -1,5 +1,6 @@
 #include "zelvar/gameplay/GamePlay.h"
 
+#include "gamelib/GameLib.h"
 #include "gamelib/ScreenCanvas.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/Game.h"
@@ -19,6 +20,7 @@ namespace zelvar {
 
 namespace {
 
+using tqm::gamelib::GameLib;
 using tqm::gamelib::ScreenCanvas;
 
 constexpr int32_t kMenuKeys = 0;
@@ -96,10 +98,10 @@ void tickNextLevel() {
   }
   releasePlayObjects();
   Game::s_targetGrid = 0;
-  if (loadLevel(Game::s_levelIndex, Game::s_firstLevelSet ? 0 : 1) != LevelLoad::kLoaded) {
-    Game::s_gameState = GS_TO_MENU;
-    return;
-  }
+  // The menus offer only levels the pack holds: one that does not load is damaged data. Packs
+  // sit at the archive's root.
+  if (loadLevel(Game::s_levelIndex, Game::s_firstLevelSet ? 0 : 1) != LevelLoad::kLoaded)
+    GameLib::failOnDamagedEntry(levelPackName()->substring(1));
   Game::s_speedLevel = 0;
   Game::s_autoSpeedTimer = kFirstAutoSpeedTicks;
   Game::s_gameState = GS_LEVEL_START;

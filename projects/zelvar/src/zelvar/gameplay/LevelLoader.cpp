@@ -27,14 +27,9 @@ constexpr int32_t kPlacementTries = 10;
 constexpr int32_t kStartSizeStep = 1;
 constexpr int32_t kReadChunk = 4096;
 
-DPtr<DString> packName() {
-  if (Game::s_worldIndex < 0) return u"/dat/levels.zl2";
-  return DPtr<DString>(u"/dat/external_") + Game::s_worldIndex + u".zl2";
-}
-
 // The whole pack, or nothing when it is missing or fails while being read.
 std::optional<Bytes> readPack() {
-  DPtr<tqm::io::DInputStream> stream = GameLib::loadResource(packName());
+  DPtr<tqm::io::DInputStream> stream = GameLib::loadResource(levelPackName());
   if (!stream) return std::nullopt;
   std::optional<Bytes> bytes = Bytes();
   try {
@@ -133,6 +128,11 @@ void resetLevelState(int32_t level) {
 }
 
 }  // namespace
+
+DPtr<DString> levelPackName() {
+  if (Game::s_worldIndex < 0) return u"/dat/levels.zl2";
+  return DPtr<DString>(u"/dat/external_") + Game::s_worldIndex + u".zl2";
+}
 
 LevelLoad loadLevel(int32_t level, int32_t variant, int32_t debugGrid) {
   if (level < 0) return LevelLoad::kFailed;

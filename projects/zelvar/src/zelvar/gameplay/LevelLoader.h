@@ -5,7 +5,12 @@
 // first; 0 moves on to the next grid, c places a capsule of BonusKind c - 1).
 #include <cstdint>
 
+#include "common/lang/DString.h"
+
 namespace zelvar {
+
+using tqm::lang::DPtr;
+using tqm::lang::DString;
 
 enum class LevelLoad : int32_t {
   kLoaded,
@@ -14,6 +19,9 @@ enum class LevelLoad : int32_t {
   // Missing or malformed pack data; nothing changed.
   kFailed,
 };
+
+// The pack of the chosen world (Game::s_worldIndex; < 0: the built-in pack).
+DPtr<DString> levelPackName();
 
 // Reads level `level` of the current pack (variant 0: set A, else set B) into Game::s_grids,
 // scatters its capsules with Game::s_playRandom and resets the per-level play state. The block

@@ -58,18 +58,20 @@ class LoadingState {
   int32_t m_returnState;
 };
 
-// Every line of the file followed by " _br "; a read error ends the text where it happened.
+// Every line of the file followed by " _br ". The data set must hold the file; the records end
+// with its data, and one that does not decode is damaged data.
 DPtr<DString> readHelpText(const DPtr<DString>& name) {
   DPtr<DStringBuffer> text = new DStringBuffer();
-  DPtr<tqm::io::DInputStream> stream = GameLib::loadResource(name);
-  if (!stream) return text->toString();
-  DPtr<DDataInputStream> in = new DDataInputStream(stream);
+  DPtr<DDataInputStream> in = new DDataInputStream(GameLib::requireResource(name));
   try {
     while (DPtr<DString> line = StringManager::readLine(in, StringManager::kModeUtfRecords)) {
       text->append(line);
       text->append(u" _br ");
     }
-  } catch (const DExceptionBase&) {
+  } catch (const DExceptionBase& e) {
+    if (!e.matches(tqm::lang::DExceptionCode::Any)) throw;
+    if (!e.matches(tqm::lang::DExceptionCode::EOF_))
+      GameLib::failOnDamagedEntry(GameLib::resourceEntry(name));
   }
   in->close();
   return text->toString();

@@ -17,6 +17,7 @@ using tqm::microedition::lcdui::DGraphics;
 using S = MenuStatics;
 
 constexpr int32_t kLedPhases = 4;
+constexpr int32_t kLedPieces = 4;
 
 // Help pictures 1..13: stand-alone copies of game-pack frames.
 constexpr const char16_t* kHelpCopies[] = {
@@ -42,17 +43,26 @@ DPtr<DObjectArrayOf<GameImage>> frames(const DPtr<ImageManager>& pack,
   DPtr<DObjectArrayOf<GameImage>> array =
       new DObjectArrayOf<GameImage>(static_cast<int32_t>(names.size()));
   int32_t i = 0;
-  for (const char16_t* name : names) array[i++] = pack->getImage(name);
+  for (const char16_t* name : names) array[i++] = pack->requireImage(name);
   return array;
+}
+
+// Every help picture of the packs is needed: the help texts name them by number.
+DPtr<DImage> helpPicture(const DPtr<ImageManager>& pack, DPtr<DImage> picture) {
+  if (!picture) pack->failAsDamaged();
+  return picture;
 }
 
 DPtr<DObjectArrayOf<DImage>> helpImages() {
   const int32_t count = kPackHelpImages + (Game::s_infoImage ? 1 : 0);
   DPtr<DObjectArrayOf<DImage>> images = new DObjectArrayOf<DImage>(count);
+  const DPtr<ImageManager>& menu = Game::s_menuPack;
+  const DPtr<ImageManager>& game = Game::s_gamePack;
   int32_t i = 0;
-  images[i++] = Game::s_menuPack->createImage(u"hlp0");
-  for (const char16_t* name : kHelpCopies) images[i++] = Game::s_gamePack->createImage(name);
-  for (const char16_t* name : kHelpBonusIcons) images[i++] = composeBonusIcon(Game::s_gamePack, name);
+  images[i++] = helpPicture(menu, menu->createImage(u"hlp0"));
+  for (const char16_t* name : kHelpCopies) images[i++] = helpPicture(game, game->createImage(name));
+  for (const char16_t* name : kHelpBonusIcons)
+    images[i++] = helpPicture(game, composeBonusIcon(game, name));
   if (Game::s_infoImage) images[i] = Game::s_infoImage;
   return images;
 }
@@ -61,24 +71,27 @@ DPtr<DObjectArrayOf<DImage>> helpImages() {
 
 void loadMenuImages() {
   const DPtr<ImageManager>& pack = Game::s_menuPack;
+  // Every menu draws these: a pack without one is damaged. The frame pieces and the soft-key
+  // plates the data set may leave out.
   S::s_itemImages = frames(pack, {u"itemSteelL", u"itemSteelC", u"itemSteelR"});
-  S::s_ledNoneFrames = pack->getImages(u"ledNone");
-  S::s_ledOffFrames = pack->getImages(u"ledOff");
+  S::s_ledNoneFrames = pack->requireImages(u"ledNone", kLedPieces);
+  S::s_ledOffFrames = pack->requireImages(u"ledOff", 1);
   DPtr<DObjectArrayOf<FrameSet>> ledOn = new DObjectArrayOf<FrameSet>(kLedPhases);
   for (int32_t phase = 0; phase < kLedPhases; ++phase)
-    ledOn[phase] = pack->getImages(DPtr<DString>(u"ledOn") + phase + u"-");
+    ledOn[phase] = pack->requireImages(DPtr<DString>(u"ledOn") + phase + u"-", kLedPieces);
   S::s_ledOnFrames = ledOn;
   DPtr<DObjectArrayOf<FrameSet>> arrows = new DObjectArrayOf<FrameSet>(2);
-  arrows[0] = pack->getImages(u"itemLOn");
-  arrows[1] = pack->getImages(u"itemROn");
+  arrows[0] = pack->requireImages(u"itemLOn", 1);
+  arrows[1] = pack->requireImages(u"itemROn", 1);
   S::s_itemArrowFrames = arrows;
+  // Without the frame pieces the pages have the plain frame.
   S::s_frameImages = pack->getImages(u"info");
-  S::s_infoScrollImage = pack->getImage(u"infoScroll");
-  S::s_infoScrollUpImage = pack->getImage(u"infoScrollLU");
-  S::s_infoScrollDownImage = pack->getImage(u"infoScrollLD");
-  S::s_infoScrollLeftImage = pack->getImage(u"infoScrollLL");
-  S::s_infoScrollRightImage = pack->getImage(u"infoScrollLR");
-  S::s_progressStepImage = pack->getImage(u"progressStep");
+  S::s_infoScrollImage = pack->requireImage(u"infoScroll");
+  S::s_infoScrollUpImage = pack->requireImage(u"infoScrollLU");
+  S::s_infoScrollDownImage = pack->requireImage(u"infoScrollLD");
+  S::s_infoScrollLeftImage = pack->requireImage(u"infoScrollLL");
+  S::s_infoScrollRightImage = pack->requireImage(u"infoScrollLR");
+  S::s_progressStepImage = pack->requireImage(u"progressStep");
   DPtr<DObjectArrayOf<GameImage>> softKeys = new DObjectArrayOf<GameImage>(2);
   softKeys[0] = frameOr(pack, u"softLeft", u"softKey");
   softKeys[1] = frameOr(pack, u"softRight", u"softKey");

@@ -89,8 +89,11 @@ TEST_F(LoadingTest, TheLetterKeyboardFitsTheNameEntryFrame) {
   EXPECT_GE(keyboard->nameY - 4, textTop);
 }
 
-TEST_F(LoadingTest, WithoutTheLanguageTablesEveryTextShowsItsKey) {
-  start({{"dat/cfg_", "dat/cfX_"}});
+// A table that holds none of the keys: every text is its key.
+TEST_F(LoadingTest, ALanguageTableWithoutTheKeysShowsEveryKey) {
+  copyArchive({{"dat/cfg_", "dat/cfX_"}});
+  scope.folder.writeFile("dat/cfg_en.dat", "");
+  startCopied();
   ASSERT_EQ(Game::s_appState, zelvar::STATE_CONFIRM_SOUND);
   for (const ShownText& text : shownTexts()) {
     SCOPED_TRACE(std::string(text.key, text.key + std::char_traits<char16_t>::length(text.key)));

@@ -5,7 +5,11 @@
 #include <algorithm>
 
 #include "FlowFixture.h"
+#include "common/lang/DExceptionBase.h"
 #include "gamelib/GameImage.h"
+#include "gamelib/GameLib.h"
+#include "projects/gamelib/gamelib/ShownText.h"
+#include "support/Thrown.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/GameParts.h"
 #include "zelvar/gameplay/BonusKind.h"
@@ -167,15 +171,15 @@ TEST_F(GamePlayFlowTest, ANewGameFromLevelMinusOneLoadsTheFirstLevel) {
   EXPECT_TRUE(played(sounds(), 9));
 }
 
-TEST_F(GamePlayFlowTest, ALevelThatCannotBeReadReturnsToTheMenu) {
+// The menus offer only the levels the pack holds: one that cannot be read is damaged data, named
+// by its pack, never a silent way back to the menu.
+TEST_F(GamePlayFlowTest, ALevelThatCannotBeReadFailsNamingThePack) {
   s_levels = 1;
   Game::s_levelIndex = -1;
   Game::s_gameState = GS_NEW_GAME;
-  tick();
-  EXPECT_EQ(Game::s_gameState, GS_TO_MENU);
-  tick();
-  EXPECT_EQ(Game::s_appState, STATE_MAIN_MENU);
-  EXPECT_EQ(Game::s_gameState, GS_NEW_GAME);
+  tqm::gamelib::GameLib::s_damagedEntry = nullptr;
+  EXPECT_EQ(raised([] { tick(); }), tqm::lang::DExceptionCode::IO);
+  EXPECT_EQ(tqm::gamelib::text(tqm::gamelib::GameLib::s_damagedEntry), "dat/levels.zl2");
 }
 
 TEST_F(GamePlayFlowTest, AfterTheLastLevelTheScoreIsOfferedThenTheMenuFollows) {

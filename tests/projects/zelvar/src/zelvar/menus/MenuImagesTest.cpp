@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "common/lang/DExceptionBase.h"
+#include "gamelib/GameLib.h"
+#include "projects/gamelib/gamelib/ShownText.h"
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
+#include "support/Thrown.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/menus/MenuImages.h"
 #include "zelvar/menus/MenuStatics.h"
@@ -13,6 +17,8 @@ namespace zelvar {
 namespace {
 
 using menus_test::Frame;
+using tqm::gamelib::GameLib;
+using tqm::gamelib::text;
 using menus_test::MenuScope;
 using S = MenuStatics;
 
@@ -104,19 +110,26 @@ TEST(MenuImagesTest, SoftKeysFallBackToTheCommonPlate) {
   }
 }
 
-TEST(MenuImagesTest, MissingFramesLeaveTheirEntriesEmpty) {
+// Every menu draws the buttons, their lamps and arrows, the scroll marks and the volume steps: a
+// pack without one is damaged data, named by its descriptor, and so is a set with fewer pieces
+// than a button takes. The frame pieces and the soft-key plates may be left out.
+TEST(MenuImagesTest, AMissingFrameFailsNamingThePack) {
+  const std::vector<std::string> required = {"ledOn2-0",   "ledOn1-3",     "ledNone3",
+                                             "ledOff0",    "itemLOn0",     "itemSteelR",
+                                             "infoScroll", "infoScrollLR", "progressStep"};
+  for (const std::string& frame : required) {
+    MenuScope scope;
+    scope.mountWith(without(menus_test::menuPackFrames(), {frame}), menus_test::gamePackFrames());
+    GameLib::s_damagedEntry = nullptr;
+    EXPECT_EQ(raised([] { loadMenuImages(); }), tqm::lang::DExceptionCode::IO) << frame;
+    EXPECT_EQ(text(GameLib::s_damagedEntry), "r/img/menu.pack.txt") << frame;
+  }
   MenuScope scope;
-  scope.mountWith(
-      without(menus_test::menuPackFrames(), {"info0", "ledOn2-0", "infoScroll", "itemSteelR"}),
-      menus_test::gamePackFrames());
+  scope.mountWith(without(menus_test::menuPackFrames(), {"softLeft", "softRight", "info0"}),
+                  menus_test::gamePackFrames());
   loadMenuImages();
-  EXPECT_EQ(S::s_frameImages, nullptr);
-  EXPECT_EQ(S::s_ledOnFrames[2], nullptr);
-  for (int32_t phase : {0, 1, 3}) EXPECT_EQ(DPtr<FrameSet>(S::s_ledOnFrames[phase])->length, 4);
-  EXPECT_EQ(S::s_infoScrollImage, nullptr);
-  EXPECT_EQ(S::s_itemImages[2], nullptr);
-  EXPECT_EQ(DPtr<FrameSet>(S::s_itemArrowFrames[1])->length, 4);
   EXPECT_TRUE(Game::s_menuImagesLoaded);
+  EXPECT_EQ(S::s_frameImages, nullptr);
 }
 
 // Capsules are blue (_b), green (_n) and red (anything else); icons are white and centred.
@@ -155,18 +168,22 @@ TEST(MenuImagesTest, KeyColourInACapsuleStaysBlack) {
 }
 
 // A missing icon or capsule gives no help picture instead of stopping the load part-way.
-TEST(MenuImagesTest, MissingBonusPartsGiveNoPicture) {
-  MenuScope scope;
-  scope.mountWith(menus_test::menuPackFrames(),
-                  without(menus_test::gamePackFrames(), {"ghost_b", "bonus_n0"}));
-  EXPECT_EQ(composeBonusIcon(Game::s_gamePack, u"ghost_b"), nullptr);
-  EXPECT_EQ(composeBonusIcon(Game::s_gamePack, u"glue_n"), nullptr);
-  loadMenuImages();
-  EXPECT_TRUE(Game::s_menuImagesLoaded);
-  EXPECT_EQ(S::s_helpImages[21], nullptr);  // ghost_b
-  EXPECT_EQ(S::s_helpImages[17], nullptr);  // speed-up_n
-  EXPECT_NE(S::s_helpImages[14], nullptr);  // net_g
-  EXPECT_NE(Game::s_softKeyImages, nullptr);
+// An icon or a capsule missing gives no picture; the help pages show every one, so the game pack
+// without it is damaged data.
+TEST(MenuImagesTest, MissingBonusPartsGiveNoPictureAndFailTheHelpPictures) {
+  const std::pair<std::string, const char16_t*> cases[] = {
+      {"ghost_b", u"ghost_b"}, {"bonus_n0", u"glue_n"}, {"bl20", nullptr}};
+  for (const auto& [frame, icon] : cases) {
+    MenuScope scope;
+    scope.mountWith(menus_test::menuPackFrames(), without(menus_test::gamePackFrames(), {frame}));
+    if (icon) {
+      EXPECT_EQ(composeBonusIcon(Game::s_gamePack, icon), nullptr) << frame;
+    }
+    EXPECT_NE(composeBonusIcon(Game::s_gamePack, u"net_g"), nullptr) << frame;
+    GameLib::s_damagedEntry = nullptr;
+    EXPECT_EQ(raised([] { loadMenuImages(); }), tqm::lang::DExceptionCode::IO) << frame;
+    EXPECT_EQ(text(GameLib::s_damagedEntry), "r/img/game.pack.txt") << frame;
+  }
 }
 
 TEST(MenuImagesTest, LoadingAgainReplacesEveryImage) {

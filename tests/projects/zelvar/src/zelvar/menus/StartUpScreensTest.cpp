@@ -42,6 +42,7 @@ class StartUpScreensTest : public ::testing::Test {
     archive.add("240x320.dat", "PATH=r/\n");
     archive.add("lang.dat", utfLines({"LANG=ENGLISH;DEUTSCH;ITALIANO", "ID=en;de;it"}));
     archive.add("dat/cfg_en.dat", utfLines({"STR_OK=OK", "START_MESSAGE=HELLO THERE"}));
+    archive.add("dat/cfg_de.dat", utfLines({"STR_OK=OK", "START_MESSAGE=HALLO"}));
     menus_test::addFont(archive, "r/");
   }
   ~StartUpScreensTest() override {

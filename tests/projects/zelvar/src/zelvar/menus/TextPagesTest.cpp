@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "gamelib/GameLib.h"
 #include "gamelib/StringManager.h"
+#include "projects/gamelib/gamelib/ShownText.h"
 #include "projects/zelvar/src/zelvar/menus/PageFixture.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/menus/AboutPage.h"
@@ -14,6 +16,7 @@
 #include "zelvar/menus/LevelResultPage.h"
 #include "zelvar/menus/PageTexts.h"
 #include "zelvar/menus/TextPage.h"
+#include "support/Thrown.h"
 
 namespace zelvar::test {
 namespace {
@@ -67,13 +70,19 @@ TEST_F(TextPagesTest, HelpLayoutWrapsWordsAndGivesPicturesTheirOwnLines) {
   EXPECT_EQ(Game::s_loadStep, 100);
 }
 
-TEST_F(TextPagesTest, AMissingHelpFileGivesAnEmptyPageAndGivesTheStateBack) {
-  Game::s_appState = STATE_HELP;
-  loadHelpPage(u"/dat/hlp_none");
-  ASSERT_TRUE(PageStatics::s_pageLines);
-  for (const std::u16string& line : trimmed(PageStatics::s_pageLines)) EXPECT_EQ(line, u"");
-  EXPECT_EQ(Game::s_appState, STATE_HELP);
-  EXPECT_FALSE(Game::s_loadingImages);
+// A help file the data lacks, or one with a record that does not decode, is damaged data: the
+// load fails naming it and gives the state back.
+TEST_F(TextPagesTest, AHelpFileMissingOrUndecodableFailsNamingIt) {
+  folder.writeFile("dat/hlp_cut.dat", helpFile({"ONE"}) + std::string("\x00\x03" "A \xC3", 5));
+  for (const std::string name : {"hlp_none", "hlp_cut"}) {
+    Game::s_appState = STATE_HELP;
+    tqm::gamelib::GameLib::s_damagedEntry = nullptr;
+    const std::string path = "/dat/" + name;
+    EXPECT_NE(raised([&] { loadHelpPage(new DString(path.c_str())); }), 0) << name;
+    EXPECT_EQ(tqm::gamelib::text(tqm::gamelib::GameLib::s_damagedEntry), "dat/" + name + ".dat");
+    EXPECT_EQ(Game::s_appState, STATE_HELP);
+    EXPECT_FALSE(Game::s_loadingImages);
+  }
 }
 
 TEST_F(TextPagesTest, TheRowPitchIncludesTheLineGap) {

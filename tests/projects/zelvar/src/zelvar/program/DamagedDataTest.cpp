@@ -93,38 +93,45 @@ const Entries& builtEntries() {
 using Change = std::function<std::optional<std::string>(const std::string& name, const std::string& bytes)>;
 
 // The built archive with each entry as `change` leaves it; stored, as the reader takes either
-// method alike.
-std::string archiveOf(const Change& change) {
+// method alike. The entry `unreadable` gets a CRC that its content does not have.
+std::string archiveOf(const Change& change, const std::string& unreadable = "") {
   ZipBuilder zip;
   for (const auto& [name, bytes] : builtEntries())
     if (std::optional<std::string> data = change(name, bytes))
-      zip.add({.name = name, .data = *data, .method = 0});
+      zip.add({.name = name, .data = *data, .method = 0, .wrongCrc = name == unreadable});
   return zip.build();
 }
 
-enum class Damage { Removed, Halved };
+enum class Damage { Removed, Halved, Unreadable };
 
-// The built archive with `damaged` removed or cut to its first half.
+// The built archive with `damaged` removed, cut to its first half or refused by its CRC.
 std::string archiveWith(const std::string& damaged, Damage damage) {
-  return archiveOf([&](const std::string& name, const std::string& bytes) -> std::optional<std::string> {
-    if (name != damaged) return bytes;
-    if (damage == Damage::Halved) return bytes.substr(0, bytes.size() / 2);
-    return std::nullopt;
-  });
+  return archiveOf(
+      [&](const std::string& name, const std::string& bytes) -> std::optional<std::string> {
+        if (name != damaged || damage == Damage::Unreadable) return bytes;
+        if (damage == Damage::Halved) return bytes.substr(0, bytes.size() / 2);
+        return std::nullopt;
+      },
+      damage == Damage::Unreadable ? damaged : "");
 }
 
 struct Outcome {
   bool mainMenu = false;     // the main menu painted its frames
   bool played = false;       // a level was started
+  bool paged = false;        // the help page was asked for
   bool refused = false;      // the page refusing a screen without data
   bool ended = false;        // the application ended itself
   std::string escaped;       // what escaped to the host, if anything
   std::vector<std::string> messages;
 };
 
-// Starts the game over `archive` and answers every screen before the main menu with fire; `play`:
-// and every screen after it, into the first level.
-Outcome startOver(const std::string& archive, bool play = false) {
+// How far a run goes: to the main menu; from there to the help page; or with fire on every
+// screen after the main menu too, into the first level.
+enum class Route { MainMenu, HelpPage, FirstLevel };
+
+// Starts the game over `archive` and answers every screen before the main menu with fire, then
+// goes on along `route`.
+Outcome startOver(const std::string& archive, Route route = Route::MainMenu) {
   Outcome outcome;
   GameCanvasScope scope(kScreenWidth, kScreenHeight);
   platform::clearNotices();
@@ -133,10 +140,18 @@ Outcome startOver(const std::string& archive, bool play = false) {
   int menuFrames = 0;
   try {
     scope.application->startApp();
-    for (int step = 0; step < (play ? 3 : 1) * kStepLimit && scope.application->isRunning(); ++step) {
+    const bool beyond = route != Route::MainMenu;
+    for (int step = 0; step < (beyond ? 3 : 1) * kStepLimit && scope.application->isRunning();
+         ++step) {
       if (Game::s_appState == zelvar::STATE_MAIN_MENU && GameLib::s_currentGame &&
-          ++menuFrames > kMenuFrames && !play)
-        break;
+          ++menuFrames > kMenuFrames) {
+        if (!beyond) break;
+        // The main menu's help item, once.
+        if (route == Route::HelpPage && !outcome.paged) {
+          Game::s_appState = zelvar::STATE_HELP;
+          outcome.paged = true;
+        }
+      }
       outcome.played = outcome.played || Game::s_appState == zelvar::STATE_PLAYING;
       ScreenCanvas::s_actionFlags.anyKey = true;
       ScreenCanvas::s_actionFlags.fire = true;
@@ -161,6 +176,11 @@ Outcome startOver(const std::string& archive, bool play = false) {
   tqm::gamelib::LangInfo::release();
   Game::s_instance = nullptr;
   return outcome;
+}
+
+// The message that names `entry`.
+std::string namingMessage(const std::string& entry) {
+  return "The game data \"game.dat\" is damaged: \"" + entry + "\" cannot be read.";
 }
 
 // What went wrong with the outcome of damaging `entry`, or "".
@@ -206,12 +226,45 @@ TEST(DamagedDataTest, AFrameMissingFromThePlayPackEndsTheGameNamingThePack) {
         const size_t line = bytes.find("fx_tel0;");
         return bytes.substr(0, line) + bytes.substr(bytes.find('\n', line) + 1);
       }),
-      true);
+      Route::FirstLevel);
   EXPECT_EQ(outcome.escaped, "");
   EXPECT_TRUE(outcome.played);
   EXPECT_TRUE(outcome.ended);
-  EXPECT_EQ(outcome.messages, std::vector<std::string>{"The game data \"game.dat\" is damaged: \"" +
-                                                       pack + "\" cannot be read."});
+  EXPECT_EQ(outcome.messages, std::vector<std::string>{namingMessage(pack)});
+}
+
+// An entry of each kind that the archive refuses (a wrong CRC), read where the game first needs
+// it: it ends the game naming the entry, however far the game had come; a sound is named once and
+// the game goes on without it. A text table or a level pack the data set lacks is the same fault.
+TEST(DamagedDataTest, AnUnreadableEntryOfEachKindIsNamedWhereItIsRead) {
+  struct Case {
+    const char* kind;
+    std::string entry;
+    Damage damage;
+    Route route;
+    bool goesOn;
+  };
+  const Case cases[] = {
+      {"text table", "dat/cfg_en.dat", Damage::Unreadable, Route::MainMenu, false},
+      {"text table missing", "dat/cfg_en.dat", Damage::Removed, Route::MainMenu, false},
+      {"title picture", "r176/header0.png", Damage::Unreadable, Route::MainMenu, false},
+      {"help page", "dat/hlp_en.dat", Damage::Unreadable, Route::HelpPage, false},
+      {"tune", "snd/intro.mod", Damage::Unreadable, Route::MainMenu, true},
+      {"effect", "snd/game_start.wav", Damage::Unreadable, Route::FirstLevel, true},
+      // Last: a game ended in play leaves play's statics behind in this process.
+      {"level pack", "dat/levels.zl2", Damage::Unreadable, Route::FirstLevel, false},
+      {"level pack missing", "dat/levels.zl2", Damage::Removed, Route::FirstLevel, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.kind);
+    const Outcome outcome = startOver(archiveWith(test.entry, test.damage), test.route);
+    EXPECT_EQ(outcome.escaped, "");
+    EXPECT_EQ(outcome.messages, std::vector<std::string>{namingMessage(test.entry)});
+    EXPECT_EQ(outcome.ended, !test.goesOn);
+    if (test.goesOn) {
+      EXPECT_TRUE(test.route == Route::FirstLevel ? outcome.played : outcome.mainMenu);
+    }
+  }
 }
 
 }  // namespace damaged_data_test
