@@ -4,16 +4,36 @@
 // may name (an include of "t" reads the table again).
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "FuzzInput.h"
 #include "MountedEntries.h"
+#include "common/lang/DExceptionBase.h"
+#include "gamelib/GameLib.h"
 #include "gamelib/StringManager.h"
 
+using tqm::gamelib::GameLib;
 using tqm::gamelib::StringManager;
+using tqm::lang::DExceptionBase;
 using tqm::lang::DPtr;
 using tqm::lang::DString;
+
+namespace {
+
+// Text that cannot be decoded fails as damaged data: a runtime failure, the entry named.
+template <typename Read>
+void readOrFailNamed(Read read) {
+  GameLib::s_damagedEntry = nullptr;
+  try {
+    read();
+  } catch (const DExceptionBase&) {
+    if (!GameLib::s_damagedEntry) std::abort();
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzInput(data, 0);  // for the debug lines it silences
@@ -28,14 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StringManager::s_separator = options & 8 ? u':' : u'=';
   const int32_t mode = options % 3;
   DPtr<StringManager> strings = new StringManager(true);
-  // A broken line ends the load without an exception; what was read before it stays.
-  strings->load(u"/dat/t", mode, true, (options & 4) != 0);
+  // What was read before a failure stays.
+  readOrFailNamed([&] { strings->load(u"/dat/t", mode, true, (options & 4) != 0); });
   for (const char16_t* key : {u"K", u"LANG", u"ID", u"TITLE", u"NAME"}) {
     DPtr<DString> value = strings->getString(key);
     StringManager::split(value, u';');
     strings->getInt(key, -1);
   }
-  // Broken text reads as nothing.
-  strings->readIncludedText(u"/dat/inc.txt", mode);
+  readOrFailNamed([&] { strings->readIncludedText(u"/dat/inc.txt", mode); });
   return 0;
 }
