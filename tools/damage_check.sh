@@ -14,20 +14,8 @@
 set -euo pipefail
 build=$(realpath "${1:-build/release}")
 shift $(($# > 0 ? 1 : 0))
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  sleep 1
-  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/xvfb_session.sh"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=("$!")
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work
 export VEXEL_DEVICE=${VEXEL_DEVICE:-pocketpc}
 # The device's resolution file: without it the game shows its refusal page and ends.
 case ${VEXEL_DEVICE,,} in
@@ -35,7 +23,6 @@ case ${VEXEL_DEVICE,,} in
   smartphone) screen_file=176x220.dat ;;
   *) screen_file=240x320.dat ;;
 esac
-unset SDL_VIDEODRIVER
 
 # Writes to $2 the archive $1 with entry $3 damaged as $4 says; with only $1, lists its entries.
 archive() {

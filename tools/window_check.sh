@@ -6,25 +6,9 @@
 # Usage: tools/window_check.sh [build folder, default build/release]
 set -euo pipefail
 build=$(realpath "${1:-build/release}")
-work=$(mktemp -d)
-pids=()
-# A game stuck on its way out ignores the first request to end; it must not outlive the check.
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  sleep 1
-  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/xvfb_session.sh"
 fail() { echo "window check: $*" >&2; exit 1; }
 step() { echo "window check: $*"; }
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-server=$!
-pids+=("$server")
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work
-unset SDL_VIDEODRIVER
 
 screen() { import -window root rgb:- | md5sum; }
 # The game's window, once it shows.

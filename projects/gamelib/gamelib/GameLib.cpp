@@ -215,10 +215,8 @@ void GameLib::runStartUp() {
   const int32_t height = ScreenCanvas::s_screenHeight;
   s_resolutionSupported = resolutionDataExists(width, height);
   if (!s_resolutionSupported) {
-    if (!archiveHoldsScreenData()) {
-      noteDamagedEntry(withoutLeadingSlash(getResolutionFileName(width, height)));
-      lang::throwException(lang::DExceptionCode::IO, kGameLibSource, __LINE__);
-    }
+    if (!archiveHoldsScreenData())
+      failOnDamagedEntry(withoutLeadingSlash(getResolutionFileName(width, height)));
     showUnsupportedScreen();
     waitSince(now(), kRefusalMs);
     // The page is all the player sees of the refusal; the exit code tells it too.
