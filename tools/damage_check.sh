@@ -227,6 +227,7 @@ cp "$build/projects/zelvar/game.dat" "$work/good/"
 play "$work/good"
 if [ "$outcome" != through ] || [ "$code" -ne 0 ] || grep -aq Error "$work/good/err"; then
   echo "damage check: the good game.dat does not play through ($outcome, code $code)" >&2
+  grep -av Exception "$work/good/err" | tail -5 >&2
   exit 1
 fi
 good_shots=()
