@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/lang/DDebug.h"
@@ -31,10 +32,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tqm::lang::DPtr<ChunkedInputStream> source = new ChunkedInputStream(chunks);
   HttpResponse response;
   response.start();
+  // What a step can move: the bytes read, the bytes waiting in the reply buffer, the state.
+  auto progress = [&] {
+    return std::tuple(source->taken(), response.pending()->getCount(), response.state());
+  };
   try {
-    // Every call takes at least one chunk or ends the exchange.
-    for (size_t steps = 0; steps <= 3 * chunks.size() + 3; ++steps)
+    // A step reads at most what fits in the reply buffer, however large the chunk. A sound step
+    // reads a byte, takes one out of the buffer or moves the state (a few times at most), so
+    // twice the reply's length bounds the steps; a step that does none of these repeats forever.
+    for (size_t steps = 0; steps <= 2 * reply.size() + 3; ++steps) {
+      auto before = progress();
       if (response.step(*source, source->finished() ? 0 : 2)) break;
+      if (progress() == before) break;
+    }
   } catch (const tqm::lang::DExceptionBase&) {
     // A status line without a blank raises by design.
   }

@@ -71,6 +71,14 @@ printf '\0HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Type: text/plain\r\n\r
 printf '\2\7\41HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n' \
   > "$http/chunked.txt"
 printf '\0HTTP/1.0 404 Not Found\r\nConnection: close\r\n\r\nmissing' > "$http/close.txt"
+# A status line and many header lines, some long, in one piece of 3.6 KB: several times the
+# reply buffer, so it drains over many steps.
+{ printf '\0HTTP/1.1 200 OK\r\n'
+  for i in $(seq 1 24); do
+    if (( i % 8 == 1 )); then w=800; else w=40; fi
+    printf 'X-Entry-%02d: %s\r\n' "$i" "$(printf "%${w}s" '' | tr ' ' v)"
+  done
+  printf '\r\nok'; } > "$http/many-headers.txt"
 
 utf8="$seeds/runtime_utf8_fuzzer"
 mkdir -p "$utf8"

@@ -22,6 +22,8 @@ class ChunkedInputStream : public tqm::io::DInputStream {
 
   // True once every chunk has been read: the peer has nothing more and has gone.
   bool finished() const { return m_next >= m_chunks.size() && m_current.empty(); }
+  // The bytes read so far.
+  size_t taken() const { return m_taken; }
 
   int32_t available() override {
     if (m_current.empty() && m_next < m_chunks.size()) m_current = m_chunks[m_next++];
@@ -33,6 +35,7 @@ class ChunkedInputStream : public tqm::io::DInputStream {
     size_t n = std::min(m_current.size(), static_cast<size_t>(len));
     std::memcpy(buffer, m_current.data(), n);
     m_current.erase(0, n);
+    m_taken += n;
     return static_cast<int32_t>(n);
   }
   using DInputStream::read;
@@ -50,4 +53,5 @@ class ChunkedInputStream : public tqm::io::DInputStream {
   std::vector<std::string> m_chunks;
   size_t m_next = 0;
   std::string m_current;
+  size_t m_taken = 0;
 };
