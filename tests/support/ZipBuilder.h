@@ -145,3 +145,16 @@ inline std::string withClaimedSize(std::string zip, const std::string& name, uin
   }
   return zip;
 }
+
+// Writes the little-endian `value` of `bytes` bytes at `at`.
+inline void putField(std::string& zip, size_t at, uint32_t value, int bytes = 4) {
+  for (int i = 0; i < bytes; ++i) zip[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// `zip` with both entry counts of its end record set to `count`.
+inline std::string withEntriesCounted(std::string zip, uint16_t count) {
+  const size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+  putField(zip, end + 8, count, 2);
+  putField(zip, end + 10, count, 2);
+  return zip;
+}

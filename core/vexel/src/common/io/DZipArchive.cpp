@@ -77,6 +77,11 @@ void DZipArchive::readDirectory() {
     offset += header->recordSize();
     directory->put(header->name, header);
   }
+  // The records counted fill the directory exactly: a count too small would hide the entries
+  // after it. Zip64 markers in the end record (0xFFFF records, 0xFFFFFFFF bytes) leave the true
+  // values to records this reader does not read: unless the markers are the values, such an
+  // archive fails here too rather than list a part of it.
+  if (offset - end->centralDirectoryOffset != end->centralDirectorySize) fail(__LINE__);
 
   DPtr<DHashtable> entries = new DHashtable(11, 75);
   DPtr<DHashtable> tooLarge = new DHashtable(11, 75);

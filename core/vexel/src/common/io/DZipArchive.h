@@ -17,8 +17,8 @@ class DZipArchive : public DArchive {
   bool exists(DPtr<DString> name) override;
   int32_t getEntrySize(DPtr<DString> name) override;
   // DIOException when no end record lies in the last 65,556 bytes, for a multi-disk archive,
-  // for any record that is wrong or cut short, and when the entries together pass the archive
-  // limit.
+  // for any record that is wrong or cut short, for a count of records that does not fill the
+  // directory's size, and when the entries together pass the archive limit.
   void load(DPtr<DInputStream> source, DPtr<DString> password) override;
   DPtr<util::DVector> entryNames() override;
 

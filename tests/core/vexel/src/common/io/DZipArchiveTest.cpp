@@ -219,6 +219,10 @@ TEST_F(DZipArchiveTest, DamagedArchivesFailWithIOException) {
          return b;
        }()},
       {"wrong local signature", "QK" + zip.substr(2)},
+      {"no records counted", withEntriesCounted(zip, 0)},
+      {"fewer records counted than the directory holds", withEntriesCounted(zip, 1)},
+      {"more records counted than the directory holds", withEntriesCounted(zip, 3)},
+      {"the Zip64 marker counted", withEntriesCounted(zip, 0xFFFF)},
   };
   for (const Case& c : damaged) {
     SCOPED_TRACE(c.what);
