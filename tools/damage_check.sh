@@ -2,7 +2,10 @@
 # Damages the entries of a copy of game.dat one at a time and plays a release build on each in a
 # real window under Xvfb at one device, as a user would: the language and the start message, the
 # sound question, the main menu's pages (high scores, help, about) and a new game into its first
-# level. The damages: "flip" (a byte of the entry's stored data), "crc" (a wrong CRC), "remove".
+# level. The damages: "flip" (a byte of the entry's stored data), "crc" (a wrong CRC), "remove";
+# asked for by name only: "junk" (2,000 random bytes with their own CRC), "header" (the entry's
+# local header signature) and "record" (its directory record pointing at the previous entry's
+# local header).
 # Each run must either go the whole way and look as the good file's run does at every checkpoint
 # (the entry is not read on that path; a removed entry the data set may lack is listed when a
 # checkpoint looks different), or end with code 1 and a message naming game.dat and that entry; a
@@ -27,33 +30,46 @@ esac
 # Writes to $2 the archive $1 with entry $3 damaged as $4 says; with only $1, lists its entries.
 archive() {
   python3 - "$@" <<'EOF'
-import struct, sys, zipfile
+import random, struct, sys, zipfile
 source = zipfile.ZipFile(sys.argv[1])
 if len(sys.argv) == 2:
     print('\n'.join(source.namelist()))
     sys.exit(0)
 target, entry, damage = sys.argv[2:5]
-if damage == 'remove':
+if damage in ('remove', 'junk'):
     with zipfile.ZipFile(target, 'w') as out:
         for info in source.infolist():
             if info.filename != entry:
                 out.writestr(info, source.read(info.filename))
+            elif damage == 'junk':
+                out.writestr(info, random.Random(1).randbytes(2000))
     sys.exit(0)
 data = bytearray(open(sys.argv[1], 'rb').read())
 info = source.getinfo(entry)
 header = info.header_offset
 name_length, extra_length = struct.unpack_from('<HH', data, header + 26)
+
+def central_record(name):
+    at = source.start_dir
+    while data[at:at + 4] == b'PK\x01\x02':
+        length, extra, comment = struct.unpack_from('<HHH', data, at + 28)
+        if data[at + 46:at + 46 + length] == name.encode():
+            return at
+        at += 46 + length + extra + comment
+    sys.exit('no directory record: ' + name)
+
 if damage == 'flip':
     data[header + 30 + name_length + extra_length + info.compress_size // 2] ^= 0xFF
 elif damage == 'crc':
     # The reader takes the central record's CRC; both records say the same.
     struct.pack_into('<I', data, header + 14, info.CRC ^ 1)
-    at = source.start_dir
-    while data[at:at + 4] == b'PK\x01\x02':
-        name, extra, comment = struct.unpack_from('<HHH', data, at + 28)
-        if data[at + 46:at + 46 + name] == entry.encode():
-            struct.pack_into('<I', data, at + 16, info.CRC ^ 1)
-        at += 46 + name + extra + comment
+    struct.pack_into('<I', data, central_record(entry) + 16, info.CRC ^ 1)
+elif damage == 'header':
+    data[header] ^= 0xFF
+elif damage == 'record':
+    infos = source.infolist()
+    other = infos[infos.index(info) - 1]
+    struct.pack_into('<I', data, central_record(entry) + 42, other.header_offset)
 else:
     sys.exit('unknown damage: ' + damage)
 open(target, 'wb').write(data)

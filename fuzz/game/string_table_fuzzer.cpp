@@ -1,7 +1,8 @@
 // Arbitrary bytes as a text table of the game, read through StringManager from a mounted
 // archive. The first byte picks the line mode (0, 1 or 2), upper-cased keys and the separator;
 // the rest up to "\n@@\n" is "dat/t.txt", the part after it "dat/inc.txt", which any include
-// may name (an include of "t" reads the table again).
+// may name (an include of "t" reads the table again). The table is read once more as one that
+// must hold two lists.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -56,5 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     strings->getInt(key, -1);
   }
   readOrFailNamed([&] { strings->readIncludedText(u"/dat/inc.txt", mode); });
+  // A table that must hold lists holds them once loaded; one without them fails named.
+  const StringManager::RequiredKey lists[] = {{u"LANG", 2}, {u"ID", 3}};
+  DPtr<StringManager> required = new StringManager(true);
+  readOrFailNamed([&] {
+    required->loadRequired(u"/dat/t", mode, lists);
+    for (const StringManager::RequiredKey& list : lists)
+      if (StringManager::split(required->getString(list.key), u';')->length < list.items)
+        std::abort();
+  });
   return 0;
 }

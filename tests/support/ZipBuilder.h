@@ -128,20 +128,43 @@ class ZipBuilder {
   std::string m_comment;
 };
 
+// Where entry `name`'s local header and central directory record start in `zip`; npos for one
+// that is not there.
+struct ZipRecords {
+  size_t local = std::string::npos;
+  size_t central = std::string::npos;
+};
+
+inline ZipRecords recordsOf(const std::string& zip, const std::string& name) {
+  ZipRecords records;
+  for (size_t at = 0; (at = zip.find(name, at)) != std::string::npos; at += name.size()) {
+    auto startsAt = [&](size_t nameAt, const char* signature) {
+      return at >= nameAt && zip.compare(at - nameAt, 4, signature, 4) == 0;
+    };
+    if (startsAt(30, "PK\x03\x04")) records.local = at - 30;
+    if (startsAt(46, "PK\x01\x02")) records.central = at - 46;
+  }
+  return records;
+}
+
+// Writes the little-endian `value` of `bytes` bytes at `at`.
+inline void putField(std::string& zip, size_t at, uint32_t value, int bytes = 4) {
+  for (int i = 0; i < bytes; ++i) zip[at + i] = static_cast<char>(value >> (8 * i));
+}
+
 // `zip` with the uncompressed size of entry `name` set to `size` in its local and central headers:
 // an entry that claims what its data cannot give.
 inline std::string withClaimedSize(std::string zip, const std::string& name, uint32_t size) {
-  const struct {
-    const char* signature;
-    size_t nameAt, sizeAt;
-  } headers[] = {{"PK\x03\x04", 30, 22}, {"PK\x01\x02", 46, 24}};
-  for (size_t at = 0; (at = zip.find(name, at)) != std::string::npos; at += name.size()) {
-    for (const auto& header : headers) {
-      if (at < header.nameAt || zip.compare(at - header.nameAt, 4, header.signature, 4) != 0)
-        continue;
-      for (int i = 0; i < 4; ++i)
-        zip[at - header.nameAt + header.sizeAt + i] = static_cast<char>(size >> (8 * i));
-    }
-  }
+  const ZipRecords records = recordsOf(zip, name);
+  putField(zip, records.local + 22, size);
+  putField(zip, records.central + 24, size);
+  return zip;
+}
+
+// `zip` with both entry counts of its end record set to `count`.
+inline std::string withEntriesCounted(std::string zip, uint16_t count) {
+  const size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+  putField(zip, end + 8, count, 2);
+  putField(zip, end + 10, count, 2);
   return zip;
 }

@@ -32,9 +32,15 @@ bool StringManager::load(DPtr<DString> name, int32_t mode, bool reset, bool uppe
   return found;
 }
 
-void StringManager::loadRequired(DPtr<DString> name, int32_t mode) {
+void StringManager::loadRequired(DPtr<DString> name, int32_t mode,
+                                 std::span<const RequiredKey> keys) {
   name = withExtension(std::move(name));
   read(name, GameLib::requireResource(name), mode, true, false);
+  for (const RequiredKey& required : keys) {
+    DPtr<DString> value = m_text.get(required.key);
+    if (!value || split(value, u';')->length < required.items)
+      GameLib::failOnDamagedEntry(GameLib::resourceEntry(name));
+  }
 }
 
 DPtr<DString> StringManager::withExtension(DPtr<DString> name) const {

@@ -4,6 +4,7 @@
 // through the game's resource search and answers a missing key with the key itself, so a missing
 // text shows its name instead of failing.
 #include <cstdint>
+#include <span>
 
 #include "common/io/DDataInputStream.h"
 #include "common/lang/DExceptionBase.h"
@@ -36,9 +37,14 @@ class StringManager : public lang::DObject, private util::TextIncludes {
   // includes one that cannot, is noted as damaged (GameLib::noteDamagedEntry) and fails; the
   // entries read before the failure stay. True when the resource was found.
   bool load(DPtr<DString> name, int32_t mode, bool reset, bool upperKeys);
-  // A resetting load with exact keys of a table the data set must hold: a missing one fails as
-  // a damaged one does.
-  void loadRequired(DPtr<DString> name, int32_t mode);
+  // A key that a table must hold, its value a list of at least `items` pieces between ';'.
+  struct RequiredKey {
+    const char16_t* key;
+    int32_t items = 1;
+  };
+  // A resetting load with exact keys of a table the data set must hold: a missing one, or one
+  // that lacks any of `keys` or holds fewer items in one, fails as a damaged one does.
+  void loadRequired(DPtr<DString> name, int32_t mode, std::span<const RequiredKey> keys = {});
   // `reset` empties the table and makes `name` the folder that includes are taken from, also
   // for a null stream.
   void parse(DPtr<DString> name, DPtr<io::DInputStream> stream, int32_t mode, bool reset,

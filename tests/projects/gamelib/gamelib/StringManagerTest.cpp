@@ -192,6 +192,35 @@ TEST(StringManagerTest, ARequiredTableThatIsMissingFailsNamingIt) {
   EXPECT_EQ(text(GameLib::s_damagedEntry), "dat/gone.dat");
 }
 
+// A required table that lacks a key it must hold, or holds fewer items in a list than asked
+// for, is damaged: it fails naming the entry that the search path found.
+TEST(StringManagerTest, ARequiredTableWithoutAKeyItMustHoldFailsNamingIt) {
+  const StringManager::RequiredKey keys[] = {{u"TITLE"}, {u"LIST", 3}};
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    bool damaged;
+  } cases[] = {
+      {"all there", {"TITLE=t", "LIST=a;b;c"}, false},
+      {"more items, empty ones", {"TITLE=", "LIST=a;;;"}, false},
+      {"a text missing", {"LIST=a;b;c"}, true},
+      {"a list short", {"TITLE=t", "LIST=a;b"}, true},
+      {"keys in another case", {"title=t", "list=a;b;c"}, true},
+      {"nothing", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AssetArchive archive;
+    archive.add("r/dat/t.dat", utfLines(c.lines));
+    archive.mount({u"r/"});
+    GameLib::s_damagedEntry = nullptr;
+    DPtr<StringManager> table = new StringManager(false);
+    EXPECT_EQ(raised([&] { table->loadRequired(u"/dat/t.dat", 1, keys); }),
+              c.damaged ? lang::DExceptionCode::IO : 0);
+    EXPECT_EQ(text(GameLib::s_damagedEntry), c.damaged ? "r/dat/t.dat" : "(null)");
+  }
+}
+
 TEST(StringManagerTest, GetIntReadsDecimalAndLowerCaseHex) {
   AssetArchive archive;
   archive.add("n.dat", "DEC=12\nNEG=-7\nHEX=0x1F\nUPPERHEX=0X1F\nWORD=abc\nBLANK= 5\nEMPTY=\n");

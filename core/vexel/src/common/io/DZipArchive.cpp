@@ -77,27 +77,49 @@ void DZipArchive::readDirectory() {
     offset += header->recordSize();
     directory->put(header->name, header);
   }
+  // The records counted fill the directory exactly: a count too small would hide the entries
+  // after it. Zip64 markers in the end record (0xFFFF records, 0xFFFFFFFF bytes) leave the true
+  // values to records this reader does not read: unless the markers are the values, such an
+  // archive fails here too rather than list a part of it.
+  if (offset - end->centralDirectoryOffset != end->centralDirectorySize) fail(__LINE__);
 
   DPtr<DHashtable> entries = new DHashtable(11, 75);
   DPtr<DHashtable> tooLarge = new DHashtable(11, 75);
+  DPtr<DHashtable> damaged = new DHashtable(11, 75);
   detail::DeclaredSizes sizes;
   for (int32_t i = 0; i < directory->size(); ++i) {
     const auto& central = *static_cast<DZipCentralDirectoryHeader*>(directory->valueAt(i));
-    detail::seekTo(*m_source, central.localHeaderOffset);
-    DPtr<DZipFileHeader> local = DZipFileHeader::read(*m_source, central.localHeaderOffset);
-    // Writers that stream learn the sizes only after the data: the local header then holds
-    // zeros (with a data descriptor after the data) or Zip64 markers, and the central directory
-    // the true values.
-    if ((local->flags & DZipFileHeader::kDataDescriptorFlag) || local->hasZip64Sizes()) {
+    DPtr<DZipFileHeader> local = readLocalHeader(central);
+    if (!local) {
+      local = DZipFileHeader::describedBy(central);
+      damaged->put(central.name, local);
+    } else if ((local->flags & DZipFileHeader::kDataDescriptorFlag) || local->hasZip64Sizes()) {
+      // Writers that stream learn the sizes only after the data: the local header then holds
+      // zeros (with a data descriptor after the data) or Zip64 markers, and the central
+      // directory the true values.
       local->crc32 = central.crc32;
       local->compressedSize = central.compressedSize;
       local->uncompressedSize = central.uncompressedSize;
     }
-    entries->put(local->name, local);
-    if (!backed(*local) || !sizes.admit(local->uncompressedSize)) tooLarge->put(local->name, local);
+    entries->put(central.name, local);
+    if (!damaged->get(central.name) && (!backed(*local) || !sizes.admit(local->uncompressedSize)))
+      tooLarge->put(central.name, local);
   }
   m_entries = entries;
   m_tooLarge = tooLarge;
+  m_damaged = damaged;
+}
+
+// Null when the header cannot be read where the record says, or is another entry's.
+DPtr<DZipFileHeader> DZipArchive::readLocalHeader(const DZipCentralDirectoryHeader& central) {
+  try {
+    detail::seekTo(*m_source, central.localHeaderOffset);
+    DPtr<DZipFileHeader> local = DZipFileHeader::read(*m_source, central.localHeaderOffset);
+    if (local->name->equals(central.name)) return local;
+  } catch (const DExceptionBase& e) {
+    if (!e.matches(Code::Any)) throw;
+  }
+  return nullptr;
 }
 
 // Whether the archive's bytes can hold the entry's data: a stored entry needs all its bytes, a
@@ -127,6 +149,7 @@ int32_t DZipArchive::getEntrySize(DPtr<DString> name) {
 DPtr<DInputStream> DZipArchive::openEntry(DPtr<DString> name) {
   const DZipFileHeader* header = find(name);
   if (!header) fail(__LINE__);
+  if (m_damaged->get(header->name)) fail(__LINE__);
   if (m_tooLarge->get(header->name)) refuseTooLarge(header->name);
   return new DByteArrayInputStream(readEntry(*header));
 }

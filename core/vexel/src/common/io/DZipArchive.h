@@ -2,7 +2,8 @@
 // Zip archives: a single disk, stored (method 0) and deflated (method 8) entries. The central
 // directory is read once at load; entries are looked up by their stored names, exactly. An entry
 // whose declared sizes the archive's bytes cannot back, or that the archive limits refuse, is
-// too large to open.
+// too large to open. An entry whose local header cannot be read, or names another entry, is
+// listed with the directory's sizes and fails when opened: the damage is the entry's alone.
 #include "common/io/DArchive.h"
 #include "common/io/DZipRecords.h"
 #include "common/util/DHashtable.h"
@@ -17,8 +18,8 @@ class DZipArchive : public DArchive {
   bool exists(DPtr<DString> name) override;
   int32_t getEntrySize(DPtr<DString> name) override;
   // DIOException when no end record lies in the last 65,556 bytes, for a multi-disk archive,
-  // for any record that is wrong or cut short, and when the entries together pass the archive
-  // limit.
+  // for a central directory record that is wrong or cut short, for a count of records that does
+  // not fill the directory's size, and when the entries together pass the archive limit.
   void load(DPtr<DInputStream> source, DPtr<DString> password) override;
   DPtr<util::DVector> entryNames() override;
 
@@ -27,10 +28,12 @@ class DZipArchive : public DArchive {
   bool backed(const DZipFileHeader& header) const;
   int64_t findEndRecord();
   void readDirectory();
+  DPtr<DZipFileHeader> readLocalHeader(const DZipCentralDirectoryHeader& central);
   DPtr<DbyteArray> readEntry(const DZipFileHeader& header);
 
   DPtr<util::DHashtable> m_entries;  // stored name -> DZipFileHeader
   DPtr<util::DHashtable> m_tooLarge;  // the same, for the entries refused when opened
+  DPtr<util::DHashtable> m_damaged;   // the same, for the entries whose local header is damaged
   DPtr<DInputStream> m_source;
   int64_t m_sourceSize = 0;
 };

@@ -146,6 +146,15 @@ DPtr<DZipFileHeader> DZipFileHeader::read(DInputStream& source, uint64_t recordO
   return header;
 }
 
+DPtr<DZipFileHeader> DZipFileHeader::describedBy(const DZipCentralDirectoryHeader& central) {
+  DPtr<DZipFileHeader> header = new DZipFileHeader();
+  header->signature = kSignature;
+  header->recordOffset = central.localHeaderOffset;
+  static_cast<DZipEntryFields&>(*header) = central;
+  header->name = central.name;
+  return header;
+}
+
 bool DZipFileHeader::hasZip64Sizes() const {
   return compressedSize == 0xFFFFFFFF || uncompressedSize == 0xFFFFFFFF;
 }

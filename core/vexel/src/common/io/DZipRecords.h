@@ -67,6 +67,9 @@ class DZipFileHeader : public DObject, public DZipEntryFields {
   // Flag bit 3: the sizes and CRC-32 follow the data, in a data descriptor.
   static constexpr uint16_t kDataDescriptorFlag = 0x0008;
   static DPtr<DZipFileHeader> read(DInputStream& source, uint64_t recordOffset);
+  // The header as the central directory record describes it, for an entry whose own header
+  // cannot be read: its fields and name, no data offset.
+  static DPtr<DZipFileHeader> describedBy(const DZipCentralDirectoryHeader& central);
   // Whether the sizes are the markers that send a reader to the Zip64 extra field.
   bool hasZip64Sizes() const;
 

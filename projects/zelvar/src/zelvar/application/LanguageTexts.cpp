@@ -22,6 +22,15 @@ constexpr int32_t kPlatformWithoutExit = 6;
 
 enum MainMenuItem : int32_t { kLanguageItem = 2, kWebItem = 7, kExitItem = 8 };
 
+// What the game cannot do without: the menus, whose items the code finds by their place (every
+// device's options list, as one data set serves them all), and the soft-key labels of every
+// screen. Any other text shows its key when absent; numbers and switches have defaults.
+constexpr StringManager::RequiredKey kRequiredKeys[] = {
+    {u"MENU_MAIN", 9}, {u"MENU_OPTION", 8}, {u"MENU_OPTION_ACCELEROMETER", 8},
+    {u"MENU_OPTION_TOUCH", 6}, {u"MENU_OPTION_IPHONE", 7}, {u"MENU_LTYPE"}, {u"WORLD_NAME"},
+    {u"STR_BACK"}, {u"STR_OK"}, {u"STR_YES"}, {u"STR_NO"}, {u"STR_EXIT"},
+};
+
 DPtr<TextLines> wrapped(const DPtr<StringManager>& table, const char16_t* key) {
   return wrapText(Game::s_frameMetrics[2], table->getString(key));
 }
@@ -43,11 +52,13 @@ void setLevelListTexts(const DPtr<DString>& names) {
 
 }  // namespace
 
+std::span<const StringManager::RequiredKey> requiredLanguageKeys() { return kRequiredKeys; }
+
 DPtr<StringManager> loadLanguageTable() {
   DPtr<DString> path = u"/dat/cfg_";
   path = path + LangInfo::getCurrentLanguage() + u".dat";
   DPtr<StringManager> table = new StringManager(false);
-  table->loadRequired(path, kLineModeUtfRecords);
+  table->loadRequired(path, kLineModeUtfRecords, requiredLanguageKeys());
   return table;
 }
 

@@ -218,13 +218,71 @@ TEST_F(DZipArchiveTest, DamagedArchivesFailWithIOException) {
          b[b.find(std::string("PK\x01\x02", 4))] = 'Q';
          return b;
        }()},
-      {"wrong local signature", "QK" + zip.substr(2)},
+      {"no records counted", withEntriesCounted(zip, 0)},
+      {"fewer records counted than the directory holds", withEntriesCounted(zip, 1)},
+      {"more records counted than the directory holds", withEntriesCounted(zip, 3)},
+      {"the Zip64 marker counted", withEntriesCounted(zip, 0xFFFF)},
   };
   for (const Case& c : damaged) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(thrownBy([&] { mount(c.bytes); }).code, Code::IO);
   }
   EXPECT_EQ(thrownBy([] { DArchive::open(DPtr<DInputStream>(), u""); }).code, Code::NullPointer);
+}
+
+// A local header that cannot be read where its directory record points, or that is another
+// entry's, damages that entry alone: it stays listed with the directory's size and fails when
+// opened, while the other entries read as before.
+TEST_F(DZipArchiveTest, ADamagedLocalHeaderDamagesItsEntryAlone) {
+  const std::string data = noise(300);
+  const std::string zip = ZipBuilder()
+                              .add({.name = "first", .data = "one"})
+                              .add({.name = "second", .data = data, .method = 0})
+                              .add({.name = "third", .data = "three"})
+                              .build();
+  const struct {
+    const char16_t* name;
+    std::string data;
+  } entries[] = {{u"first", "one"}, {u"second", data}, {u"third", "three"}};
+  const ZipRecords first = recordsOf(zip, "first");
+  const ZipRecords second = recordsOf(zip, "second");
+  const ZipRecords third = recordsOf(zip, "third");
+  auto changed = [&](size_t at, uint32_t value, int bytes) {
+    std::string b = zip;
+    putField(b, at, value, bytes);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    int entry;  // in `entries`
+    std::string bytes;
+  } cases[] = {
+      {"wrong signature, first entry", 0, changed(first.local, 'Q', 1)},
+      {"wrong signature", 1, changed(second.local, 'Q', 1)},
+      {"another name", 1, changed(second.local + 30, 'S', 1)},
+      {"pointing at another entry's header", 1,
+       changed(second.central + 42, static_cast<uint32_t>(third.local), 4)},
+      {"pointing into the directory", 1,
+       changed(second.central + 42, static_cast<uint32_t>(third.central), 4)},
+      {"pointing at a header cut by the end", 2,
+       changed(third.central + 42, static_cast<uint32_t>(zip.size() - 10), 4)},
+      {"pointing past the end", 2, changed(third.central + 42, 0xFFFFFF00, 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DPtr<DArchive> archive = mount(c.bytes);
+    EXPECT_EQ(archive->entryNames()->size(), 3);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(narrow(entries[i].name));
+      EXPECT_EQ(archive->getEntrySize(entries[i].name),
+                static_cast<int32_t>(entries[i].data.size()));
+      if (i == c.entry) {
+        EXPECT_EQ(thrownBy([&] { archive->openEntry(entries[i].name); }).code, Code::IO);
+      } else {
+        EXPECT_EQ(entry(archive, entries[i].name), entries[i].data);
+      }
+    }
+  }
 }
 
 TEST_F(DZipArchiveTest, EntryDataThatCannotBeRight) {

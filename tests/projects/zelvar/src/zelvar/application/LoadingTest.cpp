@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "projects/zelvar/src/zelvar/application/LoadedGame.h"
+#include "projects/zelvar/src/zelvar/application/RequiredTexts.h"
 #include "projects/zelvar/src/zelvar/application/ShownTexts.h"
 #include "zelvar/application/LanguageTexts.h"
 #include "gamelib/VirtualKeyboard.h"
@@ -74,8 +78,6 @@ TEST_F(LoadingTest, PaintsEveryStepInOrderAndEndsAtTheSoundPromptWithTheRecordWr
   EXPECT_EQ(RecordingGame::s_paints.back().appState, zelvar::STATE_MAIN_MENU);
 }
 
-// With no table for any language every text reads as its key and both ticks as 30 ms; the game
-// still loads, writes its record and shows its one-item main menu.
 // The name entry is a framed page: the frame draws its title, so the keyboard draws none of
 // its own, and the grid with its cursor box ends inside the frame's text area.
 TEST_F(LoadingTest, TheLetterKeyboardFitsTheNameEntryFrame) {
@@ -89,38 +91,33 @@ TEST_F(LoadingTest, TheLetterKeyboardFitsTheNameEntryFrame) {
   EXPECT_GE(keyboard->nameY - 4, textTop);
 }
 
-// A table that holds none of the keys: every text is its key.
-TEST_F(LoadingTest, ALanguageTableWithoutTheKeysShowsEveryKey) {
+// A table with just what the game cannot do without: every other text reads as its key and both
+// ticks as 30 ms; the game loads, writes its record and plays.
+TEST_F(LoadingTest, ALanguageTableWithOnlyTheRequiredKeysShowsEveryOtherKey) {
   copyArchive({{"dat/cfg_", "dat/cfX_"}});
-  scope.folder.writeFile("dat/cfg_en.dat", "");
+  scope.folder.writeFile("dat/cfg_en.dat", tableRecords(requiredLanguageLines()));
   startCopied();
   ASSERT_EQ(Game::s_appState, zelvar::STATE_CONFIRM_SOUND);
+  auto required = [](const char16_t* key) {
+    const auto keys = zelvar::requiredLanguageKeys();
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](const auto& k) { return std::u16string_view(k.key) == key; });
+  };
   for (const ShownText& text : shownTexts()) {
     SCOPED_TRACE(std::string(text.key, text.key + std::char_traits<char16_t>::length(text.key)));
-    EXPECT_EQ(text.shown(), kept(text.form, text.key));
+    if (!required(text.key)) {
+      EXPECT_EQ(text.shown(), kept(text.form, text.key));
+    }
   }
   EXPECT_EQ(Game::s_processTick, 30);
   EXPECT_EQ(Game::s_drawTick, 30);
   EXPECT_TRUE(Game::s_soundPresent) << "\"SPRESENT\" reads as itself, not \"FALSE\"";
-  EXPECT_THAT(labelsOf(Game::s_mainMenu), ElementsAreArray({u"MENU_MAIN"}));
-  EXPECT_THAT(labelsOf(Game::s_optionsMenu), ElementsAreArray({std::u16string(zelvar::optionsMenuKey())}));
-  EXPECT_THAT(labelsOf(Game::s_worldMenu), ElementsAreArray({u"MENU_LTYPE"}));
-  EXPECT_THAT(labelsOf(Game::s_levelMenuA), ElementsAreArray({u"WORLD_NAME"}));
   EXPECT_EQ(settingsRecord().size(), firstRecordLength(1));
 
   toMainMenu(true);
-  tick(3);
-  EXPECT_EQ(RecordingGame::s_paints.back().appState, zelvar::STATE_MAIN_MENU);
-
-  // The cut menus still lead into play, and a pause brings back the one-item main menu.
   startFirstLevel();
   for (int32_t i = 0; i < 400 && Game::s_gameState != zelvar::GS_READY; ++i) tick();
-  ASSERT_EQ(Game::s_gameState, zelvar::GS_READY);
-  press(&ActionFlags::rightSoft);
-  EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
-  settle(Game::s_mainMenu, 0);
-  choose(Game::s_mainMenu, 0);
-  EXPECT_EQ(Game::s_appState, zelvar::STATE_WORLD_SELECT);
+  EXPECT_EQ(Game::s_gameState, zelvar::GS_READY);
 }
 
 }  // namespace

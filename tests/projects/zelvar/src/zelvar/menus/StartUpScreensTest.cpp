@@ -12,6 +12,7 @@
 #include "gamelib/ScreenCanvas.h"
 #include "projects/gamelib/gamelib/AssetArchive.h"
 #include "projects/gamelib/gamelib/GameCanvasScope.h"
+#include "projects/zelvar/src/zelvar/application/RequiredTexts.h"
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
 #include "support/Narrow.h"
 #include "win/lang/DSystem.h"
@@ -24,6 +25,13 @@ using tqm::gamelib::GameLib;
 using tqm::gamelib::GameScreen;
 using tqm::gamelib::LangInfo;
 using tqm::gamelib::ScreenCanvas;
+
+// A language table with `lines` besides what every table must hold.
+std::string languageTable(const std::vector<std::string>& lines) {
+  std::vector<std::string> all = requiredLanguageLines();
+  all.insert(all.end(), lines.begin(), lines.end());
+  return utfLines(all);
+}
 
 // The game that the start-up screens hand over to.
 DPtr<GameScreen> newRecordingGame() { return new RecordingScreen(); }
@@ -41,8 +49,8 @@ class StartUpScreensTest : public ::testing::Test {
         .newStartMessageScreen = [] { return DPtr<GameScreen>(new StartMessageMenu()); }};
     archive.add("240x320.dat", "PATH=r/\n");
     archive.add("lang.dat", utfLines({"LANG=ENGLISH;DEUTSCH;ITALIANO", "ID=en;de;it"}));
-    archive.add("dat/cfg_en.dat", utfLines({"STR_OK=OK", "START_MESSAGE=HELLO THERE"}));
-    archive.add("dat/cfg_de.dat", utfLines({"STR_OK=OK", "START_MESSAGE=HALLO"}));
+    archive.add("dat/cfg_en.dat", languageTable({"STR_OK=OK", "START_MESSAGE=HELLO THERE"}));
+    archive.add("dat/cfg_de.dat", languageTable({"STR_OK=OK", "START_MESSAGE=HALLO"}));
     menus_test::addFont(archive, "r/");
   }
   ~StartUpScreensTest() override {

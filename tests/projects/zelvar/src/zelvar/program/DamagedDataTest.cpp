@@ -10,7 +10,6 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,30 +88,77 @@ const Entries& builtEntries() {
   return entries;
 }
 
-// What an entry holds in a damaged archive; nothing: left out.
-using Change = std::function<std::optional<std::string>(const std::string& name, const std::string& bytes)>;
+// The copies of an entry that a damaged archive holds, in order; none: left out.
+using Change =
+    std::function<std::vector<std::string>(const std::string& name, const std::string& bytes)>;
 
 // The built archive with each entry as `change` leaves it; stored, as the reader takes either
-// method alike. The entry `unreadable` gets a CRC that its content does not have.
+// method alike, and with the sizes after the data, as the data set's writer streams them. The
+// entry `unreadable` gets a CRC that its content does not have.
 std::string archiveOf(const Change& change, const std::string& unreadable = "") {
   ZipBuilder zip;
   for (const auto& [name, bytes] : builtEntries())
-    if (std::optional<std::string> data = change(name, bytes))
-      zip.add({.name = name, .data = *data, .method = 0, .wrongCrc = name == unreadable});
+    for (const std::string& data : change(name, bytes))
+      zip.add({.name = name,
+               .data = data,
+               .method = 0,
+               .dataDescriptor = true,
+               .wrongCrc = name == unreadable});
   return zip.build();
 }
 
-enum class Damage { Removed, Halved, Unreadable };
+// Removed, cut to its first half, refused by its CRC, replaced by random bytes with a right CRC,
+// followed by a second copy of random bytes (the later copy is the one read), its local header
+// damaged, or its directory record pointing at the previous entry's local header.
+enum class Damage {
+  Removed,
+  Halved,
+  Unreadable,
+  Junk,
+  JunkSecondCopy,
+  LocalHeader,
+  PointsAtThePrevious
+};
 
-// The built archive with `damaged` removed, cut to its first half or refused by its CRC.
+// Bytes in which a table finds none of its keys.
+std::string junk() {
+  std::string bytes(2000, '\0');
+  uint32_t seed = 1;
+  for (char& c : bytes) {
+    seed = seed * 1103515245 + 12345;
+    c = static_cast<char>(seed >> 16);
+  }
+  return bytes;
+}
+
+// The name of the entry before `name` in the built archive.
+std::string entryBefore(const std::string& name) {
+  const Entries& entries = builtEntries();
+  for (size_t i = 1; i < entries.size(); ++i)
+    if (entries[i].first == name) return entries[i - 1].first;
+  return "";
+}
+
+// The built archive with `damaged` damaged as `damage` says.
 std::string archiveWith(const std::string& damaged, Damage damage) {
-  return archiveOf(
-      [&](const std::string& name, const std::string& bytes) -> std::optional<std::string> {
-        if (name != damaged || damage == Damage::Unreadable) return bytes;
-        if (damage == Damage::Halved) return bytes.substr(0, bytes.size() / 2);
-        return std::nullopt;
+  std::string zip = archiveOf(
+      [&](const std::string& name, const std::string& bytes) -> std::vector<std::string> {
+        if (name != damaged) return {bytes};
+        switch (damage) {
+          case Damage::Removed: return {};
+          case Damage::Halved: return {bytes.substr(0, bytes.size() / 2)};
+          case Damage::Junk: return {junk()};
+          case Damage::JunkSecondCopy: return {bytes, junk()};
+          default: return {bytes};
+        }
       },
       damage == Damage::Unreadable ? damaged : "");
+  if (damage == Damage::LocalHeader) zip[recordsOf(zip, damaged).local] = 'Q';
+  if (damage == Damage::PointsAtThePrevious) {
+    putField(zip, recordsOf(zip, damaged).central + 42,
+             static_cast<uint32_t>(recordsOf(zip, entryBefore(damaged)).local));
+  }
+  return zip;
 }
 
 struct Outcome {
@@ -221,10 +267,10 @@ TEST(DamagedDataTest, AFrameMissingFromThePlayPackEndsTheGameNamingThePack) {
     if (entry.first.ends_with("img/game.pack.txt")) pack = entry.first;
   ASSERT_NE(pack, "");
   const Outcome outcome = startOver(
-      archiveOf([&](const std::string& name, const std::string& bytes) -> std::optional<std::string> {
-        if (name != pack) return bytes;
+      archiveOf([&](const std::string& name, const std::string& bytes) -> std::vector<std::string> {
+        if (name != pack) return {bytes};
         const size_t line = bytes.find("fx_tel0;");
-        return bytes.substr(0, line) + bytes.substr(bytes.find('\n', line) + 1);
+        return {bytes.substr(0, line) + bytes.substr(bytes.find('\n', line) + 1)};
       }),
       Route::FirstLevel);
   EXPECT_EQ(outcome.escaped, "");
@@ -233,9 +279,71 @@ TEST(DamagedDataTest, AFrameMissingFromThePlayPackEndsTheGameNamingThePack) {
   EXPECT_EQ(outcome.messages, std::vector<std::string>{namingMessage(pack)});
 }
 
-// An entry of each kind that the archive refuses (a wrong CRC), read where the game first needs
-// it: it ends the game naming the entry, however far the game had come; a sound is named once and
-// the game goes on without it. A text table or a level pack the data set lacks is the same fault.
+// A table stored as records of a big-endian length and UTF-8 with each line as `edit` leaves
+// it; an empty line is left out.
+std::string withLines(const std::string& table,
+                      const std::function<std::string(const std::string&)>& edit) {
+  std::string out;
+  for (size_t at = 0; at + 2 <= table.size();) {
+    const size_t length = static_cast<size_t>(static_cast<uint8_t>(table[at]) << 8 |
+                                              static_cast<uint8_t>(table[at + 1]));
+    const std::string line = edit(table.substr(at + 2, length));
+    at += 2 + length;
+    if (line.empty()) continue;
+    out += static_cast<char>(line.size() >> 8);
+    out += static_cast<char>(line.size());
+    out += line;
+  }
+  return out;
+}
+
+// A language table that lacks a menu or a soft-key label, or holds a menu with fewer items than
+// the game finds by their place, is damaged data named like any other; texts the game can do
+// without may be missing.
+TEST(DamagedDataTest, ALanguageTableWithoutWhatTheGameNeedsIsNamed) {
+  auto without = [](const std::string& key) {
+    return [key](const std::string& line) { return line.starts_with(key + "=") ? "" : line; };
+  };
+  auto lastItemCut = [](const std::string& key) {
+    return [key](const std::string& line) {
+      return line.starts_with(key + "=") ? line.substr(0, line.rfind(';')) : line;
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<std::string(const std::string&)> edit;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"nothing", [](const std::string&) { return std::string(); }, true},
+      {"without the OK label", without("STR_OK"), true},
+      {"without the level names", without("WORLD_NAME"), true},
+      {"the main menu one item short", lastItemCut("MENU_MAIN"), true},
+      {"the options of a device with keys one item short", lastItemCut("MENU_OPTION"), true},
+      {"without the start message", without("START_MESSAGE"), false},
+      {"without the web address", without("SITE_URL"), false},
+      {"without the help title", without("STR_HELP"), false},
+      {"without the tick length", without("GAME_PROCESS_TICK"), false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    const Outcome outcome = startOver(archiveOf(
+        [&](const std::string& name, const std::string& bytes) -> std::vector<std::string> {
+          return {name == "dat/cfg_en.dat" ? withLines(bytes, test.edit) : bytes};
+        }));
+    EXPECT_EQ(outcome.escaped, "");
+    EXPECT_EQ(outcome.ended, test.damaged);
+    EXPECT_EQ(outcome.mainMenu, !test.damaged);
+    EXPECT_EQ(outcome.messages,
+              test.damaged ? std::vector<std::string>{namingMessage("dat/cfg_en.dat")}
+                           : std::vector<std::string>{});
+  }
+}
+
+// An entry of each kind that cannot be read (a wrong CRC, a damaged local header or directory
+// record, a text table of random bytes), read where the game first needs it: it ends the game
+// naming the entry, however far the game had come; a sound is named once and the game goes on
+// without it. A text table or a level pack the data set lacks is the same fault.
 TEST(DamagedDataTest, AnUnreadableEntryOfEachKindIsNamedWhereItIsRead) {
   struct Case {
     const char* kind;
@@ -247,7 +355,15 @@ TEST(DamagedDataTest, AnUnreadableEntryOfEachKindIsNamedWhereItIsRead) {
   const Case cases[] = {
       {"text table", "dat/cfg_en.dat", Damage::Unreadable, Route::MainMenu, false},
       {"text table missing", "dat/cfg_en.dat", Damage::Removed, Route::MainMenu, false},
+      {"text table of random bytes", "dat/cfg_en.dat", Damage::Junk, Route::MainMenu, false},
+      {"text table twice, the second random bytes", "dat/cfg_en.dat", Damage::JunkSecondCopy,
+       Route::MainMenu, false},
+      {"text table's local header", "dat/cfg_en.dat", Damage::LocalHeader, Route::MainMenu, false},
       {"title picture", "r176/header0.png", Damage::Unreadable, Route::MainMenu, false},
+      {"picture font's local header", "r176/font_0.png", Damage::LocalHeader, Route::MainMenu,
+       false},
+      {"picture font's record pointing at its metrics' header", "r176/font_0.png",
+       Damage::PointsAtThePrevious, Route::MainMenu, false},
       {"help page", "dat/hlp_en.dat", Damage::Unreadable, Route::HelpPage, false},
       {"tune", "snd/intro.mod", Damage::Unreadable, Route::MainMenu, true},
       {"effect", "snd/game_start.wav", Damage::Unreadable, Route::FirstLevel, true},

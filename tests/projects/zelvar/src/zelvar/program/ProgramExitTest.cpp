@@ -113,6 +113,13 @@ class ProgramExitTest : public ::testing::Test {
   static inline std::unique_ptr<TempProgramFolder> s_folder;
 };
 
+// The entries counted by the end record of `zip`.
+uint16_t entryCount(const std::string& zip) {
+  const size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+  return static_cast<uint16_t>(static_cast<uint8_t>(zip[end + 8]) |
+                               static_cast<uint8_t>(zip[end + 9]) << 8);
+}
+
 constexpr char kUnreadable[] = "Error! The game data \"game.dat\" is missing or cannot be read.\n";
 
 // A pipe in place of the data would hold the program in its open for good, deaf to signals.
@@ -128,6 +135,9 @@ TEST_F(ProgramExitTest, DataThatCannotBeReadIsToldAndEndsWithAFailure) {
       {"missing", Kind::Missing},
       {"truncated", Kind::Bytes, whole.substr(0, whole.size() / 2)},
       {"not an archive", Kind::Bytes, std::string(4096, 'x')},
+      // A directory that holds more records than its end record counts.
+      {"no entries counted", Kind::Bytes, withEntriesCounted(whole, 0)},
+      {"half the entries counted", Kind::Bytes, withEntriesCounted(whole, entryCount(whole) / 2)},
       {"a pipe", Kind::Pipe},
       {"a device", Kind::Device},
   };
@@ -154,13 +164,6 @@ std::string withEntryRenamed(std::string zip, const std::string& from, const std
   return zip;
 }
 
-// The data with the entry counts of its end record set to zero: a directory that lists nothing.
-std::string withNoEntriesListed(std::string zip) {
-  const size_t end = zip.rfind(std::string("PK\x05\x06", 4));
-  std::fill_n(zip.begin() + static_cast<std::ptrdiff_t>(end) + 8, 4, '\0');
-  return zip;
-}
-
 // An archive with no screen's data at all is not a data set that leaves this screen out: it is
 // damaged data, named as such; so is the screen's data when it claims more than it may hold.
 TEST_F(ProgramExitTest, AnArchiveWithoutAnyScreensDataIsDamagedData) {
@@ -171,7 +174,6 @@ TEST_F(ProgramExitTest, AnArchiveWithoutAnyScreensDataIsDamagedData) {
   const Case cases[] = {
       {"an empty zip", std::string("PK\x05\x06", 4) + std::string(18, '\0')},
       {"an unrelated zip", ZipBuilder().add({.name = "readme.txt", .data = "hello"}).build()},
-      {"no entries counted", withNoEntriesListed(fileText(GAME_DATA))},
       {"the screen's data claiming 4 GB",
        withClaimedSize(fileText(GAME_DATA), "240x320.dat", 0xF0000000)},
   };
