@@ -73,17 +73,18 @@ void GUIAnimation::draw(DPtr<DGraphics> g, int32_t x, int32_t y, bool withOffset
       if (image && effectMode == 0) g->drawImage(image, x, y, 0, 0);
       break;
     case AnimationKind::Frames: {
-      // Without an animation the step draws nothing and ends as a frame draw's would, so that
-      // a transition waiting on it completes.
-      int32_t next = 0;
-      if (const DPtr<gamelib::Animation> animation = getFrameImage()) {
-        if (withOffset) {
-          x = clampToInt(int64_t{x} + animation->offset().x);
-          y = clampToInt(int64_t{y} + animation->offset().y);
-        }
-        next = drawStep(g, *animation, x, y, frameA, frameB);
+      const DPtr<gamelib::Animation> animation = getFrameImage();
+      // Without an animation there is nothing to step, looped or not: the run ends at once, so
+      // that a transition waiting on it completes and no step is asked for again and again.
+      if (!animation) {
+        finished = true;
+        break;
       }
-      endStep(next);
+      if (withOffset) {
+        x = clampToInt(int64_t{x} + animation->offset().x);
+        y = clampToInt(int64_t{y} + animation->offset().y);
+      }
+      endStep(drawStep(g, *animation, x, y, frameA, frameB));
       break;
     }
     default:

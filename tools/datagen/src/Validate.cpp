@@ -14,6 +14,7 @@
 #include "fonts/FontRules.h"
 #include "levels/LevelPacks.h"
 #include "texts/LanguageRules.h"
+#include "texts/MenuTitles.h"
 #include "texts/TextCodec.h"
 #include "texts/TextKeys.h"
 #include "texts/TextTable.h"
@@ -99,6 +100,7 @@ class Validator {
 
   void run() {
     readLanguages();
+    for (const auto& language : languages_) checkMenuTitles(language.entry, language.table, report_);
     checkEncodings();
     for (const auto& f : zelvar::kResolutionFamilies) checkFamily(f);
     checkLevelCounts();

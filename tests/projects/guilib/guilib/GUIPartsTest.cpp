@@ -204,20 +204,25 @@ TEST_F(Drawables, EachDrawRunsOneStepAndHandsItsValuesOn) {
 
 TEST_F(Drawables, FramesWithoutAnAnimationEndTheirRunAtTheFirstDraw) {
   // No pack, an empty pack slot and an index past the pack: nothing to draw or measure, but a
-  // transition waiting on the run still completes.
-  DPtr<GUIAnimation> cases[] = {new GUIAnimation(DPtr<AnimationPack>(), 0), frameAnimation(),
-                                packOf({nullptr}, 0), packOf({}, 2)};
-  cases[1]->frameIndex = 1;
-  for (const DPtr<GUIAnimation>& none : cases) {
-    graphics->calls.clear();
-    EXPECT_EQ(none->getSize(), GUIPoint{});
-    EXPECT_EQ(none->getArea(3), GUIRect{});
-    EXPECT_FALSE(none->isFinished());
-    none->draw(graphics, 0, 0);
-    none->drawTiled(graphics, 0, 0, 40, 40, true);
-    EXPECT_TRUE(none->isFinished());
-    EXPECT_FALSE(engine->stepRequested);
-    EXPECT_TRUE(graphics->calls.empty());
+  // transition waiting on the run still completes, looped or not; a looped one asking for
+  // steps would keep the screen busy for ever.
+  for (const bool loop : {false, true}) {
+    DPtr<GUIAnimation> cases[] = {new GUIAnimation(DPtr<AnimationPack>(), 0), frameAnimation(),
+                                  packOf({nullptr}, 0), packOf({}, 2)};
+    cases[1]->frameIndex = 1;
+    for (const DPtr<GUIAnimation>& none : cases) {
+      none->loop = loop;
+      graphics->calls.clear();
+      engine->stepRequested = false;
+      EXPECT_EQ(none->getSize(), GUIPoint{});
+      EXPECT_EQ(none->getArea(3), GUIRect{});
+      EXPECT_FALSE(none->isFinished());
+      none->draw(graphics, 0, 0);
+      none->drawTiled(graphics, 0, 0, 40, 40, true);
+      EXPECT_TRUE(none->isFinished()) << "loop " << loop;
+      EXPECT_FALSE(engine->stepRequested) << "loop " << loop;
+      EXPECT_TRUE(graphics->calls.empty());
+    }
   }
 }
 
