@@ -283,18 +283,7 @@ void Game::loadSettings() {
 
 void Game::saveSettings() {
   Game::s_customControls->saveKeys();
-  DPtr<DRecordStore> store;
-  try {
-    store = DRecordStore::openRecordStore(kSettingsStore, true);
-    DPtr<DbyteArray> record = settingsRecord();
-    if (store->getNumRecords() == 0)
-      store->addRecord(record, 0, record->length);
-    else
-      store->setRecord(kRecordId, record, 0, record->length);
-  } catch (const DExceptionBase&) {
-    tellStoreUnsaved(kStore);
-  }
-  closeStore(store, kStore);
+  saveOnlyRecord(kStore, settingsRecord());
 }
 
 }  // namespace zelvar

@@ -102,20 +102,7 @@ void loadHighScores() {
   PageStatics::s_pageRows = textPageRows();
 }
 
-void saveHighScores() {
-  DPtr<DRecordStore> store;
-  try {
-    store = DRecordStore::openRecordStore(kHighScoreStore, true);
-    DPtr<DbyteArray> record = highScoreRecord();
-    if (store->getNumRecords() == 0)
-      store->addRecord(record, 0, record->length);
-    else
-      store->setRecord(kRecordId, record, 0, record->length);
-  } catch (const DExceptionBase&) {
-    tellStoreUnsaved(kStore);
-  }
-  closeStore(store, kStore);
-}
+void saveHighScores() { saveOnlyRecord(kStore, highScoreRecord()); }
 
 bool isHighScore(int32_t score) {
   loadHighScores();

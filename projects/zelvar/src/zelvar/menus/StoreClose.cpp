@@ -65,4 +65,20 @@ void closeStore(const DPtr<tqm::rms::DRecordStore>& opened, const GameStore& sto
   }
 }
 
+void saveOnlyRecord(const GameStore& store, const DPtr<tqm::lang::DbyteArray>& record) {
+  using tqm::rms::DRecordStore;
+  DPtr<DRecordStore> opened;
+  try {
+    opened = DRecordStore::openRecordStore(
+        new tqm::lang::DString(store.name.data(), static_cast<int32_t>(store.name.size())), true);
+    if (opened->getNumRecords() == 0)
+      opened->addRecord(record, 0, record->length);
+    else
+      opened->setRecord(1, record, 0, record->length);
+  } catch (const DExceptionBase&) {
+    tellStoreUnsaved(store);
+  }
+  closeStore(opened, store);
+}
+
 }  // namespace zelvar

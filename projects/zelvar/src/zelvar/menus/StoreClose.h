@@ -38,4 +38,8 @@ void tellStoreUnsaved(const GameStore& store);
 // Ends one use of `opened`, if it was opened; a failed write is told as above.
 void closeStore(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened, const GameStore& store);
 
+// Writes `record` as record 1 of `store`, the one record the game keeps there (added to a store
+// without records); a failure is told as above and leaves the file as it was.
+void saveOnlyRecord(const GameStore& store, const tqm::lang::DPtr<tqm::lang::DbyteArray>& record);
+
 }  // namespace zelvar
