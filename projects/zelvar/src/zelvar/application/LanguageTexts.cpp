@@ -103,6 +103,8 @@ const char16_t* optionsMenuKey() {
   return accelerometer ? u"MENU_OPTION_ACCELEROMETER" : u"MENU_OPTION";
 }
 
+int32_t soundOptionIndex() { return DSystem::getIntProperty(u"input.touchscreen") == 1 ? 0 : 1; }
+
 void Game::reloadLanguage() {
   DPtr<StringManager> table = loadLanguageTable();
   readTickLengths(table);

@@ -13,6 +13,7 @@
 #include "gamelib/ScreenCanvas.h"
 #include "win/lang/DSystem.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/application/LanguageTexts.h"
 #include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/CustomControls.h"
 #include "zelvar/menus/StoreClose.h"
@@ -268,7 +269,9 @@ void Game::loadSettings() {
     bool whole = false;
     if (store->getNumRecords() == 0) {
       applyDefaults(false);
-      Game::s_optionsMenu->itemOn[1] = false;
+      // Sound is off while loading. The switch is not always item 1: on a touch screen that is
+      // the effects volume, which switched off would show no label.
+      Game::s_optionsMenu->itemOn[soundOptionIndex()] = false;
     } else {
       whole = readSettingsRecord(store->getRecord(kRecordId));
     }
