@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,20 +129,38 @@ class ZipBuilder {
   std::string m_comment;
 };
 
-// `zip` with the uncompressed size of entry `name` set to `size` in its local and central headers:
-// an entry that claims what its data cannot give.
-inline std::string withClaimedSize(std::string zip, const std::string& name, uint32_t size) {
+// `zip` with the 32-bit field at `localAt` in the local header of entry `name` and at
+// `centralAt` in its central header made `change` of what it holds.
+inline std::string withHeaderField(std::string zip, const std::string& name, size_t localAt,
+                                   size_t centralAt,
+                                   const std::function<uint32_t(uint32_t)>& change) {
   const struct {
     const char* signature;
-    size_t nameAt, sizeAt;
-  } headers[] = {{"PK\x03\x04", 30, 22}, {"PK\x01\x02", 46, 24}};
+    size_t nameAt, fieldAt;
+  } headers[] = {{"PK\x03\x04", 30, localAt}, {"PK\x01\x02", 46, centralAt}};
   for (size_t at = 0; (at = zip.find(name, at)) != std::string::npos; at += name.size()) {
     for (const auto& header : headers) {
       if (at < header.nameAt || zip.compare(at - header.nameAt, 4, header.signature, 4) != 0)
         continue;
+      const size_t field = at - header.nameAt + header.fieldAt;
+      uint32_t value = 0;
       for (int i = 0; i < 4; ++i)
-        zip[at - header.nameAt + header.sizeAt + i] = static_cast<char>(size >> (8 * i));
+        value |= uint32_t{static_cast<uint8_t>(zip[field + i])} << (8 * i);
+      value = change(value);
+      for (int i = 0; i < 4; ++i) zip[field + i] = static_cast<char>(value >> (8 * i));
     }
   }
   return zip;
+}
+
+// `zip` with the uncompressed size of entry `name` set to `size` in its local and central headers:
+// an entry that claims what its data cannot give.
+inline std::string withClaimedSize(std::string zip, const std::string& name, uint32_t size) {
+  return withHeaderField(std::move(zip), name, 22, 24, [size](uint32_t) { return size; });
+}
+
+// `zip` with a CRC-32 for entry `name` that its content does not have: an entry the reader
+// refuses.
+inline std::string withWrongCrc(std::string zip, const std::string& name) {
+  return withHeaderField(std::move(zip), name, 14, 16, [](uint32_t crc) { return crc ^ 1u; });
 }
