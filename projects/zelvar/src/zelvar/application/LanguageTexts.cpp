@@ -7,6 +7,7 @@
 #include "zelvar/gameplay/PlaySeams.h"
 #include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/PageTexts.h"
+#include "zelvar/menus/StoreTexts.h"
 #include "zelvar/menus/WrapText.h"
 
 namespace zelvar {
@@ -65,6 +66,7 @@ void readLanguageTexts(const DPtr<StringManager>& table) {
   Game::s_strExit = table->getString(u"STR_EXIT");
   tqm::gamelib::GameScreen::s_strEnterName = table->getString(u"STR_ENTER_NAME");
   readPageTexts(table);
+  readStoreTexts(table);
   PlaySeams::s_strTask0 = Game::s_strTask0;
   PlaySeams::s_strTask1 = Game::s_strTask1;
   Game::s_levelBackgrounds = StringManager::split(table->getString(u"LEVELS_BG"), u';');

@@ -39,7 +39,7 @@ constexpr int32_t kHeadBytes = 5;
 // Level set, pack index and name length.
 constexpr int32_t kTailBytes = 6;
 constexpr int32_t kDefaultKeySet = 0;
-constexpr GameStore kStore = {kSettingsStore, u"settings and unlocked levels"};
+constexpr GameStore kStore = {kSettingsStore, u"SAVE_SETTINGS"};
 
 bool hasAccelerometer() { return DSystem::getIntProperty(u"sensor.accelerometer") != 0; }
 bool hasTouchScreen() { return DSystem::getIntProperty(u"input.touchscreen") == 1; }

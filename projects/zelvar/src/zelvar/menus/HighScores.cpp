@@ -32,7 +32,7 @@ using tqm::lang::DSystem;
 using tqm::rms::DRecordStore;
 
 constexpr int32_t kRecordId = 1;
-constexpr GameStore kStore = {kHighScoreStore, u"high scores"};
+constexpr GameStore kStore = {kHighScoreStore, u"SAVE_HIGH_SCORES"};
 
 void useDefaultTable() {
   Game::s_hsNames = StringManager::split(kDefaultHighScoreNames, u',');

@@ -14,7 +14,7 @@ namespace zelvar {
 // One of the game's stores, as the user is told of it.
 struct GameStore {
   std::u16string_view name;      // the store's name, "CFG"
-  std::u16string_view contents;  // what it keeps, "high scores"
+  std::u16string_view contents;  // the text key of what it keeps, "SAVE_HIGH_SCORES"
 };
 
 // What the user is told of the stores in one run: each text once; resets gathered until told.

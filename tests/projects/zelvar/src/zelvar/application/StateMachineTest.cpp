@@ -192,7 +192,7 @@ TEST_F(StateMachineTest, TheMainMenuWithOneLanguageAndNoAboutAddress) {
 // A table that declares the sound absent keeps it off for the run: neither the prompt's yes nor
 // the sound option enables it.
 TEST_F(StateMachineTest, SoundDeclaredAbsentStaysOff) {
-  replaceEnglishLine("SPRESENT=TRUE", "SPRESENT=FALSE");
+  replaceTableLine("en", "SPRESENT=TRUE", "SPRESENT=FALSE");
   startCopied();
   ASSERT_FALSE(Game::s_soundPresent);
   toMainMenu(true);
