@@ -1,4 +1,5 @@
-// The warnings about the saves in a running game, in the player's language.
+// The warnings about the saves in a running game: in the player's language, each store's damage
+// told when that store is first read.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "platform/notices.h"
 #include "projects/zelvar/src/zelvar/application/LoadedGame.h"
 #include "support/StringUnits.h"
+#include "zelvar/application/AppSteps.h"
 #include "zelvar/menus/StoreTexts.h"
 
 #ifdef GAME_DATA
@@ -15,6 +17,12 @@ namespace {
 
 // A store file whose one record is cut short: it opens empty, and its reader resets it.
 const std::string kCutStore("\x00\x00\x00\x01\x00\x00", 6);
+
+std::vector<std::u16string> boxTexts() {
+  std::vector<std::u16string> texts;
+  for (const platform::MessageBoxRecord& box : platform::messageBoxes()) texts.push_back(box.text);
+  return texts;
+}
 
 // The keys of a table's records ("KEY=value"), in order.
 std::vector<std::string> keysOf(const std::string& records) {
@@ -38,6 +46,26 @@ class StoreWarningsTest : public LoadedGameTest {
   // German, as chosen in an earlier run.
   void chooseGerman() { scope.folder.writeFile("langid", std::string("\x00\x00\x00\x01", 4)); }
 };
+
+// Damaged settings are told at the end of loading, damaged high scores when the table is first
+// read; the second warning names only the second store.
+TEST_F(StoreWarningsTest, EachDamagedStoreIsToldWhenFirstReadAndNamedOnlyThen) {
+  scope.folder.writeFile("rms/CFG", kCutStore);
+  scope.folder.writeFile("rms/hs", kCutStore);
+  start();
+  const std::u16string settings =
+      u"The saved settings and unlocked levels were damaged and have been reset; the damaged file "
+      u"is kept as \"rms/CFG.damaged\".";
+  EXPECT_EQ(boxTexts(), std::vector<std::u16string>{settings});
+  toMainMenu();
+  choose(Game::s_mainMenu, zelvar::kCommandHighScores);
+  ASSERT_EQ(Game::s_appState, zelvar::STATE_HIGH_SCORES);
+  tick(2);
+  const std::u16string highScores =
+      u"The saved high scores were damaged and have been reset; the damaged file is kept as "
+      u"\"rms/hs.damaged\".";
+  EXPECT_EQ(boxTexts(), (std::vector<std::u16string>{settings, highScores}));
+}
 
 // A German game, with a file beside the program that a warning tells of.
 struct GermanCase {
