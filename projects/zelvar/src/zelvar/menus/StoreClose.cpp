@@ -33,12 +33,14 @@ bool existsButCannotBeRead(const std::u16string& file) {
 }
 
 // The failure is seen only as a store that would not open or close: what stands in the way is
-// looked for afterwards. A store file that cannot be read concerns that store alone.
+// looked for afterwards. A store file that cannot be read concerns that store alone; a folder
+// "rms" still missing could not be made.
 std::u16string unsavedText(const GameStore& store) {
   if (isPlainFile(u"rms")) return storeText(u"SAVE_RMS_FILE");
   const std::u16string file = u"rms/" + std::u16string(store.name);
   if (existsButCannotBeRead(file))
     return storeText(u"SAVE_FILE_LOCKED", storeText(store.contents), file);
+  if (!DPtr<DFile>(new DFile(u"rms"))->exists()) return storeText(u"SAVE_FOLDER_LOCKED");
   return storeText(u"SAVE_RMS_LOCKED");
 }
 

@@ -32,7 +32,8 @@ struct StoreNotices {
 void tellOnce(const std::u16string& text);
 
 // Tells the user, unless told already, that `store` cannot be saved and what stands in the way:
-// the folder "rms", or the store's own file when only that one cannot be read.
+// "rms" a file, the game's folder when "rms" could not be made in it, the folder "rms", or the
+// store's own file when only that one cannot be read.
 void tellStoreUnsaved(const GameStore& store);
 
 // Ends one use of `opened`, if it was opened; a failed write is told as above.

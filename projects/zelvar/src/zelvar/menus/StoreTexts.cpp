@@ -23,6 +23,9 @@ constexpr Words kEnglish[] = {
     {u"SAVE_RMS_LOCKED",
      u"Settings and high scores cannot be saved: the folder \"rms\" beside the game cannot be "
      u"written. The game goes on without saving them."},
+    {u"SAVE_FOLDER_LOCKED",
+     u"Settings and high scores cannot be saved: the game's folder cannot be written, so the "
+     u"folder \"rms\" cannot be made in it. The game goes on without saving them."},
     {u"SAVE_FILE_LOCKED",
      u"The %1 cannot be saved: the file \"%2\" beside the game cannot be read. The game goes on "
      u"without saving them."},

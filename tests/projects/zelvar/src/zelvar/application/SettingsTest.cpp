@@ -339,8 +339,9 @@ TEST_F(SettingsTest, DamagedStoresAreKeptAsideAndToldInOneWarningNamingWhatWasRe
   }
 }
 
-// The warning names what stands in the way of a save: the folder "rms", or the one store file
-// that cannot be read while the folder can be written.
+// The warning names what stands in the way of a save: the game's folder when "rms" cannot be
+// made in it, the folder "rms", or the one store file that cannot be read while the folder can
+// be written.
 TEST_F(SettingsTest, ASaveThatFailsNamesWhatStandsInTheWay) {
   struct Case {
     const char* what;
@@ -349,7 +350,10 @@ TEST_F(SettingsTest, ASaveThatFailsNamesWhatStandsInTheWay) {
   };
   const std::filesystem::path rms = scope.folder.path() / "rms";
   const Case cases[] = {
-      {"a folder that cannot be written", [] {},
+      {"a game's folder that cannot be written, without \"rms\"", [] {},
+       u"Settings and high scores cannot be saved: the game's folder cannot be written, so the "
+       u"folder \"rms\" cannot be made in it. The game goes on without saving them."},
+      {"a folder \"rms\" that cannot be written", [&] { std::filesystem::create_directory(rms); },
        u"Settings and high scores cannot be saved: the folder \"rms\" beside the game cannot be "
        u"written. The game goes on without saving them."},
       {"\"rms\" a file", [&] { scope.folder.writeFile("rms", "x"); },
@@ -366,7 +370,7 @@ TEST_F(SettingsTest, ASaveThatFailsNamesWhatStandsInTheWay) {
     platform::clearNotices();
     test.damage();
     {
-      // Every store write fails in the first case; the others fail before writing.
+      // Every store write fails in the first two cases; the others fail before writing.
       FailingStorage failing(test.told.find(u"written") != std::u16string::npos ? 1 : 0, EROFS, true);
       Game::saveSettings();
       Game::saveSettings();
