@@ -275,7 +275,7 @@ void Game::loadSettings() {
     } else {
       whole = readSettingsRecord(store->getRecord(kRecordId));
     }
-    if (!whole) noteDefaultsUsed(store, kStore);
+    noteStoreRead(store, kStore, !whole);
   } catch (const DExceptionBase&) {
     applyDefaults(false);
   }

@@ -155,7 +155,7 @@ void CustomControls::readStoredKeys() {
     for (int32_t i = 0; i < records->length; ++i) records[i] = store->getRecord(i + 1);
   } catch (const DExceptionBase&) {
   }
-  if (!readKeyRecords(records)) noteDefaultsUsed(store, gameStore());
+  noteStoreRead(store, gameStore(), !readKeyRecords(records));
   closeStore(store, gameStore());
 }
 

@@ -89,7 +89,7 @@ bool readHighScoreStore() {
     if (store->getNumRecords() >= 1) complete = readHighScoreRecord(store->getRecord(kRecordId));
   } catch (const DExceptionBase&) {
   }
-  if (!complete) noteDefaultsUsed(store, kStore);
+  noteStoreRead(store, kStore, !complete);
   closeStore(store, kStore);
   tellStoresReset();
   return complete;

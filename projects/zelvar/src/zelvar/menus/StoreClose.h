@@ -20,7 +20,7 @@ struct GameStore {
 // What the user is told of the stores in one run: each text once; resets gathered until told.
 struct StoreNotices {
   static inline std::set<std::u16string> s_told;
-  // One sentence per store whose contents were reset.
+  // One sentence per damaged store found since the last telling.
   static inline std::vector<std::u16string> s_resets;
   static void clear() {
     s_told.clear();

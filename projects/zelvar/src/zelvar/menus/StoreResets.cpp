@@ -9,6 +9,10 @@ namespace zelvar {
 
 namespace {
 
+std::u16string copyOf(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened) {
+  return std::u16string(opened->damagedCopy()->view());
+}
+
 // The sentence of a store whose records were dropped.
 std::u16string resetSentence(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened,
                              const GameStore& store) {
@@ -19,15 +23,21 @@ std::u16string resetSentence(const tqm::lang::DPtr<tqm::rms::DRecordStore>& open
     // either, and that failure is told by itself.
     return storeText(u"SAVE_RESET", storeText(store.contents));
   }
-  return storeText(u"SAVE_RESET_KEPT", storeText(store.contents),
-                   std::u16string(opened->damagedCopy()->view()));
+  return storeText(u"SAVE_RESET_KEPT", storeText(store.contents), copyOf(opened));
 }
 
 }  // namespace
 
-void noteDefaultsUsed(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened,
-                      const GameStore& store) {
-  if (!opened || (opened->getNumRecords() == 0 && !opened->damagedCopy())) return;
+void noteStoreRead(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened, const GameStore& store,
+                   bool defaultsUsed) {
+  if (!opened) return;
+  if (!defaultsUsed) {
+    if (opened->damagedCopy())
+      StoreNotices::s_resets.push_back(
+          storeText(u"SAVE_READ_KEPT", storeText(store.contents), copyOf(opened)));
+    return;
+  }
+  if (opened->getNumRecords() == 0 && !opened->damagedCopy()) return;
   StoreNotices::s_resets.push_back(resetSentence(opened, store));
 }
 

@@ -32,6 +32,8 @@ constexpr Words kEnglish[] = {
     {u"SAVE_RESET", u"The saved %1 were damaged and have been reset."},
     {u"SAVE_RESET_KEPT",
      u"The saved %1 were damaged and have been reset; the damaged file is kept as \"%2\"."},
+    {u"SAVE_READ_KEPT",
+     u"The saved %1 were damaged but could still be read; the damaged file is kept as \"%2\"."},
 };
 
 // The current language's words where its table has them.
