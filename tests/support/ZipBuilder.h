@@ -168,3 +168,11 @@ inline std::string withEntriesCounted(std::string zip, uint16_t count) {
   putField(zip, end + 10, count, 2);
   return zip;
 }
+
+// `zip` with a CRC-32 for entry `name` that its content does not have: an entry the reader
+// refuses.
+inline std::string withWrongCrc(std::string zip, const std::string& name) {
+  const ZipRecords records = recordsOf(zip, name);
+  for (size_t field : {records.local + 14, records.central + 16}) zip[field] ^= 1;
+  return zip;
+}

@@ -38,7 +38,9 @@ std::u16string messageBoxLines(std::u16string_view text, size_t columns = kMessa
 // A run that ends on a failure shown only on the program's own screen (no message box): its
 // exit code tells a failure all the same.
 void noteFailedRun();
-bool runFailed();
+// The program's exit code for the run so far: 1 once a box with the stop icon told of a failure
+// or a failed run was noted, else 0; a warning the user answered leaves the run a success.
+int runExitCode();
 // Debug output since the last clear (which also forgets the boxes and a failed run).
 const std::u16string& debugOutput();
 void clearNotices();

@@ -1,5 +1,6 @@
 #include "platform/notices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,7 +77,13 @@ std::u16string messageBoxLines(std::u16string_view text, size_t columns) {
 const std::u16string& debugOutput() { return notices().debug; }
 
 void noteFailedRun() { notices().failedRun = true; }
-bool runFailed() { return notices().failedRun; }
+int runExitCode() {
+  const std::vector<MessageBoxRecord>& boxes = notices().boxes;
+  const bool stopped = std::any_of(boxes.begin(), boxes.end(), [](const MessageBoxRecord& box) {
+    return (box.type & MB_ICONSTOP) != 0;
+  });
+  return stopped || notices().failedRun ? 1 : 0;
+}
 
 void clearNotices() {
   notices().boxes.clear();

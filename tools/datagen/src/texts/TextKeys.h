@@ -7,14 +7,18 @@
 
 namespace datagen {
 
-// Keys read as numbers or switches, and single texts.
-inline constexpr std::array<std::string_view, 38> kLanguageKeys = {
+// Keys read as numbers or switches, and single texts; the warnings about the saves too, which
+// fall back on English words of the game's own but must not lose the language.
+inline constexpr std::array<std::string_view, 49> kLanguageKeys = {
     "GAME_PROCESS_TICK", "GAME_DRAW_TICK", "ProvColor", "DFVAL", "REDRAW_INFO", "LAG", "MB",
     "SPRESENT", "SITE_URL", "STR_BACK", "STR_HELP", "STR_ABOUT", "STR_RESULT", "STR_SCORE",
     "STR_NO", "STR_YES", "STR_DEFAULT", "STR_OK", "STR_CANCEL", "STR_VERSION", "STR_DELETE",
     "STR_ENTER_NAME", "STR_TASK_0", "STR_TASK_1", "STR_CNTRLS", "STR_EXIT", "STR_MENU",
     "STR_SOUND_T", "STR_NEWGAME_T", "STR_WAP_T", "STR_RESTART_T", "STR_SOUND", "STR_QUIT_GAME",
-    "STR_QUIT_APP", "STR_WAP_OPEN", "STR_RESTART", "STR_SUPPORT", "START_MESSAGE"};
+    "STR_QUIT_APP", "STR_WAP_OPEN", "STR_RESTART", "STR_SUPPORT", "START_MESSAGE",
+    "SAVE_WARNING", "SAVE_SETTINGS", "SAVE_HIGH_SCORES", "SAVE_KEYS", "SAVE_RMS_FILE",
+    "SAVE_RMS_LOCKED", "SAVE_FOLDER_LOCKED", "SAVE_FILE_LOCKED", "SAVE_RESET", "SAVE_RESET_KEPT",
+    "SAVE_READ_KEPT"};
 
 // A list key. count < 0: any length. Menus hold "on/off" label pairs; a value item is
 // "Label/x" with a one-character second part, allowed only at valueItems.

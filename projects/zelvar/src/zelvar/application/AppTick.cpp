@@ -3,11 +3,11 @@
 // tick moves between application states.
 #include "gamelib/GameLib.h"
 #include "gamelib/ScreenCanvas.h"
-#include "win/lang/DSystem.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/application/AppSteps.h"
 #include "zelvar/application/ImageSets.h"
+#include "zelvar/application/LanguageTexts.h"
 #include "zelvar/application/Settings.h"
 #include "zelvar/gameplay/GameBGBuble.h"
 #include "zelvar/gameplay/GamePlay.h"
@@ -28,7 +28,6 @@ namespace {
 
 using tqm::gamelib::GameLib;
 using tqm::gamelib::ScreenCanvas;
-using tqm::lang::DSystem;
 
 constexpr int32_t kVolumeStep = 7;
 constexpr int32_t kMenuMusic = 11;
@@ -63,9 +62,6 @@ void keepGameMusic() {
   if (sound()->isGroupPlaying(kMenuMusicGroup)) sound()->stop(kMenuMusicGroup, true);
 }
 
-// The sound switch's place in the options list.
-int32_t soundItemIndex() { return DSystem::getIntProperty(u"input.touchscreen") == 1 ? 0 : 1; }
-
 void soundPromptStep() {
   const int32_t answer = pollOkCancel();
   if (answer == kNoAnswer) return;
@@ -76,7 +72,7 @@ void soundPromptStep() {
     sound()->enableSound();
     Game::s_restartMenuMusic = true;
   }
-  Game::s_optionsMenu->itemOn[soundItemIndex()] = sound()->isEnabled();
+  Game::s_optionsMenu->itemOn[soundOptionIndex()] = sound()->isEnabled();
 }
 
 void webPromptStep() {

@@ -7,6 +7,7 @@
 #include "zelvar/gameplay/PlaySeams.h"
 #include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/PageTexts.h"
+#include "zelvar/menus/StoreTexts.h"
 #include "zelvar/menus/WrapText.h"
 
 namespace zelvar {
@@ -76,6 +77,7 @@ void readLanguageTexts(const DPtr<StringManager>& table) {
   Game::s_strExit = table->getString(u"STR_EXIT");
   tqm::gamelib::GameScreen::s_strEnterName = table->getString(u"STR_ENTER_NAME");
   readPageTexts(table);
+  readStoreTexts(table);
   PlaySeams::s_strTask0 = Game::s_strTask0;
   PlaySeams::s_strTask1 = Game::s_strTask1;
   Game::s_levelBackgrounds = StringManager::split(table->getString(u"LEVELS_BG"), u';');
@@ -113,6 +115,8 @@ const char16_t* optionsMenuKey() {
   if (touch) return accelerometer ? u"MENU_OPTION_IPHONE" : u"MENU_OPTION_TOUCH";
   return accelerometer ? u"MENU_OPTION_ACCELEROMETER" : u"MENU_OPTION";
 }
+
+int32_t soundOptionIndex() { return DSystem::getIntProperty(u"input.touchscreen") == 1 ? 0 : 1; }
 
 void Game::reloadLanguage() {
   DPtr<StringManager> table = loadLanguageTable();

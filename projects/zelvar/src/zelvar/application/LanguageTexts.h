@@ -32,5 +32,8 @@ void wrapPromptTexts(const DPtr<StringManager>& table);
 DPtr<DString> buildMainMenuList(const DPtr<StringManager>& table);
 // The options list's key for the device's touch screen and accelerometer.
 const char16_t* optionsMenuKey();
+// The sound switch's place in the options list: first on a touch screen, after the key item
+// elsewhere.
+int32_t soundOptionIndex();
 
 }  // namespace zelvar

@@ -6,6 +6,7 @@
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/AppSteps.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/application/LanguageTexts.h"
 #include "zelvar/application/Settings.h"
 #include "zelvar/gameplay/GameState.h"
 #include "zelvar/gameplay/Particles.h"
@@ -123,7 +124,7 @@ void chooseOption(int32_t index) {
   bool& value = Game::s_optionsMenu->itemOn->data[index];
   if (!touch && index == 0 && value) {
     goTo(STATE_KEY_CONFIG, STATE_OPTIONS);
-  } else if (index == (touch ? 0 : 1)) {
+  } else if (index == soundOptionIndex()) {
     toggleSound(value);
   } else if (index == count - 4) {
     toggleControl(value);

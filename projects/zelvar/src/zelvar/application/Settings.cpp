@@ -13,6 +13,7 @@
 #include "gamelib/ScreenCanvas.h"
 #include "win/lang/DSystem.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/application/LanguageTexts.h"
 #include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/CustomControls.h"
 #include "zelvar/menus/StoreClose.h"
@@ -38,7 +39,7 @@ constexpr int32_t kHeadBytes = 5;
 // Level set, pack index and name length.
 constexpr int32_t kTailBytes = 6;
 constexpr int32_t kDefaultKeySet = 0;
-constexpr GameStore kStore = {kSettingsStore, u"settings and unlocked levels"};
+constexpr GameStore kStore = {kSettingsStore, u"SAVE_SETTINGS"};
 
 bool hasAccelerometer() { return DSystem::getIntProperty(u"sensor.accelerometer") != 0; }
 bool hasTouchScreen() { return DSystem::getIntProperty(u"input.touchscreen") == 1; }
@@ -268,11 +269,13 @@ void Game::loadSettings() {
     bool whole = false;
     if (store->getNumRecords() == 0) {
       applyDefaults(false);
-      Game::s_optionsMenu->itemOn[1] = false;
+      // Sound is off while loading. The switch is not always item 1: on a touch screen that is
+      // the effects volume, which switched off would show no label.
+      Game::s_optionsMenu->itemOn[soundOptionIndex()] = false;
     } else {
       whole = readSettingsRecord(store->getRecord(kRecordId));
     }
-    if (!whole) noteDefaultsUsed(store, kStore);
+    noteStoreRead(store, kStore, !whole);
   } catch (const DExceptionBase&) {
     applyDefaults(false);
   }
@@ -283,18 +286,7 @@ void Game::loadSettings() {
 
 void Game::saveSettings() {
   Game::s_customControls->saveKeys();
-  DPtr<DRecordStore> store;
-  try {
-    store = DRecordStore::openRecordStore(kSettingsStore, true);
-    DPtr<DbyteArray> record = settingsRecord();
-    if (store->getNumRecords() == 0)
-      store->addRecord(record, 0, record->length);
-    else
-      store->setRecord(kRecordId, record, 0, record->length);
-  } catch (const DExceptionBase&) {
-    tellStoreUnsaved(kStore);
-  }
-  closeStore(store, kStore);
+  saveOnlyRecord(kStore, settingsRecord());
 }
 
 }  // namespace zelvar

@@ -36,7 +36,7 @@ using tqm::microedition::lcdui::DCanvas;
 using tqm::rms::DRecordStore;
 namespace Anchor = tqm::microedition::lcdui::Anchor;
 
-constexpr std::u16string_view kStoreContents = u"key assignments";
+constexpr std::u16string_view kStoreContents = u"SAVE_KEYS";
 
 constexpr int32_t kCentreTop = Anchor::HCENTER | Anchor::TOP;
 // Pixels between a row's top and its text.
@@ -155,7 +155,7 @@ void CustomControls::readStoredKeys() {
     for (int32_t i = 0; i < records->length; ++i) records[i] = store->getRecord(i + 1);
   } catch (const DExceptionBase&) {
   }
-  if (!readKeyRecords(records)) noteDefaultsUsed(store, gameStore());
+  noteStoreRead(store, gameStore(), !readKeyRecords(records));
   closeStore(store, gameStore());
 }
 

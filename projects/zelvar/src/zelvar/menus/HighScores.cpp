@@ -32,7 +32,7 @@ using tqm::lang::DSystem;
 using tqm::rms::DRecordStore;
 
 constexpr int32_t kRecordId = 1;
-constexpr GameStore kStore = {kHighScoreStore, u"high scores"};
+constexpr GameStore kStore = {kHighScoreStore, u"SAVE_HIGH_SCORES"};
 
 void useDefaultTable() {
   Game::s_hsNames = StringManager::split(kDefaultHighScoreNames, u',');
@@ -89,7 +89,7 @@ bool readHighScoreStore() {
     if (store->getNumRecords() >= 1) complete = readHighScoreRecord(store->getRecord(kRecordId));
   } catch (const DExceptionBase&) {
   }
-  if (!complete) noteDefaultsUsed(store, kStore);
+  noteStoreRead(store, kStore, !complete);
   closeStore(store, kStore);
   tellStoresReset();
   return complete;
@@ -102,20 +102,7 @@ void loadHighScores() {
   PageStatics::s_pageRows = textPageRows();
 }
 
-void saveHighScores() {
-  DPtr<DRecordStore> store;
-  try {
-    store = DRecordStore::openRecordStore(kHighScoreStore, true);
-    DPtr<DbyteArray> record = highScoreRecord();
-    if (store->getNumRecords() == 0)
-      store->addRecord(record, 0, record->length);
-    else
-      store->setRecord(kRecordId, record, 0, record->length);
-  } catch (const DExceptionBase&) {
-    tellStoreUnsaved(kStore);
-  }
-  closeStore(store, kStore);
-}
+void saveHighScores() { saveOnlyRecord(kStore, highScoreRecord()); }
 
 bool isHighScore(int32_t score) {
   loadHighScores();

@@ -2,6 +2,7 @@
 
 #include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/StoreClose.h"
+#include "zelvar/menus/StoreTexts.h"
 
 namespace zelvar {
 
@@ -54,6 +55,7 @@ void releaseMenuScreenStatics() {
   S::s_scrollThumbY = 0;
   S::s_reloadLanguage = nullptr;
   StoreNotices::clear();
+  forgetStoreTexts();
 }
 
 }  // namespace zelvar

@@ -14,13 +14,13 @@ namespace zelvar {
 // One of the game's stores, as the user is told of it.
 struct GameStore {
   std::u16string_view name;      // the store's name, "CFG"
-  std::u16string_view contents;  // what it keeps, "high scores"
+  std::u16string_view contents;  // the text key of what it keeps, "SAVE_HIGH_SCORES"
 };
 
 // What the user is told of the stores in one run: each text once; resets gathered until told.
 struct StoreNotices {
   static inline std::set<std::u16string> s_told;
-  // One sentence per store whose contents were reset.
+  // One sentence per damaged store found since the last telling.
   static inline std::vector<std::u16string> s_resets;
   static void clear() {
     s_told.clear();
@@ -32,10 +32,15 @@ struct StoreNotices {
 void tellOnce(const std::u16string& text);
 
 // Tells the user, unless told already, that `store` cannot be saved and what stands in the way:
-// the folder "rms", or the store's own file when only that one cannot be read.
+// "rms" a file, the game's folder when "rms" could not be made in it, the folder "rms", or the
+// store's own file when only that one cannot be read.
 void tellStoreUnsaved(const GameStore& store);
 
 // Ends one use of `opened`, if it was opened; a failed write is told as above.
 void closeStore(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened, const GameStore& store);
+
+// Writes `record` as record 1 of `store`, the one record the game keeps there (added to a store
+// without records); a failure is told as above and leaves the file as it was.
+void saveOnlyRecord(const GameStore& store, const tqm::lang::DPtr<tqm::lang::DbyteArray>& record);
 
 }  // namespace zelvar

@@ -3,23 +3,42 @@
 #include <string>
 
 #include "common/lang/DExceptionBase.h"
+#include "zelvar/menus/StoreTexts.h"
 
 namespace zelvar {
 
-void noteDefaultsUsed(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened,
-                      const GameStore& store) {
-  if (!opened || (opened->getNumRecords() == 0 && !opened->damagedCopy())) return;
-  std::u16string sentence = u"The saved " + std::u16string(store.contents) +
-                            u" were damaged and have been reset";
+namespace {
+
+std::u16string copyOf(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened) {
+  return std::u16string(opened->damagedCopy()->view());
+}
+
+// The sentence of a store whose records were dropped.
+std::u16string resetSentence(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened,
+                             const GameStore& store) {
   try {
     opened->keepDamaged();
-    sentence += u"; the damaged file is kept as \"" +
-                std::u16string(opened->damagedCopy()->view()) + u"\"";
   } catch (const tqm::lang::DExceptionBase&) {
     // No copy could be made: the folder cannot be written, so the save will not reach the file
     // either, and that failure is told by itself.
+    return storeText(u"SAVE_RESET", storeText(store.contents));
   }
-  StoreNotices::s_resets.push_back(sentence + u".");
+  return storeText(u"SAVE_RESET_KEPT", storeText(store.contents), copyOf(opened));
+}
+
+}  // namespace
+
+void noteStoreRead(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened, const GameStore& store,
+                   bool defaultsUsed) {
+  if (!opened) return;
+  if (!defaultsUsed) {
+    if (opened->damagedCopy())
+      StoreNotices::s_resets.push_back(
+          storeText(u"SAVE_READ_KEPT", storeText(store.contents), copyOf(opened)));
+    return;
+  }
+  if (opened->getNumRecords() == 0 && !opened->damagedCopy()) return;
+  StoreNotices::s_resets.push_back(resetSentence(opened, store));
 }
 
 void tellStoresReset() {

@@ -1,22 +1,23 @@
 #pragma once
 // A store whose contents its reader cannot use is replaced by defaults at the next save. When
 // that is damage rather than a first run, the file is kept aside and the user is told what was
-// reset, once, even when several stores are read in one step.
-#include <string_view>
-
+// reset, once, even when several stores are read in one step. A file the open found damaged is
+// told of too when its records could all be read: it was kept aside all the same.
 #include "common/microedition/rms/DRecordStore.h"
 #include "zelvar/menus/StoreClose.h"
 
 namespace zelvar {
 
-// Called by the reader of `opened` when it fell back on defaults. A store that held records, or
-// whose file the open found damaged, was damaged: its file is kept aside, its records dropped
-// (so that later reads find it empty rather than damaged again) and the reset noted. A store
-// that did not open, or opened empty from an empty or missing file, is no damage.
-void noteDefaultsUsed(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened,
-                      const GameStore& store);
+// Called by the reader of `opened` once it has read it; `defaultsUsed` when it fell back on
+// defaults. A store that held records, or whose file the open found damaged, was damaged: with
+// defaults used its file is kept aside, its records dropped (so that later reads find it empty
+// rather than damaged again) and the reset noted; with its records read, the copy the open kept
+// is noted. A store that did not open, or opened empty from a missing file or one the game
+// wrote without records, is no damage.
+void noteStoreRead(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened, const GameStore& store,
+                   bool defaultsUsed);
 
-// Tells the user, in one warning, of the resets noted since the last telling.
+// Tells the user, in one warning, of the damage noted since the last telling.
 void tellStoresReset();
 
 }  // namespace zelvar

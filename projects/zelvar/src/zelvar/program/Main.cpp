@@ -1,9 +1,7 @@
 // The game program: a window with sound on the desktop, the game's data "game.dat" beside it.
 // The arguments are the host's command line ("key=value" pairs, as in "engine.ini").
-#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "platform/backend.h"
 #include "platform/notices.h"
@@ -34,11 +32,5 @@ int main(int argc, char** argv) {
   zelvar::installProgramResources();
   std::u16string line = commandLineOf(argc, argv);
   WinMain(nullptr, nullptr, line.data(), 1);
-  // A box with the stop icon, or the program's own screen, told of the failure that ended the
-  // program; a warning left it running until the user closed it.
-  const std::vector<platform::MessageBoxRecord>& boxes = platform::messageBoxes();
-  const bool failed = std::any_of(boxes.begin(), boxes.end(), [](const auto& box) {
-    return (box.type & MB_ICONSTOP) != 0;
-  });
-  return failed || platform::runFailed() ? 1 : 0;
+  return platform::runExitCode();
 }

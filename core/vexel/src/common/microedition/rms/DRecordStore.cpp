@@ -92,12 +92,14 @@ DPtr<DRecordStore> DRecordStore::openRecordStore(DPtr<DString> name, bool create
 
   DPtr<DFileInputStream> file;
   try {
-    file = DFileInputStream::open(files.storeFile(), createIfNecessary);
+    // A store made here holds its count of none from the start, so an empty file is never one
+    // the game left, even when the run ends before the first close.
+    if (createIfNecessary) files.createStore(detail::recordImage(*DPtr<DVector>(new DVector())));
+    file = DFileInputStream::open(files.storeFile(), false);
   } catch (const DExceptionBase& e) {
     if (!e.matches(Code::IO)) throw;
     throwException(Code::RecordStoreNotFound, kRecordStoreSource, kNotFoundLine);
   }
-  const bool holdsBytes = file->available() > 0;
   DPtr<DVector> records;
   bool damaged = false;
   try {
@@ -105,8 +107,8 @@ DPtr<DRecordStore> DRecordStore::openRecordStore(DPtr<DString> name, bool create
     damaged = file->available() > 0;  // bytes after the last record are not the store's own
   } catch (const DExceptionBase& e) {
     if (!e.matches(Code::Any)) throw;
-    records = new DVector();  // a short or damaged file: the store starts empty
-    damaged = holdsBytes;
+    records = new DVector();  // a short, empty or damaged file: the store starts empty
+    damaged = true;
   }
   file->close();
   // The next close overwrites a file the store did not write; its bytes must not go with it, so a

@@ -19,9 +19,10 @@ using lang::DString;
 class DRecordStore : public DObject {
  public:
   // A null or empty name throws DIllegalArgumentException; a missing file without
-  // `createIfNecessary` throws DRecordStoreNotFoundException. A file too short for what it
-  // claims, or with a negative count, opens as an empty store; one with bytes after its last
-  // record opens with its records. Either way the file is first copied aside (see
+  // `createIfNecessary` throws DRecordStoreNotFoundException, and with it is made at once,
+  // holding no records. A file too short for what it claims (an empty one among them), or with
+  // a negative count, opens as an empty store; one with bytes after its last record opens with
+  // its records. Either way the file is damaged and first copied aside (see
   // StoreFiles::keepDamaged), and when that fails the open throws DRecordStoreException. Staging
   // files left by saves of processes that have ended are removed.
   static DPtr<DRecordStore> openRecordStore(DPtr<DString> name, bool createIfNecessary);

@@ -71,6 +71,11 @@ void StoreFiles::writeStore(const DPtr<DbyteArray>& image) const {
   writeDurably(m_store, image, true);
 }
 
+void StoreFiles::createStore(const DPtr<DbyteArray>& image) const {
+  // Made meanwhile by another process, it is there either way.
+  if (!DPtr<DFile>(new DFile(m_store))->exists()) writeDurably(m_store, image, false);
+}
+
 bool StoreFiles::writeDurably(const DPtr<DString>& target, const DPtr<DbyteArray>& bytes,
                               bool replace) const {
   DPtr<DFile> targetFile = new DFile(target);

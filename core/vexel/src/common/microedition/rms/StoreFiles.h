@@ -16,6 +16,8 @@ class StoreFiles {
   lang::DPtr<lang::DString> storeFile() const { return m_store; }
   // Replaces the store's content; DIOException when it cannot, the old content then unchanged.
   void writeStore(const lang::DPtr<lang::DbyteArray>& image) const;
+  // Makes the store's file holding `image` unless there is one; DIOException when it cannot.
+  void createStore(const lang::DPtr<lang::DbyteArray>& image) const;
   // Copies the store file as it stands to "rms/NAME.damaged", or to "rms/NAME.damaged.N" with
   // the first N from 2 not taken, so every earlier copy stays, and returns the copy's name as
   // the file classes take it; DIOException when it cannot.

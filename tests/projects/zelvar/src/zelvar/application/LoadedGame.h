@@ -135,10 +135,13 @@ class LoadedGameTest : public ::testing::Test {
     tqm::io::D7zipInputStream::closeArchive();
     return bytes;
   }
-  // The current language's table from a file beside the program, with `from` replaced by `to`.
-  void replaceEnglishLine(const std::string& from, const std::string& to) {
-    copyArchive({{"dat/cfg_en", "dat/cfX_en"}});
-    scope.folder.writeFile("dat/cfg_en.dat", withLine(copiedEntry(u"dat/cfX_en.dat"), from, to));
+  // The table of `language` ("en") from a file beside the program, with `from` replaced by `to`.
+  void replaceTableLine(const std::string& language, const std::string& from,
+                        const std::string& to) {
+    copyArchive({{"dat/cfg_" + language, "dat/cfX_" + language}});
+    const std::string copied = "dat/cfX_" + language + ".dat";
+    const std::string table = copiedEntry(std::u16string(copied.begin(), copied.end()).c_str());
+    scope.folder.writeFile("dat/cfg_" + language + ".dat", withLine(table, from, to));
   }
   void startCopied() {
     zelvar::installGameHooks();

@@ -90,6 +90,12 @@ class SettingsTest : public ::testing::Test {
     store->closeRecordStore();
     return bytes;
   }
+  // Neither stores nor notices of an earlier case.
+  void startAfresh() {
+    std::filesystem::remove_all(scope.folder.path() / "rms");
+    StoreNotices::clear();
+    platform::clearNotices();
+  }
   std::string unlocks(const DPtr<GameMenu>& list) {
     std::string text;
     for (int32_t i = 0; i < list->itemCount(); ++i) text += list->itemOn[i] ? '1' : '0';
@@ -191,9 +197,7 @@ TEST_F(SettingsTest, RecordsThatDoNotFitKeepWhatTheyCanAndNeverLockTheFirstLevel
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
-    std::filesystem::remove_all(scope.folder.path() / "rms");
-    StoreNotices::clear();
-    platform::clearNotices();
+    startAfresh();
     Game::s_playerName = u"NEMO";
     storeRecord(test.record);
     const std::string file = scope.folder.readFile("rms/CFG");
@@ -314,9 +318,7 @@ TEST_F(SettingsTest, DamagedStoresAreKeptAsideAndToldInOneWarningNamingWhatWasRe
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
-    std::filesystem::remove_all(scope.folder.path() / "rms");
-    StoreNotices::clear();
-    platform::clearNotices();
+    startAfresh();
     if (test.settingsFile != "-") scope.folder.writeFile("rms/CFG", test.settingsFile);
     if (test.keysFile != "-") scope.folder.writeFile("rms/keys_Test", test.keysFile);
     Game::loadSettings();
@@ -339,8 +341,44 @@ TEST_F(SettingsTest, DamagedStoresAreKeptAsideAndToldInOneWarningNamingWhatWasRe
   }
 }
 
-// The warning names what stands in the way of a save: the folder "rms", or the one store file
-// that cannot be read while the folder can be written.
+// The game never writes an empty store file (a store without records holds its count of none)
+// nor bytes after the last record: either is damage, kept aside and told once, whether the
+// record is lost with it or could still be read.
+TEST_F(SettingsTest, AnEmptyFileAndBytesAfterTheRecordAreDamageToldOnce) {
+  struct Case {
+    const char* what;
+    std::string file;
+    const char16_t* name;  // the player name loaded
+    std::u16string told;
+  };
+  const Case cases[] = {
+      {"an empty file", "", u"NEMO",
+       u"The saved settings and unlocked levels were damaged and have been reset; the damaged "
+       u"file is kept as \"rms/CFG.damaged\"."},
+      {"bytes after the record", storeFileOf({kRecord}) + "junk", u"ANNA",
+       u"The saved settings and unlocked levels were damaged but could still be read; the "
+       u"damaged file is kept as \"rms/CFG.damaged\"."},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    startAfresh();
+    Game::s_playerName = u"NEMO";
+    scope.folder.writeFile("rms/CFG", test.file);
+    Game::loadSettings();
+    EXPECT_TRUE(Game::s_playerName->equals(test.name));
+    ASSERT_EQ(platform::messageBoxes().size(), 1u);
+    EXPECT_EQ(platform::messageBoxes()[0].text, test.told);
+    ASSERT_TRUE(std::filesystem::exists(scope.folder.path() / "rms" / "CFG.damaged"));
+    EXPECT_EQ(scope.folder.readFile("rms/CFG.damaged"), test.file);
+    Game::saveSettings();
+    Game::loadSettings();
+    EXPECT_EQ(platform::messageBoxes().size(), 1u) << "the save wrote a whole store";
+  }
+}
+
+// The warning names what stands in the way of a save: the game's folder when "rms" cannot be
+// made in it, the folder "rms", or the one store file that cannot be read while the folder can
+// be written.
 TEST_F(SettingsTest, ASaveThatFailsNamesWhatStandsInTheWay) {
   struct Case {
     const char* what;
@@ -349,7 +387,10 @@ TEST_F(SettingsTest, ASaveThatFailsNamesWhatStandsInTheWay) {
   };
   const std::filesystem::path rms = scope.folder.path() / "rms";
   const Case cases[] = {
-      {"a folder that cannot be written", [] {},
+      {"a game's folder that cannot be written, without \"rms\"", [] {},
+       u"Settings and high scores cannot be saved: the game's folder cannot be written, so the "
+       u"folder \"rms\" cannot be made in it. The game goes on without saving them."},
+      {"a folder \"rms\" that cannot be written", [&] { std::filesystem::create_directory(rms); },
        u"Settings and high scores cannot be saved: the folder \"rms\" beside the game cannot be "
        u"written. The game goes on without saving them."},
       {"\"rms\" a file", [&] { scope.folder.writeFile("rms", "x"); },
@@ -361,12 +402,10 @@ TEST_F(SettingsTest, ASaveThatFailsNamesWhatStandsInTheWay) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
-    std::filesystem::remove_all(rms);
-    StoreNotices::clear();
-    platform::clearNotices();
+    startAfresh();
     test.damage();
     {
-      // Every store write fails in the first case; the others fail before writing.
+      // Every store write fails in the first two cases; the others fail before writing.
       FailingStorage failing(test.told.find(u"written") != std::u16string::npos ? 1 : 0, EROFS, true);
       Game::saveSettings();
       Game::saveSettings();

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "platform/device.h"
+#include "platform/notices.h"
 #include "projects/zelvar/src/zelvar/application/LoadedGame.h"
 #include "projects/zelvar/src/zelvar/application/ShownTexts.h"
 #include "support/DeviceScope.h"
@@ -191,7 +192,7 @@ TEST_F(StateMachineTest, TheMainMenuWithOneLanguageAndNoAboutAddress) {
 // A table that declares the sound absent keeps it off for the run: neither the prompt's yes nor
 // the sound option enables it.
 TEST_F(StateMachineTest, SoundDeclaredAbsentStaysOff) {
-  replaceEnglishLine("SPRESENT=TRUE", "SPRESENT=FALSE");
+  replaceTableLine("en", "SPRESENT=TRUE", "SPRESENT=FALSE");
   startCopied();
   ASSERT_FALSE(Game::s_soundPresent);
   toMainMenu(true);
@@ -272,6 +273,23 @@ TEST_F(StateMachineTest, TheOptionsOnATouchScreen) {
   choose(options, n - 1);
   EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
   EXPECT_EQ(settingsRecord()[3], 0) << "the options are saved on leaving";
+}
+
+// Settings reset from a damaged store switch the sound off, as a store without a record does;
+// the volumes beside the sound switch on a touch screen keep their labels.
+TEST_F(StateMachineTest, AfterASettingsResetTheOptionsShowEveryLabel) {
+  platform::clearNotices();
+  scope.folder.writeFile("rms/CFG", std::string("\x00\x00\x00\x01\x00\x00", 6));
+  ASSERT_NO_FATAL_FAILURE(openOptions());
+  ASSERT_EQ(platform::messageBoxes().size(), 1u) << "the reset was told";
+  const DPtr<GameMenu>& options = Game::s_optionsMenu;
+  const std::vector<std::u16string> labels = labelsOf(options);
+  for (int32_t i = 0; i < options->itemCount(); ++i) {
+    SCOPED_TRACE(i);
+    if (options->isValueItem(i)) {
+      EXPECT_EQ(units(options->labelOf(i)), labels[static_cast<size_t>(i)]);
+    }
+  }
 }
 
 // A device with keys and no stylus: item 0 opens the key screen, and the control item switches

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 
 #include "display/ProcessState.h"
 #include "platform/audio.h"
@@ -104,6 +105,8 @@ void prepareProcess(const std::filesystem::path& folder) {
   RunFacts facts;
   scenario(script, facts);
   const std::vector<StepRecord> trace = runProgram(script);
+  // What the program's main ends with after this run.
+  facts.add("exit code", std::to_string(platform::runExitCode()));
   writeReport(reportOf(folder), trace, script, facts);
   _exit(0);
 }

@@ -2,7 +2,8 @@
 // Runs a scripted game in a child process, so that every run starts from a process that has
 // never run the game: the game's statics, the host's and the platform's start as at a launch.
 // The child runs on the headless backend with a fake clock in the caller's program folder, its
-// standard error captured and no debug output asked for.
+// standard error captured and no debug output asked for; the fact "exit code" is the one the
+// program would end with.
 #include <filesystem>
 #include <functional>
 #include <string>

@@ -292,30 +292,35 @@ std::string dataWithoutStartMessage() {
   return zip.build();
 }
 
-// A warning leaves the game running; the player closes it as usual and it ends with 0.
+// A warning leaves the game running; the player closes it as usual and it ends with 0. The
+// warning is in the language chosen.
 TEST_F(ProgramExitTest, AfterAWarningANormalCloseEndsWithZero) {
   using namespace std::chrono_literals;
   struct Case {
     const char* name;
     const char* file;  // beside the program
     std::string bytes;
+    char language;  // chosen in an earlier run: 0 English, 1 German
     std::string told;
   };
   const Case cases[] = {
-      {"\"rms\" a file", "rms", "x",
+      {"\"rms\" a file", "rms", "x", 0,
        "Warning Settings and high scores cannot be saved: \"rms\" beside the game is a file, not a "
        "folder. The game goes on without saving them.\n"},
-      {"damaged settings", "rms/CFG", "damaged",
+      {"damaged settings", "rms/CFG", "damaged", 0,
        "Warning The saved settings and unlocked levels were damaged and have been reset; the "
        "damaged file is kept as \"rms/CFG.damaged\".\n"},
+      {"\"rms\" a file, in German", "rms", "x", 1,
+       "Warnung Einstellungen und Rekorde können nicht gespeichert werden: \"rms\" neben dem "
+       "Spiel ist eine Datei, kein Ordner. Das Spiel läuft weiter, ohne sie zu speichern.\n"},
   };
   std::filesystem::copy_file(GAME_DATA, s_folder->path() / "game.dat",
                              std::filesystem::copy_options::overwrite_existing);
   writeData(dataWithoutStartMessage());
-  // The first language, chosen in an earlier run.
-  std::ofstream(s_folder->path() / "langid", std::ios::binary) << std::string(4, '\0');
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
+    std::ofstream(s_folder->path() / "langid", std::ios::binary)
+        << std::string(3, '\0') + test.language;
     std::filesystem::remove_all(s_folder->path() / "rms");
     std::filesystem::create_directories((s_folder->path() / test.file).parent_path());
     std::ofstream(s_folder->path() / test.file, std::ios::binary) << test.bytes;

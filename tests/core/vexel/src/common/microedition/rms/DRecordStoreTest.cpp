@@ -131,7 +131,8 @@ TEST_F(DRecordStoreTest, OpeningAndNaming) {
             Code::IllegalArgument);
 
   DPtr<DRecordStore> store = DRecordStore::openRecordStore(u"CFG", true);
-  EXPECT_TRUE(exists("rms/CFG"));
+  // Made holding its count of none: the store never leaves an empty file.
+  EXPECT_EQ(folder.readFile("rms/CFG"), be32(0));
   EXPECT_EQ(store->getNumRecords(), 0);
   // Names are exact: another case is another store.
   EXPECT_NE(DRecordStore::openRecordStore(u"cfg", true), store);
@@ -189,8 +190,8 @@ TEST_F(DRecordStoreTest, RecordIds) {
   EXPECT_EQ(folder.readFile("rms/ids"), be32(2) + be32(1) + "y" + be32(3) + "cde");
 }
 
-// A file the store would not have written is copied aside before anything can overwrite it, and
-// each damage keeps a copy of its own.
+// A file the store would not have written, an empty one among them, is copied aside before
+// anything can overwrite it, and each damage keeps a copy of its own.
 TEST_F(DRecordStoreTest, FilesTheStoreDidNotWriteAreKeptAside) {
   const std::string good = be32(2) + be32(1) + "a" + be32(2) + "bc";
   struct Case {
@@ -199,7 +200,7 @@ TEST_F(DRecordStoreTest, FilesTheStoreDidNotWriteAreKeptAside) {
     int32_t records;
     bool kept;
   } cases[] = {
-      {"empty", "", 0, false},
+      {"empty", "", 0, true},
       {"whole", good, 2, false},
       {"a count of none", be32(0), 0, false},
       {"cut inside the count", good.substr(0, 3), 0, true},
