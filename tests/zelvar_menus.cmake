@@ -10,6 +10,8 @@ if(TARGET zelvar_menus_tests)
     MENUS_GAME_DATA="${CMAKE_BINARY_DIR}/projects/zelvar/game.dat"
     MENUS_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens"
     VEXEL_PINS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/pins")
+  # The screens count key-tinted pixels as the data generator's check does.
+  target_include_directories(zelvar_menus_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools/datagen/src)
   if(TARGET game_data)
     add_dependencies(zelvar_menus_tests game_data)
   endif()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Builders.h"
+#include "art/KeyFringe.h"
 #include "art/PackRules.h"
 #include "fonts/FontMetrics.h"
 #include "fonts/FontRules.h"
@@ -387,6 +388,9 @@ class Validator {
 
 }  // namespace
 
-void validate(const DataSet& data, Report& report) { Validator(data, report).run(); }
+void validate(const DataSet& data, Report& report) {
+  Validator(data, report).run();
+  art::checkKeyFringes(data, report);
+}
 
 }  // namespace datagen

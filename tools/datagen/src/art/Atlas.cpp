@@ -5,6 +5,8 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "art/KeyFringe.h"
+
 namespace datagen::art {
 
 void FrameList::draw(const std::string& name, int w, int h,
@@ -26,6 +28,12 @@ void FrameList::mirror(const std::string& name, const std::string& of) {
     cairo_set_source_surface(cr, from, 0, 0);
     cairo_paint(cr);
   });
+}
+
+void FrameList::settle(const std::string& name, Rgb backdrop) {
+  const Frame* frame = find(name);
+  if (!frame) throw std::logic_error("settling a missing frame: " + name);
+  settleOnto(frame->image.get(), backdrop);
 }
 
 const Frame* FrameList::find(const std::string& name) const {

@@ -21,6 +21,8 @@ class FrameList {
   void draw(const std::string& name, int w, int h, const std::function<void(cairo_t*)>& paint);
   // A left-right mirror of an earlier frame.
   void mirror(const std::string& name, const std::string& of);
+  // Leaves an earlier frame with whole pixels only, as shown over backdrop (see settleOnto).
+  void settle(const std::string& name, Rgb backdrop);
   const Frame* find(const std::string& name) const;
   const std::vector<Frame>& frames() const { return frames_; }
 

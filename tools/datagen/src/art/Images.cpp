@@ -62,6 +62,7 @@ void buildFamily(const ArtContext& art, const Paths& paths, DataSet& out, Report
   for (const PackRecipe& pack : kPacks) {
     FrameList frames;
     pack.draw(art, frames);
+    for (const std::string& name : keyedCopies(pack.name)) frames.settle(name, kPageBackdrop);
     const PackFiles files = packFrames(frames, pack.order);
     const std::string entry = family.folder + pack.name;
     out.add(entry + ".txt", bytesOf(files.descriptor));

@@ -19,6 +19,13 @@ inline const std::vector<std::string> kCreatures = {"bati", "fish", "fish_a", "f
 // Paddle widths in cells, by size step.
 inline constexpr double kPaddleUnits[3] = {2.32, 3.0, 4.0};
 
+// What the help and about pages show their pictures on: the framed page's black.
+inline constexpr Rgb kPageBackdrop = {0, 0, 0};
+
+// The frames of a pack (archive name, with or without its family folder) that the game copies
+// onto its key colour for the help and about pages; empty for the other packs.
+const std::vector<std::string>& keyedCopies(const std::string& pack);
+
 std::vector<FrameRule> gamePackRules();
 std::vector<FrameRule> menuPackRules();
 std::vector<FrameRule> panelPackRules();

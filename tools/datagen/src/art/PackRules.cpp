@@ -82,6 +82,11 @@ FrameMap parseDescriptor(const std::string& entry, const std::string& text, Repo
   return frames;
 }
 
+bool liesInside(const FrameRect& r, cairo_surface_t* image) {
+  return r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= cairo_image_surface_get_width(image) &&
+         r.y + r.h <= cairo_image_surface_get_height(image);
+}
+
 int setCount(const FrameMap& frames, const std::string& name) {
   int n = 0;
   while (frames.count(name + std::to_string(n))) ++n;
@@ -92,7 +97,7 @@ void checkPack(const std::string& entry, const FrameMap& frames, cairo_surface_t
                const std::vector<FrameRule>& rules, Report& report) {
   const int iw = cairo_image_surface_get_width(image), ih = cairo_image_surface_get_height(image);
   for (const auto& [name, r] : frames)
-    if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > iw || r.y + r.h > ih)
+    if (!liesInside(r, image))
       report.fail(entry, name, "frame " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
                                    std::to_string(r.w) + "x" + std::to_string(r.h) +
                                    " lies outside the pack image " + std::to_string(iw) + "x" +
@@ -117,8 +122,7 @@ void checkPack(const std::string& entry, const FrameMap& frames, cairo_surface_t
     if (!rule.opaque) continue;
     for (const auto& n : names) {
       const FrameRect& r = frames.at(n);
-      if (r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= iw && r.y + r.h <= ih)
-        checkOpaque(entry, n, r, image, report);
+      if (liesInside(r, image)) checkOpaque(entry, n, r, image, report);
     }
   }
 }

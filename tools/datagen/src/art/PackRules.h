@@ -35,6 +35,9 @@ inline FrameRule frameSet(std::string name, int minCount, int maxCount = kMaxSet
 // Parses a descriptor as the game reads it; a malformed line is reported and skipped.
 FrameMap parseDescriptor(const std::string& entry, const std::string& text, Report& report);
 
+// Whether the frame is not empty and lies wholly inside the image.
+bool liesInside(const FrameRect& r, cairo_surface_t* image);
+
 // The number of frames name + "0", "1", ... without a gap.
 int setCount(const FrameMap& frames, const std::string& name);
 

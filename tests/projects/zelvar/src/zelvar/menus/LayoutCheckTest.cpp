@@ -20,6 +20,7 @@
 #include "gamelib/GameLib.h"
 #include "gamelib/ImageManager.h"
 #include "gamelib/LangInfo.h"
+#include "projects/zelvar/src/zelvar/menus/KeyTintCheck.h"
 #include "projects/zelvar/src/zelvar/menus/LayoutCheck.h"
 #include "projects/zelvar/src/zelvar/menus/HudScene.h"
 #include "projects/zelvar/src/zelvar/menus/PlacementCheck.h"
@@ -129,6 +130,9 @@ class ScreenTour {
       std::vector<Fault> faults =
           layout_check::checkScreen(layout_check::readCalls(g->calls, font), m_family.width, m_family.height, area);
       addPlacementFaults(faults, g->calls, framed);
+      // Keyed pictures whose rim was blended with the key colour.
+      if (const layout_check::KeyTint tint = layout_check::keyTintedPixels(g->calls); tint.count > 0)
+        faults.push_back({"key-tinted pixels", u"", std::to_string(tint.count) + " shown", tint.where});
       look({prefix + name, screen, std::move(faults)});
     };
     startUpScreens(take);
