@@ -2,9 +2,9 @@
 // every language, reads the drawing back and fails on text that does not read well: off the
 // screen or cut, outside the page's text area, over another text, under or across a picture,
 // or with word gaps that do not read as spaces; and pictures out of place: decoration past the
-// screen's edge, menu rows cut by the title, panel digits against its icons. Faults known and
-// waiting for their mend are listed with a reason; a listed fault that no longer happens fails
-// too, so the list shrinks.
+// screen's edge, menu rows cut by the title or the soft-key bar, panel digits against its
+// icons. Faults known and waiting for their mend are listed with a reason; a listed fault that
+// no longer happens fails too, so the list shrinks.
 // One contact sheet per size, <build>/screens/layout_<size>.png with the faults outlined in
 // red, and its index layout_<size>.txt, are there for a person to look through.
 #include <gtest/gtest.h>
@@ -261,6 +261,7 @@ class ScreenTour {
       rows.push_back(MenuStatics::s_buttonImages[i].get());
     add(rowsUnderTitle(calls, rows, {Game::s_headerImage.get(), MenuStatics::s_borderStrips[0].get()},
                        m_family.height));
+    add(rowsUnderSoftKeys(calls, rows, m_family.width, m_family.height));
     if (Game::s_panelImage) add(digitsAgainstIcons(scoreDigits(), panelIcons()));
   }
 
