@@ -73,7 +73,7 @@ TEST_F(PagePaintTest, RowsFollowTheLinePitchFromTheWindowsFirstLine) {
     EXPECT_EQ(drawn[2 * i].x, text.x);
     EXPECT_EQ(drawn[2 * i].y, text.y + i * pitch);
     EXPECT_EQ(drawn[2 * i + 1].text, std::u16string(1, static_cast<char16_t>(u'2' + i)));
-    EXPECT_EQ(drawn[2 * i + 1].x, text.x + text.width);
+    EXPECT_EQ(drawn[2 * i + 1].x, text.x + text.width - 1) << "a pixel clear of the scroll bar";
     EXPECT_EQ(drawn[2 * i + 1].anchor, kAnchorRightTop);
   }
   EXPECT_FALSE(PageStatics::s_pageDirty);
