@@ -1,10 +1,10 @@
 // Paints every screen with the generated data set at every screen size the data set has, in
 // every language, reads the drawing back and fails on text that does not read well: off the
 // screen or cut, outside the page's text area, over another text, under or across a picture,
-// with word gaps that do not read as spaces, or under a scroll bar; and pictures out of place:
-// decoration past the screen's edge, menu rows cut by the title or the soft-key bar, panel
-// digits against its icons. Faults known and waiting for their mend are listed with a reason; a
-// listed fault that no longer happens fails too, so the list shrinks.
+// with word gaps that do not read as spaces, touching a cell's border or under a scroll bar;
+// and pictures out of place: decoration past the screen's edge, menu rows cut by the title or
+// the soft-key bar, panel digits against its icons. Faults known and waiting for their mend are
+// listed with a reason; a listed fault that no longer happens fails too, so the list shrinks.
 // One contact sheet per size, <build>/screens/layout_<size>.png with the faults outlined in
 // red, and its index layout_<size>.txt, are there for a person to look through.
 #include <gtest/gtest.h>
@@ -130,7 +130,7 @@ class ScreenTour {
       const layout_check::Reading reading = layout_check::readCalls(g->calls, font);
       std::vector<Fault> faults = layout_check::checkScreen(reading, m_family.width, m_family.height, area);
       addPlacementFaults(faults, g->calls, framed);
-      addClearanceFaults(faults, reading, area);
+      addClearanceFaults(faults, g->calls, reading, area);
       look({prefix + name, screen, std::move(faults)});
     };
     startUpScreens(take);
@@ -275,12 +275,13 @@ class ScreenTour {
     if (Game::s_panelImage) add(digitsAgainstIcons(scoreDigits(), panelIcons()));
   }
 
-  // Text beside the text window's scroll bar.
-  static void addClearanceFaults(std::vector<Fault>& faults, const layout_check::Reading& reading,
-                                 const std::optional<Box>& area) {
+  // Text against the lines of the cells it stands in, and beside the text window's scroll bar.
+  static void addClearanceFaults(std::vector<Fault>& faults, const std::vector<DrawCall>& calls,
+                                 const layout_check::Reading& reading, const std::optional<Box>& area) {
     using namespace layout_check;
     using S = MenuStatics;
     auto add = [&](const std::vector<Fault>& more) { faults.insert(faults.end(), more.begin(), more.end()); };
+    add(textTouchingLines(reading, linesDrawn(calls)));
     if (area)
       add(textUnderScrollBar(reading, scrollBarColumn(reading,
                                                       {S::s_infoScrollImage.get(), S::s_infoScrollUpImage.get(),
