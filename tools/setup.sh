@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache clang lld libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libarchive-dev
-  libfreetype-dev libsdl2-dev libx11-dev libxmp-dev libopenmpt-dev
+  libfreetype-dev libsdl2-dev libx11-dev libxcb1-dev libxmp-dev libopenmpt-dev
   fonts-wine fonts-liberation fonts-dejavu-core libcairo2-dev unzip
   xvfb xdotool imagemagick x11-utils xfonts-base python3
   "$@"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Plays a release build once in a real X window (Xvfb), as a user would: start, the menus, a
 # level, another window taking the focus and giving it back, a second start in the same folder,
-# the window destroyed from outside, a damaged game.dat, and the X server going away under a
-# running game. Stops at the first step that misbehaves.
+# the window destroyed from outside, a damaged game.dat with its message centred over the
+# window, and the X server going away under a running game. Stops at the first step that
+# misbehaves.
 # Usage: tools/window_check.sh [build folder, default build/release]
 set -euo pipefail
 build=$(realpath "${1:-build/release}")
@@ -49,6 +50,11 @@ changes_from() {
   return 1
 }
 moving() { changes_from "$(screen)"; }
+# The centre of window $1 on the screen.
+centre() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /Width:/ {w = $NF} /Height:/ {h = $NF} END {printf "%d %d\n", x + w / 2, y + h / 2}'
+}
 # Waits up to $2 seconds for process $1 to end; its exit code in $code.
 ends() {
   for _ in $(seq $(($2 * 10))); do
@@ -109,6 +115,17 @@ for _ in $(seq 100); do
   sleep 0.2
 done
 [ -n "$box" ] || fail "no message shown for damaged data"
+# SDL places the box off the window by the window's own offset; the game moves it over the
+# window's centre once it shows.
+game_window=$(xwininfo -root -children | awk '/"Zelvar Ondel"/ {print $1; exit}')
+centred=
+for _ in $(seq 30); do
+  read -r gx gy < <(centre "$game_window")
+  read -r bx by < <(centre "$box")
+  if [ $(((gx - bx) * (gx - bx))) -le 1 ] && [ $(((gy - by) * (gy - by))) -le 1 ]; then centred=1; break; fi
+  sleep 0.1
+done
+[ -n "$centred" ] || fail "the message box is centred at $bx,$by, the game's window at $gx,$gy"
 xdotool key --window "$box" Return
 ends "$game" 10 || fail "the program keeps running after the message"
 [ "$code" -ne 0 ] || fail "damaged data ended with code 0"

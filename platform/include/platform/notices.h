@@ -35,6 +35,14 @@ const std::vector<MessageBoxRecord>& messageBoxes();
 // stays whole); line ends in the text stay.
 inline constexpr size_t kMessageBoxColumns = 56;
 std::u16string messageBoxLines(std::u16string_view text, size_t columns = kMessageBoxColumns);
+// A desktop box stands centred over the program's window, moved no further than it must to show
+// whole on the screen; one larger than the screen keeps its top-left corner on it.
+struct DesktopArea {
+  int x, y, width, height;
+  bool operator==(const DesktopArea&) const = default;
+};
+DesktopArea messageBoxArea(const DesktopArea& window, int boxWidth, int boxHeight,
+                           const DesktopArea& screen);
 // A run that ends on a failure shown only on the program's own screen (no message box): its
 // exit code tells a failure all the same.
 void noteFailedRun();

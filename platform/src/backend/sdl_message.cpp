@@ -6,6 +6,7 @@
 #include "../system/quit_signals.h"
 #include "platform/notices.h"
 #include "platform/text.h"
+#include "sdl_message_place.h"
 
 namespace platform {
 
@@ -19,6 +20,7 @@ void showSdlMessage(SDL_Window* window, std::u16string_view text, std::u16string
   // With its window given, SDL shows the box only where that window's driver can: never under
   // the dummy driver, so that runs without a screen do not wait.
   QuitSignalsEndAtOnce signalsEndIt((type & MB_ICONSTOP) ? 1 : 0);
+  MessageBoxPlacement overTheWindow(window);
   SDL_ShowSimpleMessageBox(kind, title.c_str(), message.c_str(), window);
 }
 

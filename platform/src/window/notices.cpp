@@ -74,6 +74,17 @@ std::u16string messageBoxLines(std::u16string_view text, size_t columns) {
   }
   return lines;
 }
+
+DesktopArea messageBoxArea(const DesktopArea& window, int boxWidth, int boxHeight,
+                           const DesktopArea& screen) {
+  auto place = [](int centred, int size, int screenStart, int screenSize) {
+    return std::max(screenStart, std::min(centred, screenStart + screenSize - size));
+  };
+  return {place(window.x + (window.width - boxWidth) / 2, boxWidth, screen.x, screen.width),
+          place(window.y + (window.height - boxHeight) / 2, boxHeight, screen.y, screen.height),
+          boxWidth, boxHeight};
+}
+
 const std::u16string& debugOutput() { return notices().debug; }
 
 void noteFailedRun() { notices().failedRun = true; }

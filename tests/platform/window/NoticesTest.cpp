@@ -100,3 +100,27 @@ TEST(NoticesTest, MessageBoxLinesBreakAtTheLastSpaceWithinTheWidth) {
   EXPECT_EQ(joined, message);
   EXPECT_EQ(lineCount, 3u);
 }
+
+// A desktop box stands centred over the program's window wherever the window is, and as near to
+// that as the screen lets it where the window stands at or past the screen's edge.
+TEST(NoticesTest, AMessageBoxStandsCentredOverTheWindowOnTheScreen) {
+  struct Case {
+    const char* what;
+    platform::DesktopArea window;
+    int boxWidth, boxHeight;
+    platform::DesktopArea box;
+  };
+  const platform::DesktopArea screen{0, 0, 1024, 768};
+  const Case cases[] = {
+      {"a window in the middle", {272, 64, 480, 640}, 408, 100, {308, 334, 408, 100}},
+      {"a window at the corner", {0, 0, 480, 640}, 408, 100, {36, 270, 408, 100}},
+      {"a box wider than the window", {400, 300, 176, 220}, 408, 100, {284, 360, 408, 100}},
+      {"a window past the right edge", {900, 600, 240, 320}, 408, 100, {616, 668, 408, 100}},
+      {"a window past the left edge", {-200, -50, 240, 120}, 408, 100, {0, 0, 408, 100}},
+      {"a box larger than the screen", {0, 0, 1024, 768}, 1200, 900, {0, 0, 1200, 900}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    EXPECT_EQ(platform::messageBoxArea(test.window, test.boxWidth, test.boxHeight, screen), test.box);
+  }
+}

@@ -44,6 +44,19 @@ constexpr int32_t kTextInset = 2;
 // Command rows start one row below the grid.
 constexpr int32_t kCommandRowsBelowGrid = 4;
 
+// Room between a cell's text and the lines beside it: closer letters seem to touch the line.
+int32_t cellMargin() { return ImageFont::getHeight() / 3; }
+
+// The width of the text as drawn, its last glyph's overhang included.
+int32_t extentOf(const DPtr<DString>& text) { return ImageFont::stringWidth(text) + glyphOverhang(); }
+
+// Centred by its extent between the cell's lines at `left` and `left + cellWidth`.
+void drawInCell(const DPtr<DGraphics>& g, const DPtr<DString>& text, int32_t left, int32_t cellWidth,
+                int32_t y) {
+  ImageFont::drawString(g, text, left + 1 + (cellWidth - 1 - extentOf(text)) / 2, y,
+                        Anchor::LEFT | Anchor::TOP);
+}
+
 }  // namespace
 
 CustomControls::CustomControls(int32_t actionMask) : actionMask(actionMask) {}
@@ -61,18 +74,20 @@ void CustomControls::init(DPtr<DString> appName) {
     ++rowCount;
   }
   cursorRow = cursorColumn = 0;
+  // The grid takes the text area's whole width: on the narrowest screen its cells need all of it
+  // to leave room around their texts.
   const TextRect text = textRect();
-  x = text.x + 3;
+  x = text.x;
   y = text.y;
-  width = text.width - 6;
+  width = text.width;
   height = text.height;
   font = DFont::getFont(0, 1, 8, 1);
   takeTexts();
   rowHeight = ImageFont::getHeight() + 4;
   int32_t widestName = 0;
   for (int32_t i = 0; i < nameCount(); ++i)
-    widestName = std::max(widestName, ImageFont::stringWidth(listEntry(actionNames, i)));
-  labelWidth = std::max(widestName + 6, width >> 2);
+    widestName = std::max(widestName, extentOf(listEntry(actionNames, i)));
+  labelWidth = std::max(widestName + 2 * cellMargin(), width >> 2);
   // A long name on a narrow screen must still leave every column a pixel.
   columnWidth = std::max(1, (width - labelWidth) / columns);
   gridHeight = nameCount() * rowHeight;
@@ -279,14 +294,14 @@ void CustomControls::paintKeyRows(const DPtr<DGraphics>& g) {
   g->setFont(font);
   for (int32_t row = 0; row < rowCount; ++row) {
     const int32_t textY = y + rowHeight * row + kTextInset;
-    ImageFont::drawString(g, listEntry(actionNames, row), x + labelWidth / 2, textY, kCentreTop);
+    drawInCell(g, listEntry(actionNames, row), x, labelWidth, textY);
     DPtr<DintArray> codes = keys[actionOfRow(row)];
     for (int32_t c = 0; c < columns; ++c) {
-      const int32_t textX = x + labelWidth + columnWidth * c + columnWidth / 2;
+      const int32_t left = x + labelWidth + columnWidth * c;
       if (capturing && row == cursorRow && c == cursorColumn)
-        ImageFont::drawString(g, u"?", textX, textY, kCentreTop);
+        drawInCell(g, u"?", left, columnWidth, textY);
       else if (codes[c] != kEmptySlot)
-        ImageFont::drawString(g, DCanvas::getKeyName(codes[c]), textX, textY, kCentreTop);
+        drawInCell(g, DCanvas::getKeyName(codes[c]), left, columnWidth, textY);
     }
   }
 }

@@ -111,7 +111,7 @@ class GameMenu : public tqm::lang::DObject {
   // Paint steps.
   void advanceAnimation();
   void paintArrows(const DPtr<DGraphics>& g);
-  void paintRows(const DPtr<DGraphics>& g, int32_t rowsTop);
+  void paintRows(const DPtr<DGraphics>& g, int32_t rowsTop, int32_t rowsBottom);
   void paintRow(const DPtr<DGraphics>& g, int32_t index, int32_t top);
   void paintValueMarks(const DPtr<DGraphics>& g, int32_t index, int32_t top);
   void paintLabel(const DPtr<DGraphics>& g, int32_t index);

@@ -54,6 +54,15 @@ int32_t rowsTop() {
   return Game::s_headerImage ? titleY() + Game::s_headerImage->getHeight() : 0;
 }
 
+// And above the soft-key bar: the bottom border with the soft keys standing on it, whose
+// background shows between the keys.
+int32_t rowsBottom() {
+  int32_t bar = S::s_borderStrips[0]->getHeight();
+  for (int32_t k = 0; k < 2; ++k)
+    bar = std::max(bar, DPtr<GameImage>(Game::s_softKeyImages[k])->height);
+  return ScreenCanvas::s_screenHeight - bar;
+}
+
 void paintBorders(const DPtr<DGraphics>& g, int32_t width, int32_t height) {
   DPtr<DImage> horizontal = S::s_borderStrips[0];
   DPtr<DImage> vertical = S::s_borderStrips[1];
@@ -75,9 +84,10 @@ void GameMenu::paint(DPtr<DGraphics> g) {
   const int32_t height = ScreenCanvas::s_screenHeight;
   advanceAnimation();
   const int32_t top = rowsTop();
-  g->setClip(0, top, width, height - top);
+  const int32_t bottom = rowsBottom();
+  g->setClip(0, top, width, bottom - top);
   paintArrows(g);
-  paintRows(g, top);
+  paintRows(g, top, bottom);
   g->setClip(0, 0, width, height);
   paintBorders(g, width, height);
   paintSoftKeys(g);
@@ -100,10 +110,12 @@ void GameMenu::paintArrows(const DPtr<DGraphics>& g) {
   draw(g, right, arrowPos[1] + offset, arrowY + scrollY);
 }
 
-// A row that would reach above `rowsTop` is not drawn at all: half hidden under the title, it
-// would read as a broken button.
-void GameMenu::paintRows(const DPtr<DGraphics>& g, int32_t rowsTop) {
+// A row that would reach above `rowsTop` or below `rowsBottom` is not drawn at all: half
+// hidden under the title or the soft-key bar, it would read as a broken button. The page
+// scrolls the selected row to the focus line between them, so every row shows in its turn.
+void GameMenu::paintRows(const DPtr<DGraphics>& g, int32_t rowsTop, int32_t rowsBottom) {
   const int32_t height = ScreenCanvas::s_screenHeight;
+  const int32_t buttonHeight = S::s_itemImages[0]->height;
   s_firstVisible = 0;
   s_firstRowY = -height;
   for (int32_t i = 0; i < itemCount(); ++i) {
@@ -112,7 +124,7 @@ void GameMenu::paintRows(const DPtr<DGraphics>& g, int32_t rowsTop) {
       ++s_firstVisible;
       continue;
     }
-    if (top >= height) continue;
+    if (top + buttonHeight > rowsBottom) continue;
     if (s_firstRowY == -height) s_firstRowY = scrollY;
     paintRow(g, i, top);
   }

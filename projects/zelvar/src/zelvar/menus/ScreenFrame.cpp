@@ -95,6 +95,10 @@ void paintScrollThumb(DPtr<DGraphics> g, int32_t position, int32_t range) {
   }
 }
 
+int32_t glyphOverhang() {
+  return ImageFont::s_useSystemFont ? 0 : std::max(0, -ImageFont::s_letterSpacing);
+}
+
 DPtr<DString> padCentred(int32_t width, DPtr<DString> text, char16_t pad) {
   DPtr<DStringBuffer> run = new DStringBuffer();
   DPtr<DStringBuffer> trial = new DStringBuffer();

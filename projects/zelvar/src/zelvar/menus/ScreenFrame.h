@@ -28,6 +28,9 @@ void paintRightSoftKey(DPtr<DGraphics> g, DPtr<DString> label);
 // The thumb for a window whose first line is `position` of `range` possible first lines;
 // nothing for a range of 0 or less.
 void paintScrollThumb(DPtr<DGraphics> g, int32_t position, int32_t range);
+// How far a bitmap-font text reaches past its measured width: glyph cells overlap by a negative
+// letter spacing, so the last glyph's cell ends that far beyond the advance.
+int32_t glyphOverhang();
 // The text with equal runs of `pad` on both sides, sized against `width` in the bitmap font:
 // k pads each side, k the smallest count of at least 1 for which k + 1 would reach the width.
 // Unchanged for a width of 0 or less, and no longer padded once padding stops widening it.

@@ -91,9 +91,10 @@ void paintLine(const DPtr<DGraphics>& g, int32_t k, int32_t rowTop, const TextRe
   if (!line) return;
   if (!line->startsWith(kImageToken)) {
     ImageFont::drawString(g, line, text.x, rowTop, kAnchorLeftTop);
+    // The values end inside the text area, a pixel clear of the scroll bar beside it.
     if (PageStatics::s_pageTwoColumns)
-      ImageFont::drawString(g, PageStatics::s_pageValues[k], text.x + text.width, rowTop,
-                            kAnchorRightTop);
+      ImageFont::drawString(g, PageStatics::s_pageValues[k],
+                            text.x + text.width - glyphOverhang() - 1, rowTop, kAnchorRightTop);
     return;
   }
   DPtr<DImage> image = pageImageOf(line);

@@ -343,6 +343,36 @@ TEST(GameMenuPaintTest, ARowReachingUnderTheTitleIsNotPainted) {
   }
 }
 
+// A row that reaches below the top of the soft-key bar, the higher of the bottom border and
+// the soft keys, is left out; the rows above it show whole, and a row ending on the bar shows.
+TEST(GameMenuPaintTest, ARowReachingUnderTheSoftKeyBarIsNotPainted) {
+  struct Case {
+    int32_t borderHeight;
+    int32_t barHeight;  // the fixture's left soft key is 16 high, the right one 12
+  };
+  for (const Case& c : {Case{6, 16}, Case{16, 16}, Case{20, 20}}) {
+    SCOPED_TRACE(c.borderHeight);
+    MenuScope scope(176, 220);
+    scope.mount();
+    layoutMenuScreens(false);
+    MenuScope::makeBorders();
+    S::s_borderStrips[0] = DImage::createImage(176, c.borderHeight);
+    DPtr<GameMenu> page = new GameMenu();
+    page->setItems(kNineItems);
+    settle(*page);
+    const int32_t barTop = 220 - c.barHeight;
+    const int32_t buttonHeight = S::s_itemImages[0]->height;
+    for (int32_t below : {0, 1, 5}) {
+      SCOPED_TRACE(below);
+      page->scrollY = barTop + below - buttonHeight - page->itemY[3];
+      const std::vector<Row> rows = paintedRows(*paintOf(*page));
+      ASSERT_FALSE(rows.empty());
+      EXPECT_EQ(rows.back().index, below == 0 ? 3 : 2);
+      EXPECT_LE(rows.back().top + buttonHeight, barTop);
+    }
+  }
+}
+
 // Fewer right-arrow frames than left ones: the shared frame counter stays within both.
 TEST(GameMenuPaintTest, ArrowFramesOfUnequalSets) {
   MenuScope scope;

@@ -1,10 +1,10 @@
 // Paints every screen with the generated data set at every screen size the data set has, in
 // every language, reads the drawing back and fails on text that does not read well: off the
 // screen or cut, outside the page's text area, over another text, under or across a picture,
-// or with word gaps that do not read as spaces; and pictures out of place: decoration past the
-// screen's edge, menu rows cut by the title, panel digits against its icons. Faults known and
-// waiting for their mend are listed with a reason; a listed fault that no longer happens fails
-// too, so the list shrinks.
+// with word gaps that do not read as spaces, touching a cell's border or under a scroll bar;
+// and pictures out of place: decoration past the screen's edge, menu rows cut by the title or
+// the soft-key bar, panel digits against its icons. Faults known and waiting for their mend are
+// listed with a reason; a listed fault that no longer happens fails too, so the list shrinks.
 // One contact sheet per size, <build>/screens/layout_<size>.png with the faults outlined in
 // red, and its index layout_<size>.txt, are there for a person to look through.
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "gamelib/GameLib.h"
 #include "gamelib/ImageManager.h"
 #include "gamelib/LangInfo.h"
+#include "projects/zelvar/src/zelvar/menus/ClearanceCheck.h"
 #include "projects/zelvar/src/zelvar/menus/KeyTintCheck.h"
 #include "projects/zelvar/src/zelvar/menus/LayoutCheck.h"
 #include "projects/zelvar/src/zelvar/menus/HudScene.h"
@@ -127,9 +128,10 @@ class ScreenTour {
       if (framed)
         area = Box{Game::s_frameMetrics[0], Game::s_frameMetrics[1], Game::s_frameMetrics[2],
                    Game::s_frameMetrics[3]};
-      std::vector<Fault> faults =
-          layout_check::checkScreen(layout_check::readCalls(g->calls, font), m_family.width, m_family.height, area);
+      const layout_check::Reading reading = layout_check::readCalls(g->calls, font);
+      std::vector<Fault> faults = layout_check::checkScreen(reading, m_family.width, m_family.height, area);
       addPlacementFaults(faults, g->calls, framed);
+      addClearanceFaults(faults, g->calls, reading, area);
       // Keyed pictures whose rim was blended with the key colour.
       if (const layout_check::KeyTint tint = layout_check::keyTintedPixels(g->calls); tint.count > 0)
         faults.push_back({"key-tinted pixels", u"", std::to_string(tint.count) + " shown", tint.where});
@@ -228,6 +230,14 @@ class ScreenTour {
     Game::s_cellsDestroyed = 87;
     buildLevelResultPage();
     page("level_result");
+    // Down six lines and up two, the scroll bar's thumb part-way with its up mark lit.
+    for (const bool down : {true, true, true, true, true, true, false, false}) {
+      ScreenCanvas::s_actionFlags = {};
+      (down ? ScreenCanvas::s_actionFlags.down : ScreenCanvas::s_actionFlags.up) = true;
+      updateTextPage();
+    }
+    ScreenCanvas::s_actionFlags = {};
+    page("level_result_scrolled");
     close();
     Game::s_pageTitle = data.text(u"STR_ENTER_NAME");
     layOutNameEntryKeyboard();  // as the loading lays it out
@@ -265,7 +275,22 @@ class ScreenTour {
       rows.push_back(MenuStatics::s_buttonImages[i].get());
     add(rowsUnderTitle(calls, rows, {Game::s_headerImage.get(), MenuStatics::s_borderStrips[0].get()},
                        m_family.height));
+    add(rowsUnderSoftKeys(calls, rows, m_family.width, m_family.height));
     if (Game::s_panelImage) add(digitsAgainstIcons(scoreDigits(), panelIcons()));
+  }
+
+  // Text against the lines of the cells it stands in, and beside the text window's scroll bar.
+  static void addClearanceFaults(std::vector<Fault>& faults, const std::vector<DrawCall>& calls,
+                                 const layout_check::Reading& reading, const std::optional<Box>& area) {
+    using namespace layout_check;
+    using S = MenuStatics;
+    auto add = [&](const std::vector<Fault>& more) { faults.insert(faults.end(), more.begin(), more.end()); };
+    add(textTouchingLines(reading, linesDrawn(calls)));
+    if (area)
+      add(textUnderScrollBar(reading, scrollBarColumn(reading,
+                                                      {S::s_infoScrollImage.get(), S::s_infoScrollUpImage.get(),
+                                                       S::s_infoScrollDownImage.get()},
+                                                      *area)));
   }
 
   // The frame's decoration pieces where the layout put them; the tiled piece once per copy.

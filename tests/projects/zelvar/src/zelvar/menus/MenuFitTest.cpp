@@ -1,5 +1,6 @@
 // Menu pages painted with the generated data set at each menu class: what one part of a page
 // draws must not be covered by another part.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "projects/zelvar/src/zelvar/menus/RealDataScope.h"
 #include "support/RecordingGraphics.h"
+#include "zelvar/application/ResolutionClasses.h"
 #include "zelvar/menus/GameMenu.h"
 
 namespace zelvar {
@@ -68,6 +70,43 @@ TEST(MenuFitTest, TheVolumeBarLiesInItsButtonBelowTheLabel) {
     for (const auto& [x, y] : bar) {
       EXPECT_GE(y, labelBottom) << "a step at " << x;
       EXPECT_LE(y + step.height, buttonBottom) << "a step at " << x;
+    }
+  }
+}
+
+// Rows reaching under the soft-key bar are left out, yet scrolling shows every row: each item,
+// once selected, is painted whole above the bar, at every size of the data set.
+TEST(MenuFitTest, EverySelectedRowShowsWholeAboveTheSoftKeys) {
+  for (const ResolutionFamily& family : kResolutionFamilies) {
+    const ScreenSize size{family.width, family.height};
+    SCOPED_TRACE(nameOf(size));
+    RealDataScope data(size.width, size.height);
+    if (!data.available) GTEST_SKIP() << "no data set at " << menus_test::gameDataPath();
+    Game::s_mainMenu = new GameMenu();
+    GameMenu& page = *Game::s_mainMenu;
+    page.setItems(data.text(u"MENU_MAIN"));
+    const int32_t barTop = size.height - std::max({MenuStatics::s_borderStrips[0]->getHeight(),
+                                                   Game::s_softKeyImages[0]->height,
+                                                   Game::s_softKeyImages[1]->height});
+    const int32_t buttonHeight = MenuStatics::s_itemImages[0]->height;
+    auto isButton = [](const void* image) {
+      for (int32_t b = 0; b < MenuStatics::s_buttonImages->length; ++b)
+        if (image == MenuStatics::s_buttonImages[b].get()) return true;
+      return false;
+    };
+    for (int32_t item = 0; item < page.itemCount(); ++item) {
+      SCOPED_TRACE(item);
+      page.select(item);
+      settle(page);
+      DPtr<RecordingGraphics> g = new RecordingGraphics(data.newScreen());
+      page.paint(g);
+      std::vector<int32_t> tops;
+      for (const DrawCall& call : g->calls) {
+        if (call.kind != DrawCall::Opaque || !isButton(call.image)) continue;
+        tops.push_back(call.y);
+        EXPECT_LE(call.y + buttonHeight, barTop) << "a row at " << call.y;
+      }
+      EXPECT_THAT(tops, testing::Contains(page.scrollY + page.itemY[item])) << "the selected row";
     }
   }
 }

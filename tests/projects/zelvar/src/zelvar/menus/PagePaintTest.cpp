@@ -2,6 +2,8 @@
 // pictures, the dirty flag; the key grid's cursor, captured cell and command outline.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "gamelib/StringManager.h"
 #include "projects/zelvar/src/zelvar/menus/MenuFixtures.h"
 #include "support/LargestAllocation.h"
@@ -73,7 +75,7 @@ TEST_F(PagePaintTest, RowsFollowTheLinePitchFromTheWindowsFirstLine) {
     EXPECT_EQ(drawn[2 * i].x, text.x);
     EXPECT_EQ(drawn[2 * i].y, text.y + i * pitch);
     EXPECT_EQ(drawn[2 * i + 1].text, std::u16string(1, static_cast<char16_t>(u'2' + i)));
-    EXPECT_EQ(drawn[2 * i + 1].x, text.x + text.width);
+    EXPECT_EQ(drawn[2 * i + 1].x, text.x + text.width - 1) << "a pixel clear of the scroll bar";
     EXPECT_EQ(drawn[2 * i + 1].anchor, kAnchorRightTop);
   }
   EXPECT_FALSE(PageStatics::s_pageDirty);
@@ -148,7 +150,12 @@ TEST_F(PagePaintTest, TheKeyGridMarksTheCapturedCellAndTheChosenCommand) {
   const int32_t rowY = controls->y + h + 2;
   const DrawCall* question = g->textOf(u"?");
   ASSERT_NE(question, nullptr);
-  EXPECT_EQ(question->x, controls->x + controls->labelWidth + controls->columnWidth * 3 / 2);
+  // Centred between the captured cell's lines.
+  const int32_t cellLeft = controls->x + controls->labelWidth + controls->columnWidth;
+  const int32_t left = question->x - cellLeft - 1;
+  const int32_t right = cellLeft + controls->columnWidth - question->x - ImageFont::stringWidth(u"?");
+  EXPECT_GT(left, 0);
+  EXPECT_LE(std::abs(left - right), 1);
   EXPECT_EQ(question->y, rowY);
   int upKeys = 0;
   for (const DrawCall& call : g->of(DrawCall::Text)) upKeys += call.y == controls->y + 2 && call.x > controls->x + controls->labelWidth;

@@ -1,7 +1,7 @@
 #pragma once
 // Where pictures sit, read back from a screen's recorded drawing calls: decoration pieces that
-// leave ink off the screen, menu rows cut by the title or hidden under it, and panel digits that
-// run into the panel's icons.
+// leave ink off the screen, menu rows cut by the title or the soft-key bar or hidden under them,
+// and panel digits that run into the panel's icons.
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,31 +61,80 @@ inline std::vector<Fault> decorationsOffScreen(const std::vector<DrawCall>& call
   return faults;
 }
 
-// The rows of a scrolled list show whole below the title or not at all: a row that the clip cuts
-// at the top, or that lies under a title picture drawn after it, is half hidden.
-inline std::vector<Fault> rowsUnderTitle(const std::vector<DrawCall>& calls,
-                                         const std::vector<const void*>& rows,
-                                         const std::vector<const void*>& titles, int32_t height) {
-  auto isOneOf = [](const void* image, const std::vector<const void*>& images) {
-    return std::ranges::find(images, image) != images.end();
-  };
-  std::vector<Fault> faults;
+// A list row as drawn: the button's whole box and the part its clip lets through.
+struct DrawnRow {
+  size_t call;
+  Box drawn, shown;
+  std::string at() const {
+    return "(row at " + std::to_string(drawn.x) + "," + std::to_string(drawn.y) + ")";
+  }
+};
+
+inline bool isOneOf(const void* image, const std::vector<const void*>& images) {
+  return std::ranges::find(images, image) != images.end();
+}
+
+// The rows that show, in drawing order.
+inline std::vector<DrawnRow> drawnRows(const std::vector<DrawCall>& calls,
+                                       const std::vector<const void*>& rows) {
+  std::vector<DrawnRow> out;
   for (size_t i = 0; i < calls.size(); ++i) {
     const DrawCall& row = calls[i];
     if (!isOneOf(row.image, rows)) continue;
     const Box drawn = anchoredBox(row, row.width, row.height);
     const Box shown = drawn.meet({row.clipX, row.clipY, row.clipWidth, row.clipHeight});
-    if (shown.empty() || drawn.y >= height / 2) continue;
-    const std::string at = "(row at " + std::to_string(drawn.x) + "," + std::to_string(drawn.y) + ")";
-    if (shown.y > drawn.y) faults.push_back({"list row cut at the top", u"", at, drawn});
-    for (size_t j = i + 1; j < calls.size(); ++j) {
+    if (!shown.empty()) out.push_back({i, drawn, shown});
+  }
+  return out;
+}
+
+// The rows of a scrolled list show whole below the title or not at all: a row that the clip cuts
+// at the top, or that lies under a title picture drawn after it, is half hidden.
+inline std::vector<Fault> rowsUnderTitle(const std::vector<DrawCall>& calls,
+                                         const std::vector<const void*>& rows,
+                                         const std::vector<const void*>& titles, int32_t height) {
+  std::vector<Fault> faults;
+  for (const DrawnRow& row : drawnRows(calls, rows)) {
+    if (row.drawn.y >= height / 2) continue;
+    if (row.shown.y > row.drawn.y) faults.push_back({"list row cut at the top", u"", row.at(), row.drawn});
+    for (size_t j = row.call + 1; j < calls.size(); ++j) {
       const DrawCall& title = calls[j];
       if (!isOneOf(title.image, titles)) continue;
       const Box over = anchoredBox(title, title.width, title.height)
                            .meet({title.clipX, title.clipY, title.clipWidth, title.clipHeight});
-      if (over.y < height / 2 && over.overlaps(shown))
-        faults.push_back({"list row under the title", u"", at, over.meet(shown)});
+      if (over.y < height / 2 && over.overlaps(row.shown))
+        faults.push_back({"list row under the title", u"", row.at(), over.meet(row.shown)});
     }
+  }
+  return faults;
+}
+
+// The rows of a scrolled list show whole above the soft-key bar or not at all: a row that the
+// clip cuts at the bottom, or that reaches into the bar, is half hidden. The bar is the band
+// across the screen from the top of the highest picture drawn after the row that stands on the
+// screen's bottom edge from within its lower half (the soft keys, the bottom border): between
+// the keys a row would show as cut as well.
+inline std::vector<Fault> rowsUnderSoftKeys(const std::vector<DrawCall>& calls,
+                                            const std::vector<const void*>& rows, int32_t width,
+                                            int32_t height) {
+  std::vector<Fault> faults;
+  for (const DrawnRow& row : drawnRows(calls, rows)) {
+    if (row.drawn.bottom() <= height / 2) continue;
+    if (row.shown.bottom() < row.drawn.bottom())
+      faults.push_back({"list row cut at the bottom", u"", row.at(), row.drawn});
+    int32_t barTop = height;
+    for (size_t j = row.call + 1; j < calls.size(); ++j) {
+      const DrawCall& piece = calls[j];
+      if ((piece.kind != DrawCall::Image && piece.kind != DrawCall::Opaque) || isOneOf(piece.image, rows))
+        continue;
+      const Box shown = anchoredBox(piece, piece.width, piece.height)
+                            .meet({piece.clipX, piece.clipY, piece.clipWidth, piece.clipHeight});
+      if (!shown.empty() && shown.bottom() == height && shown.y >= height / 2)
+        barTop = std::min(barTop, shown.y);
+    }
+    const Box bar{0, barTop, width, height - barTop};
+    if (bar.overlaps(row.shown))
+      faults.push_back({"list row under the soft-key bar", u"", row.at(), bar.meet(row.shown)});
   }
   return faults;
 }
