@@ -17,7 +17,7 @@ namespace layout_check {
 inline std::vector<Box> linesDrawn(const std::vector<DrawCall>& calls) {
   std::vector<Box> lines;
   for (const DrawCall& call : calls) {
-    const Box clip{call.clipX, call.clipY, call.clipWidth, call.clipHeight};
+    const Box clip = clipOf(call);
     auto add = [&](const Box& line) {
       if (!line.meet(clip).empty()) lines.push_back(line.meet(clip));
     };

@@ -53,7 +53,7 @@ TEST_P(KeyTintedPixels, CountTheBlendedRimAKeyedDrawShows) {
     g->drawImageOpaque(square, 5, 5, kTopLeft, 0);
   else
     g->drawImage(square, 5, 5, kTopLeft, 0);
-  const layout_check::KeyTint tint = layout_check::keyTintedPixels(g->calls);
+  const layout_check::KeyTint tint = layout_check::keyTintedPixels(layout_check::readCalls(g->calls, {}));
   EXPECT_EQ(tint.count, c.tinted);
   if (c.tinted > 0) {
     EXPECT_TRUE(Box({5, 5, 10, 10}).meet(c.clip).holds(tint.where));

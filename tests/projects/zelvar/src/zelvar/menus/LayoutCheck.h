@@ -124,6 +124,12 @@ inline Box anchoredBox(const DrawCall& call, int32_t w, int32_t h) {
   return {x, y, w, h};
 }
 
+// What the call's clip lets through.
+inline Box clipOf(const DrawCall& call) { return {call.clipX, call.clipY, call.clipWidth, call.clipHeight}; }
+
+// The part of a picture the call shows: its box within the clip.
+inline Box shownBox(const DrawCall& call) { return anchoredBox(call, call.width, call.height).meet(clipOf(call)); }
+
 // A system-font text's box.
 inline Box systemTextBox(const DrawCall& call) {
   auto font = tqm::microedition::lcdui::DFont::getDefaultFont();
@@ -144,7 +150,7 @@ inline Reading readCalls(const std::vector<DrawCall>& calls, const StripInk& fon
   bool open = false;
   for (size_t i = 0; i < calls.size(); ++i) {
     const DrawCall& call = calls[i];
-    const Box clip{call.clipX, call.clipY, call.clipWidth, call.clipHeight};
+    const Box clip = clipOf(call);
     if (call.kind == DrawCall::Text) {
       SetText text{call.text, {}, {}, systemTextBox(call), i, true};
       out.texts.push_back(text);
@@ -154,7 +160,7 @@ inline Reading readCalls(const std::vector<DrawCall>& calls, const StripInk& fon
     if (call.kind != DrawCall::Image && call.kind != DrawCall::Opaque) continue;
     if (call.image != font.image()) {
       const Box drawn = anchoredBox(call, call.width, call.height);
-      const Box box = drawn.meet(clip);
+      const Box box = shownBox(call);
       auto* image = static_cast<tqm::microedition::lcdui::DImage*>(const_cast<void*>(call.image));
       if (!box.empty())
         out.pictures.push_back({image, call.kind == DrawCall::Opaque, box, box.x - drawn.x, box.y - drawn.y, i});

@@ -133,7 +133,7 @@ class ScreenTour {
       addPlacementFaults(faults, g->calls, framed);
       addClearanceFaults(faults, g->calls, reading, area);
       // Keyed pictures whose rim was blended with the key colour.
-      if (const layout_check::KeyTint tint = layout_check::keyTintedPixels(g->calls); tint.count > 0)
+      if (const layout_check::KeyTint tint = layout_check::keyTintedPixels(reading); tint.count > 0)
         faults.push_back({"key-tinted pixels", u"", std::to_string(tint.count) + " shown", tint.where});
       look({prefix + name, screen, std::move(faults)});
     };

@@ -27,7 +27,7 @@ inline std::optional<Box> inkOffScreen(const std::vector<DrawCall>& calls, const
   const Box shown = piece.box.meet(screen);
   for (const DrawCall& call : calls) {
     if (call.kind != DrawCall::Image && call.kind != DrawCall::Opaque) continue;
-    const Box clip{call.clipX, call.clipY, call.clipWidth, call.clipHeight};
+    const Box clip = clipOf(call);
     // A keyed draw is clipped to the screen as well, an opaque one is not.
     if (!sameBox(clip, shown) && !sameBox(clip, piece.box)) continue;
     const Box drawn = anchoredBox(call, call.width, call.height);
@@ -81,9 +81,8 @@ inline std::vector<DrawnRow> drawnRows(const std::vector<DrawCall>& calls,
   for (size_t i = 0; i < calls.size(); ++i) {
     const DrawCall& row = calls[i];
     if (!isOneOf(row.image, rows)) continue;
-    const Box drawn = anchoredBox(row, row.width, row.height);
-    const Box shown = drawn.meet({row.clipX, row.clipY, row.clipWidth, row.clipHeight});
-    if (!shown.empty()) out.push_back({i, drawn, shown});
+    const Box shown = shownBox(row);
+    if (!shown.empty()) out.push_back({i, anchoredBox(row, row.width, row.height), shown});
   }
   return out;
 }
@@ -100,8 +99,7 @@ inline std::vector<Fault> rowsUnderTitle(const std::vector<DrawCall>& calls,
     for (size_t j = row.call + 1; j < calls.size(); ++j) {
       const DrawCall& title = calls[j];
       if (!isOneOf(title.image, titles)) continue;
-      const Box over = anchoredBox(title, title.width, title.height)
-                           .meet({title.clipX, title.clipY, title.clipWidth, title.clipHeight});
+      const Box over = shownBox(title);
       if (over.y < height / 2 && over.overlaps(row.shown))
         faults.push_back({"list row under the title", u"", row.at(), over.meet(row.shown)});
     }
@@ -127,8 +125,7 @@ inline std::vector<Fault> rowsUnderSoftKeys(const std::vector<DrawCall>& calls,
       const DrawCall& piece = calls[j];
       if ((piece.kind != DrawCall::Image && piece.kind != DrawCall::Opaque) || isOneOf(piece.image, rows))
         continue;
-      const Box shown = anchoredBox(piece, piece.width, piece.height)
-                            .meet({piece.clipX, piece.clipY, piece.clipWidth, piece.clipHeight});
+      const Box shown = shownBox(piece);
       if (!shown.empty() && shown.bottom() == height && shown.y >= height / 2)
         barTop = std::min(barTop, shown.y);
     }
