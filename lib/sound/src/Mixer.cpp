@@ -10,18 +10,33 @@ namespace sound {
 
 namespace {
 
-// Effects are summed at 16-bit sample x volume; shifting by 7 puts two full-scale effects at full
-// scale together.
+// Effects are summed at 16-bit sample x volume; shifting by 7 makes two full-scale effects
+// together full scale before the output's limit.
 constexpr int kSfxShift = 7;
 
+// Full volume lets music and effects together go past full scale, where a hard clamp would
+// crackle. Up to the knee the mix passes unchanged (the default volume stays below it); beyond
+// it the curve bends smoothly, with slope 1 at the knee, towards full scale and never reaches it.
+constexpr int32_t kKnee = 24576;
+constexpr int64_t kRoom = 32767 - kKnee;
+
+int32_t limit(int32_t value) {
+  const int64_t magnitude = value < 0 ? -int64_t{value} : value;
+  if (magnitude <= kKnee) return value;
+  const int64_t over = magnitude - kKnee;
+  const auto held = static_cast<int32_t>(kKnee + kRoom * over / (over + kRoom));
+  return value < 0 ? -held : held;
+}
+
 template <bool SixteenBit>
-void putSample(uint8_t*& out, int32_t value) {
+void putSample(uint8_t*& out, int32_t mixed) {
+  const int32_t value = limit(mixed);
   if constexpr (SixteenBit) {
-    auto bits = static_cast<uint16_t>(static_cast<int16_t>(std::clamp(value, -32768, 32767)));
+    auto bits = static_cast<uint16_t>(static_cast<int16_t>(value));
     *out++ = static_cast<uint8_t>(bits & 0xFF);
     *out++ = static_cast<uint8_t>(bits >> 8);
   } else {
-    *out++ = static_cast<uint8_t>(std::clamp(value >> 8, -128, 127) + 128);
+    *out++ = static_cast<uint8_t>((value >> 8) + 128);
   }
 }
 

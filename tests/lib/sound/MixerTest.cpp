@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "MixerSupport.h"
 #include "support/SoundFiles.h"
+#include "sound/SoundModule.h"
 #include "sound/SoundSample.h"
 
 namespace {
@@ -103,9 +108,10 @@ TEST_F(Mixer, EffectsStepThroughTheSampleFrameByFrame) {
   const Case cases[] = {{16, 1, 0}, {16, 2, 0}, {8, 1, 0}, {8, 2, 0},
                         {16, 1, 1}, {16, 2, 1}, {8, 1, 1}, {8, 2, 1}};
   constexpr int kFrames = 300;
-  // Sides differ and do not cancel; 8-bit samples keep the top byte only.
+  // Sides differ and do not cancel, and stay below where the output bends loud mixes; 8-bit
+  // samples keep the top byte only.
   auto sampleValue = [](int frame, int side, uint16_t bits) {
-    int value = (frame * 97 % 500 - 250) * 100 + side * 3000;
+    int value = (frame * 97 % 500 - 250) * 80 + side * 3000;
     return bits == 8 ? value / 256 * 256 : value;
   };
   for (uint32_t rate : {30000u, 22050u, 33075u}) {
@@ -139,18 +145,73 @@ TEST_F(Mixer, EffectsStepThroughTheSampleFrameByFrame) {
   }
 }
 
-TEST_F(Mixer, TwoFullScaleEffectsReachFullScaleAndAThirdClips) {
+// Full-scale effects piled up, on either side of zero: the first is mixed as it is, each more
+// makes the output louder, and none reaches full scale or wraps.
+TEST_F(Mixer, PiledUpEffectsGrowLouderWithoutReachingFullScale) {
   open(16, 0);
-  ConstantSample high(16, 1, 32767, 0, 44100);
-  ConstantSample low(16, 1, -32768, 0, 44100);
-  system.playSfx(high.sample, kPlayAnyFreeChannel);
-  system.playSfx(high.sample, kPlayAnyFreeChannel);
-  EXPECT_EQ(mixFrames(1), std::vector<int>{32767});
-  system.playSfx(high.sample, kPlayAnyFreeChannel);
-  EXPECT_EQ(mixFrames(1), std::vector<int>{32767});  // clipped, not wrapped
-  system.stopAllSfx();
-  for (int i = 0; i < 3; ++i) system.playSfx(low.sample, kPlayAnyFreeChannel);
-  EXPECT_EQ(mixFrames(1), std::vector<int>{-32768});
+  for (int value : {32767, -32768}) {
+    ConstantSample full(16, 1, value, 0, 44100);
+    int before = 0;
+    for (int count = 1; count <= 8; ++count) {
+      system.playSfx(full.sample, kPlayAnyFreeChannel);
+      const int out = mixFrames(1)[0];
+      if (count == 1) {
+        EXPECT_EQ(out, value * 64 >> 7);
+      }
+      EXPECT_GT(std::abs(out), std::abs(before)) << value << " x " << count;
+      EXPECT_LT(std::abs(out), 32767) << value << " x " << count;
+      before = out;
+    }
+    system.stopAllSfx();
+  }
+}
+
+// A loud module with a loud effect over it, on the game's output (16-bit stereo). At the default
+// volumes the mix is the plain sum of the two; at full volume the sum goes past full scale, and
+// the mix keeps its rises and falls below it.
+TEST_F(Mixer, LoudMusicAndEffectsStayBelowFullScale) {
+  ModBuilder builder(4);
+  builder.sample(1, {squareWave(4000, 40), 0, 64, 0, 2000});
+  for (int track = 0; track < 4; ++track) builder.cell(0, 0, track, {1, 428, 0, 0});
+  const Bytes image = builder.build();
+  SoundModule module;
+  ASSERT_EQ(module.load(image.data(), image.size(), false), kSoundOk);
+  PcmSample effect(16, 1, 44100, 3000,
+                   [](int frame, int) { return frame % 50 < 25 ? 32767 : -32768; });
+  constexpr uint32_t kFrames = 3000;
+  auto render = [&](int volume, bool music, bool effects) {
+    system.stopAllMusic();
+    system.stopAllSfx();
+    system.setMusicVolume(volume);
+    system.setSfxVolume(volume);
+    if (music) system.playMod(module, kPlayAnyFreeChannel);
+    if (effects) system.playSfx(effect.sample, kPlayAnyFreeChannel);
+    return mixFrames(kFrames);
+  };
+  open(16, 1);
+  for (int volume : {32, 64}) {
+    SCOPED_TRACE("volume " + std::to_string(volume));
+    const std::vector<int> music = render(volume, true, false);
+    const std::vector<int> effects = render(volume, false, true);
+    const std::vector<int> both = render(volume, true, true);
+    std::vector<std::pair<int, int>> sumAndMix;
+    for (size_t i = 0; i < both.size(); ++i) sumAndMix.emplace_back(music[i] + effects[i], both[i]);
+    std::sort(sumAndMix.begin(), sumAndMix.end());
+    if (volume == 32) {
+      for (const auto& [sum, mixed] : sumAndMix) {
+        ASSERT_EQ(mixed, sum);
+      }
+      continue;
+    }
+    EXPECT_GT(sumAndMix.back().first, 32767);
+    EXPECT_LT(sumAndMix.front().first, -32768);
+    for (size_t i = 0; i < sumAndMix.size(); ++i) {
+      ASSERT_LT(std::abs(sumAndMix[i].second), 32767) << "sum " << sumAndMix[i].first;
+      if (i > 0) {
+        ASSERT_LE(sumAndMix[i - 1].second, sumAndMix[i].second);
+      }
+    }
+  }
 }
 
 TEST_F(Mixer, OneShotEffectEndsAndFreesItsChannel) {
