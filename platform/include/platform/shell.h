@@ -2,7 +2,10 @@
 // ShellExecuteEx: documents and web addresses handed to the desktop. Every request is recorded;
 // while opening is on (the real run: the SDL backend turns it on, the headless one off) the
 // file is given to the desktop's opener, "xdg-open", started directly with the file as its one
-// argument. Tests may script a failure instead.
+// argument, and the call fails as the opener does when it ends within a few seconds (none, or
+// nothing that takes the file: ERROR_NO_ASSOCIATION; a missing file: ERROR_FILE_NOT_FOUND); an
+// opener still running then has started a program for the file. Tests may script a failure
+// instead.
 #include <string>
 #include <vector>
 

@@ -52,10 +52,7 @@ bool DMIDlet::platformRequest(DPtr<DString> url) {
   auto after = [&](std::u16string_view prefix) -> const char16_t* {
     return text.starts_with(prefix) ? url->text() + prefix.size() : nullptr;
   };
-  if (after(u"http:") || after(u"https:") || after(u"mailto:")) {
-    shellOpen(url->text(), 0);  // taken whatever the desktop makes of it
-    return true;
-  }
+  if (after(u"http:") || after(u"https:") || after(u"mailto:")) return shellOpen(url->text(), 0);
   if (const char16_t* number = after(u"tel:")) return placeCall(number);
   static constexpr std::u16string_view kStoreLink = u"sapps://";
   if (text.starts_with(kStoreLink)) return text.size() > kStoreLink.size();

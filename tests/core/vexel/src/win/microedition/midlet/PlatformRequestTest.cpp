@@ -46,8 +46,9 @@ TEST_F(PlatformRequestTest, AddressesGoToTheDesktopByTheirPrefix) {
       {u"http://example.com/", 0, true, u"http://example.com/"},
       {u"https://example.com/", 0, true, u"https://example.com/"},
       {u"mailto:someone@example.com", 0, true, u"mailto:someone@example.com"},
-      // Taken whatever the desktop makes of it.
-      {u"http://example.com/", ERROR_NO_ASSOCIATION, true, u"http://example.com/"},
+      // Refused when nothing on the desktop takes it.
+      {u"http://example.com/", ERROR_NO_ASSOCIATION, false, u"http://example.com/"},
+      {u"mailto:someone@example.com", ERROR_NO_ASSOCIATION, false, u"mailto:someone@example.com"},
       {u"HTTP://example.com/", 0, false, nullptr},
       {u"ftp://example.com/", 0, false, nullptr},
       {u"sapps://", 0, false, nullptr},
@@ -134,11 +135,37 @@ TEST_F(PlatformRequestTest, TheDesktopOpenerGetsTheAddressAsItsOneArgument) {
   EXPECT_FALSE(std::filesystem::exists(bin.path() / "injected"));
 }
 
-TEST_F(PlatformRequestTest, WithoutAnOpenerTheDesktopRefuses) {
-  TempProgramFolder empty;
-  DesktopScope desktop(empty.path());
-  EXPECT_FALSE(request(u"gmm://somewhere"));
-  EXPECT_EQ(GetLastError(), ERROR_NO_ASSOCIATION);
+// The desktop refuses as its opener does: none at all, or one that ends saying why. One still
+// running after a while has started a browser, which it waits for.
+TEST_F(PlatformRequestTest, TheDesktopRefusesAsItsOpenerDoes) {
+  struct Case {
+    const char* opener;  // the script's commands; null: no opener
+    bool opened;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {nullptr, false, ERROR_NO_ASSOCIATION},
+      {"/bin/sleep 0.3; exit 3", false, ERROR_NO_ASSOCIATION},  // no program takes it
+      {"exit 4", false, ERROR_NO_ASSOCIATION},                  // the program failed
+      {"exit 2", false, static_cast<DWORD>(ERROR_FILE_NOT_FOUND)},
+      {"exit 0", true, 0},
+      {"exec /bin/sleep 8", true, 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.opener ? test.opener : "no opener");
+    TempProgramFolder bin;
+    if (test.opener) {
+      bin.writeFile("xdg-open", std::string("#!/bin/sh\n") + test.opener + "\n");
+      chmod((bin.path() / "xdg-open").c_str(), 0755);
+    }
+    DesktopScope desktop(bin.path());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(request(u"http://example.com/"), test.opened);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+    if (!test.opened) {
+      EXPECT_EQ(GetLastError(), test.error);
+    }
+  }
 }
 
 }  // namespace
