@@ -3,6 +3,7 @@
 // tick moves between application states.
 #include "gamelib/GameLib.h"
 #include "gamelib/ScreenCanvas.h"
+#include "platform/notices.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/application/AppSteps.h"
@@ -21,6 +22,7 @@
 #include "zelvar/menus/MenuLayout.h"
 #include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/Prompts.h"
+#include "zelvar/menus/StoreTexts.h"
 
 namespace zelvar {
 
@@ -81,8 +83,13 @@ void webPromptStep() {
   Game::s_appState = STATE_MAIN_MENU;
   Game::clearInput();
   if (answer != kAnswerYes) return;
-  GameLib::s_instance->platformRequest(Game::s_siteUrl);
-  GameLib::exitApp();
+  if (GameLib::s_instance->platformRequest(Game::s_siteUrl)) {
+    GameLib::exitApp();
+    return;
+  }
+  // Closing would leave the player with nothing: the game stays and says why.
+  MessageBoxW(nullptr, storeText(u"SITE_UNOPENED", Game::s_siteUrl->view()).c_str(),
+              Game::s_strWapT->text(), MB_OK);
 }
 
 void backToOptions() {

@@ -34,6 +34,7 @@ constexpr Words kEnglish[] = {
      u"The saved %1 were damaged and have been reset; the damaged file is kept as \"%2\"."},
     {u"SAVE_READ_KEPT",
      u"The saved %1 were damaged but could still be read; the damaged file is kept as \"%2\"."},
+    {u"SITE_UNOPENED", u"No web browser could open the web site %1. The game goes on."},
 };
 
 // The current language's words where its table has them.

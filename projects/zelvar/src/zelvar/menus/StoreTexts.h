@@ -1,6 +1,6 @@
 #pragma once
-// The words of the warnings about the stores, in the current language: the keys "SAVE_..." of
-// its table, read with the other texts. The English words stand until a table is read, since a
+// The words of the warnings, in the current language: the keys "SAVE_..." of its table about the
+// stores and "SITE_UNOPENED" about the web site, read with the other texts. The English words stand until a table is read, since a
 // warning may come first, and for any key the table lacks, since the table may be what is
 // damaged.
 #include <string>

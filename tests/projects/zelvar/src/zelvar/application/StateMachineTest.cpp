@@ -5,6 +5,7 @@
 
 #include "platform/device.h"
 #include "platform/notices.h"
+#include "platform/shell.h"
 #include "projects/zelvar/src/zelvar/application/LoadedGame.h"
 #include "projects/zelvar/src/zelvar/application/ShownTexts.h"
 #include "support/DeviceScope.h"
@@ -403,6 +404,68 @@ TEST_F(StateMachineTest, TheRestartPromptReplaysTheLevelOrLeaves) {
     tick();  // play takes over again
   }
 }
+
+// "Web site", yes: once the desktop takes the address the game closes for the browser; when
+// nothing takes it the game stays on the main menu and tells the player why, in the player's
+// language, as a warning.
+struct WebSiteCase {
+  const char* language;
+  std::string langid;  // the stored choice
+  std::u16string title;
+  std::u16string told;
+};
+
+void PrintTo(const WebSiteCase& c, std::ostream* os) { *os << c.language; }
+
+class WebSiteTest : public StateMachineTest, public ::testing::WithParamInterface<WebSiteCase> {
+ protected:
+  void TearDown() override {
+    platform::setShellFailure(0);
+    platform::clearShellRequests();
+    StateMachineTest::TearDown();
+  }
+  void answerYes() {
+    choose(Game::s_mainMenu, zelvar::kCommandWebSite);
+    ASSERT_EQ(Game::s_appState, zelvar::STATE_CONFIRM_WEB);
+    press(&ActionFlags::leftSoft);
+  }
+};
+
+TEST_P(WebSiteTest, ClosesForTheBrowserOrSaysNothingOpensIt) {
+  const WebSiteCase& test = GetParam();
+  scope.folder.writeFile("langid", test.langid);
+  start();
+  toMainMenu();
+  platform::clearNotices();
+  platform::clearShellRequests();
+  platform::setShellFailure(ERROR_NO_ASSOCIATION);
+  answerYes();
+  EXPECT_EQ(platform::shellRequests(),
+            std::vector<std::u16string>{u"http://www.example.com/zelvar"});
+  EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
+  EXPECT_TRUE(GameLib::s_instance->isRunning());
+  ASSERT_EQ(platform::messageBoxes().size(), 1u);
+  EXPECT_EQ(platform::messageBoxes()[0].text, test.told);
+  EXPECT_EQ(platform::messageBoxes()[0].caption, test.title);
+  EXPECT_EQ(platform::messageBoxes()[0].type, MB_OK);
+  EXPECT_EQ(platform::runExitCode(), 0);
+
+  platform::setShellFailure(0);
+  settle(Game::s_mainMenu);
+  answerYes();
+  EXPECT_FALSE(GameLib::s_instance->isRunning());
+  EXPECT_EQ(platform::messageBoxes().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, WebSiteTest,
+    ::testing::Values(
+        WebSiteCase{"English", std::string("\x00\x00\x00\x00", 4), u"Web site",
+                    u"No web browser could open the web site http://www.example.com/zelvar. The "
+                    u"game goes on."},
+        WebSiteCase{"German", std::string("\x00\x00\x00\x01", 4), u"Webseite",
+                    u"Kein Webbrowser konnte die Webseite http://www.example.com/zelvar öffnen. "
+                    u"Das Spiel läuft weiter."}));
 
 }  // namespace
 }  // namespace app_test
