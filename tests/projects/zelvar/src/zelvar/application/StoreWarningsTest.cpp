@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gamelib/LangInfo.h"
 #include "platform/notices.h"
 #include "projects/zelvar/src/zelvar/application/LoadedGame.h"
 #include "support/StringUnits.h"
@@ -43,6 +44,7 @@ class StoreWarningsTest : public LoadedGameTest {
     LoadedGameTest::SetUp();
     platform::clearNotices();
   }
+  static constexpr int32_t kLanguageItem = 2;
   // German, as chosen in an earlier run.
   void chooseGerman() { scope.folder.writeFile("langid", std::string("\x00\x00\x00\x01", 4)); }
 };
@@ -117,6 +119,29 @@ INSTANTIATE_TEST_SUITE_P(
                    u"Settings and high scores cannot be saved: \"rms\" beside the game is a file, "
                    u"not a folder. The game goes on without saving them."}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A warning whose words the new language's table lacks is in English, not in the language
+// chosen before.
+TEST_F(StoreWarningsTest, AfterALanguageChangeWordsTheNewTableLacksAreEnglish) {
+  replaceTableLine("en",
+                   "SAVE_RESET_KEPT=The saved %1 were damaged and have been reset; the damaged file "
+                   "is kept as \"%2\".",
+                   "SAVE_GONE=");
+  scope.folder.writeFile("rms/hs", kCutStore);
+  chooseGerman();
+  startCopied();
+  toMainMenu();
+  Game::s_mainMenu->select(kLanguageItem);
+  settle(Game::s_mainMenu, kLanguageItem);
+  press(&ActionFlags::fire);
+  ASSERT_TRUE(tqm::gamelib::LangInfo::getCurrentLanguage()->equals(u"en"));
+  choose(Game::s_mainMenu, zelvar::kCommandHighScores);
+  ASSERT_EQ(Game::s_appState, zelvar::STATE_HIGH_SCORES);
+  tick(2);
+  EXPECT_EQ(boxTexts(), std::vector<std::u16string>{
+                            u"The saved high scores were damaged and have been reset; the damaged "
+                            u"file is kept as \"rms/hs.damaged\"."});
+}
 
 // Until a table is read the English words stand, and they are the English table's.
 TEST_F(StoreWarningsTest, TheEnglishWordsBeforeAnyTableAreTheEnglishTables) {
