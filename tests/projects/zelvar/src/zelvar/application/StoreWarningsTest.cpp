@@ -89,7 +89,7 @@ TEST_P(GermanWarningsTest, AreTheGermanTablesWords) {
   const GermanCase& test = GetParam();
   if (test.tableLacksTheWords)
     replaceTableLine("de",
-                     "SAVE_RMS_FILE=Einstellungen und Rekorde können nicht gespeichert werden: "
+                     "SAVE_RMS_FILE=Einstellungen und Bestenliste können nicht gespeichert werden: "
                      "\"rms\" neben dem Spiel ist eine Datei, kein Ordner. Das Spiel läuft "
                      "weiter, ohne sie zu speichern.",
                      "SAVE_GONE=");
@@ -108,12 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
     Warnings, GermanWarningsTest,
     ::testing::Values(
         GermanCase{"RmsAFile", "rms", "x", false,
-                   u"Einstellungen und Rekorde können nicht gespeichert werden: \"rms\" neben dem "
+                   u"Einstellungen und Bestenliste können nicht gespeichert werden: \"rms\" neben dem "
                    u"Spiel ist eine Datei, kein Ordner. Das Spiel läuft weiter, ohne sie zu "
                    u"speichern."},
         GermanCase{"DamagedSettings", "rms/CFG", kCutStore, false,
-                   u"Die gespeicherten Einstellungen und freigeschalteten Level waren beschädigt "
-                   u"und wurden zurückgesetzt; die beschädigte Datei wird als "
+                   u"Die gespeicherten Daten der Einstellungen und freigeschalteten Level waren "
+                   u"beschädigt und wurden zurückgesetzt; die beschädigte Datei wird als "
                    u"\"rms/CFG.damaged\" aufbewahrt."},
         GermanCase{"ATableWithoutTheWords", "rms", "x", true,
                    u"Settings and high scores cannot be saved: \"rms\" beside the game is a file, "
