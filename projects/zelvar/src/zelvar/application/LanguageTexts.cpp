@@ -109,13 +109,13 @@ DPtr<DString> buildMainMenuList(const DPtr<StringManager>& table) {
 }
 
 const char16_t* optionsMenuKey() {
-  const bool touch = DSystem::getIntProperty(u"input.touchscreen") == 1;
+  const bool touch = isTouchScreen();
   const bool accelerometer = DSystem::getIntProperty(u"sensor.accelerometer") != 0;
   if (touch) return accelerometer ? u"MENU_OPTION_IPHONE" : u"MENU_OPTION_TOUCH";
   return accelerometer ? u"MENU_OPTION_ACCELEROMETER" : u"MENU_OPTION";
 }
 
-int32_t soundOptionIndex() { return DSystem::getIntProperty(u"input.touchscreen") == 1 ? 0 : 1; }
+int32_t soundOptionIndex() { return isTouchScreen() ? 0 : 1; }
 
 void Game::reloadLanguage() {
   DPtr<StringManager> table = loadLanguageTable();
