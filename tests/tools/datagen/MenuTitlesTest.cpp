@@ -55,6 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"PromptTitle", "texts/cfg_en.txt", "STR_WAP_T=Web site", "STR_WAP_T=Website",
                   {"dat/cfg_en.dat: MENU_MAIN item 7: \"Web site\" opens a page titled \"Website\" "
                    "(STR_WAP_T): both must read the same"}},
+        TitleCase{"ExitPrompt", "texts/cfg_en.txt", "STR_EXIT=Exit", "STR_EXIT=Quit",
+                  {"dat/cfg_en.dat: MENU_MAIN item 8: \"Exit\" opens a page titled \"Quit\" "
+                   "(STR_EXIT): both must read the same"}},
         // Both are drawn in capitals, the marked letters too.
         TitleCase{"CaseOnly", "texts/cfg_de.txt", "STR_ABOUT=Über", "STR_ABOUT=üBER", {}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -135,7 +135,7 @@ void loadGameAndPanelPacks() {
 
 // Which options the device offers decides the list and the values its LEDs start with.
 void buildOptionsMenu(const DPtr<StringManager>& table) {
-  const bool touch = DSystem::getIntProperty(u"input.touchscreen") == 1;
+  const bool touch = isTouchScreen();
   const bool accelerometer = DSystem::getIntProperty(u"sensor.accelerometer") != 0;
   const bool keys = DSystem::getIntProperty(u"input.keys") != 0;
   DPtr<DboolArray> values;

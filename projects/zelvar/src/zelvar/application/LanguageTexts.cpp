@@ -24,11 +24,12 @@ constexpr int32_t kPlatformWithoutExit = 6;
 enum MainMenuItem : int32_t { kLanguageItem = 2, kWebItem = 7, kExitItem = 8 };
 
 // What the game cannot do without: the menus, whose items the code finds by their place (every
-// device's options list, as one data set serves them all), and the soft-key labels of every
-// screen. Any other text shows its key when absent; numbers and switches have defaults.
+// device's options list, as one data set serves them all; the level-set choice's two sets and
+// its closing back item), and the soft-key labels of every screen. Any other text shows its key
+// when absent; numbers and switches have defaults.
 constexpr StringManager::RequiredKey kRequiredKeys[] = {
     {u"MENU_MAIN", 9}, {u"MENU_OPTION", 8}, {u"MENU_OPTION_ACCELEROMETER", 8},
-    {u"MENU_OPTION_TOUCH", 6}, {u"MENU_OPTION_IPHONE", 7}, {u"MENU_LTYPE"}, {u"WORLD_NAME"},
+    {u"MENU_OPTION_TOUCH", 6}, {u"MENU_OPTION_IPHONE", 7}, {u"MENU_LTYPE", 3}, {u"WORLD_NAME"},
     {u"STR_BACK"}, {u"STR_OK"}, {u"STR_YES"}, {u"STR_NO"}, {u"STR_EXIT"},
 };
 
@@ -53,13 +54,11 @@ void setLevelListTexts(const DPtr<DString>& names) {
 
 }  // namespace
 
-std::span<const StringManager::RequiredKey> requiredLanguageKeys() { return kRequiredKeys; }
-
 DPtr<StringManager> loadLanguageTable() {
   DPtr<DString> path = u"/dat/cfg_";
   path = path + LangInfo::getCurrentLanguage() + u".dat";
   DPtr<StringManager> table = new StringManager(false);
-  table->loadRequired(path, kLineModeUtfRecords, requiredLanguageKeys());
+  table->loadRequired(path, kLineModeUtfRecords, kRequiredKeys);
   return table;
 }
 
@@ -110,13 +109,13 @@ DPtr<DString> buildMainMenuList(const DPtr<StringManager>& table) {
 }
 
 const char16_t* optionsMenuKey() {
-  const bool touch = DSystem::getIntProperty(u"input.touchscreen") == 1;
+  const bool touch = isTouchScreen();
   const bool accelerometer = DSystem::getIntProperty(u"sensor.accelerometer") != 0;
   if (touch) return accelerometer ? u"MENU_OPTION_IPHONE" : u"MENU_OPTION_TOUCH";
   return accelerometer ? u"MENU_OPTION_ACCELEROMETER" : u"MENU_OPTION";
 }
 
-int32_t soundOptionIndex() { return DSystem::getIntProperty(u"input.touchscreen") == 1 ? 0 : 1; }
+int32_t soundOptionIndex() { return isTouchScreen() ? 0 : 1; }
 
 void Game::reloadLanguage() {
   DPtr<StringManager> table = loadLanguageTable();

@@ -3,8 +3,6 @@
 // current language's table "/dat/cfg_" + code + ".dat". Start-up reads them once; choosing
 // another language reads them again and gives every menu its new item texts, keeping the
 // menus' selections and values.
-#include <span>
-
 #include "common/lang/DString.h"
 #include "gamelib/StringManager.h"
 
@@ -14,12 +12,10 @@ using tqm::gamelib::StringManager;
 using tqm::lang::DPtr;
 using tqm::lang::DString;
 
-// The table of the current language; one that is missing or cannot be read, or that lacks one
-// of the required keys, is damaged data (StringManager::loadRequired).
+// The table of the current language; one that is missing or cannot be read, or that lacks what
+// the game cannot do without (the menus, with the items the game finds by their place, the level
+// names and the soft-key labels), is damaged data (StringManager::loadRequired).
 DPtr<StringManager> loadLanguageTable();
-// What a language table must hold: the menus, with the items the game finds by their place, and
-// the soft-key labels.
-std::span<const StringManager::RequiredKey> requiredLanguageKeys();
 // Tick lengths below 1 ms would divide every duration by zero or less: they read as 30.
 void readTickLengths(const DPtr<StringManager>& table);
 // The single texts and the lists.

@@ -21,9 +21,6 @@ using tqm::gamelib::LangInfo;
 using tqm::gamelib::ScreenCanvas;
 using tqm::lang::DSystem;
 
-
-bool touchScreen() { return DSystem::getIntProperty(u"input.touchscreen") == 1; }
-
 // The first locked level of the list; -1 when every level is open.
 int32_t firstLockedLevel(const DPtr<GameMenu>& list) {
   for (int32_t i = 0; i < list->itemCount(); ++i)
@@ -112,7 +109,7 @@ void toggleControl(bool& value) {
   if (DSystem::getIntProperty(u"sensor.accelerometer") != 0) {
     value = !value;
     Game::s_tiltControl = value;
-  } else if (!touchScreen()) {
+  } else if (!isTouchScreen()) {
     value = !value;
     Game::s_pointerFollow = value;
   }
@@ -120,7 +117,7 @@ void toggleControl(bool& value) {
 
 void chooseOption(int32_t index) {
   const int32_t count = Game::s_optionsMenu->itemCount();
-  const bool touch = touchScreen();
+  const bool touch = isTouchScreen();
   bool& value = Game::s_optionsMenu->itemOn->data[index];
   if (!touch && index == 0 && value) {
     goTo(STATE_KEY_CONFIG, STATE_OPTIONS);

@@ -42,10 +42,9 @@ constexpr int32_t kDefaultKeySet = 0;
 constexpr GameStore kStore = {kSettingsStore, u"SAVE_SETTINGS"};
 
 bool hasAccelerometer() { return DSystem::getIntProperty(u"sensor.accelerometer") != 0; }
-bool hasTouchScreen() { return DSystem::getIntProperty(u"input.touchscreen") == 1; }
 // The stored control byte only means something where the options list the control item: with
 // a tilt sensor or without a touch screen. Elsewhere it is read past, so the layout stays.
-bool controlByteApplies() { return hasAccelerometer() || !hasTouchScreen(); }
+bool controlByteApplies() { return hasAccelerometer() || !isTouchScreen(); }
 
 // Option positions counted from the end of the options list.
 enum OptionFromEnd : int32_t { kControl = 4, kParticles = 3, kBgObjects = 2 };
@@ -76,7 +75,7 @@ void applyControlOption(bool value) {
   if (hasAccelerometer()) {
     Game::s_pointerFollow = true;
     Game::s_tiltControl = value;
-  } else if (!hasTouchScreen()) {
+  } else if (!isTouchScreen()) {
     Game::s_tiltControl = false;
     Game::s_pointerFollow = value;
   }
@@ -86,7 +85,7 @@ void defaultControlOption() {
   if (hasAccelerometer()) {
     option(kControl) = true;
     Game::s_tiltControl = Game::s_pointerFollow = true;
-  } else if (!hasTouchScreen()) {
+  } else if (!isTouchScreen()) {
     option(kControl) = false;
     Game::s_tiltControl = Game::s_pointerFollow = false;
   }

@@ -124,7 +124,7 @@ int32_t currentLanguageId();
 void setLanguageId(int32_t index);
 // The current language's flag; null when the data has none.
 DPtr<DImage> getCurrentLanguageImage();
-// "input.touchscreen" is 1.
+// The device has a touch screen: "input.touchscreen" is 1.
 bool isTouchScreen();
 
 }  // namespace zelvar

@@ -4,9 +4,9 @@
 #include "common/lang/DInteger.h"
 #include "gamelib/ImageFont.h"
 #include "gamelib/ScreenCanvas.h"
-#include "win/lang/DSystem.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/MenuStatics.h"
 #include "zelvar/menus/PageStatics.h"
 #include "zelvar/menus/ScreenFrame.h"
@@ -19,13 +19,10 @@ using tqm::gamelib::ImageFont;
 using tqm::gamelib::ScreenCanvas;
 using tqm::lang::DExceptionBase;
 using tqm::lang::DInteger;
-using tqm::lang::DSystem;
 namespace Code = tqm::lang::DExceptionCode;
 
 // Lines a drag must move before the page follows it.
 constexpr int32_t kDragStep = 2;
-
-bool isTouchScreen() { return DSystem::getIntProperty(u"input.touchscreen") == 1; }
 
 int32_t lineCount() { return PageStatics::s_pageLines->length; }
 

@@ -7,6 +7,9 @@
 #include "projects/zelvar/src/zelvar/application/LoadedGame.h"
 #include "projects/zelvar/src/zelvar/application/RequiredTexts.h"
 #include "projects/zelvar/src/zelvar/application/ShownTexts.h"
+#include "platform/notices.h"
+#include "support/DeviceScope.h"
+#include "support/Narrow.h"
 #include "zelvar/application/LanguageTexts.h"
 #include "gamelib/VirtualKeyboard.h"
 #include "zelvar/gameplay/GameState.h"
@@ -98,14 +101,12 @@ TEST_F(LoadingTest, ALanguageTableWithOnlyTheRequiredKeysShowsEveryOtherKey) {
   scope.folder.writeFile("dat/cfg_en.dat", tableRecords(requiredLanguageLines()));
   startCopied();
   ASSERT_EQ(Game::s_appState, zelvar::STATE_CONFIRM_SOUND);
-  auto required = [](const char16_t* key) {
-    const auto keys = zelvar::requiredLanguageKeys();
-    return std::any_of(keys.begin(), keys.end(),
-                       [&](const auto& k) { return std::u16string_view(k.key) == key; });
-  };
   for (const ShownText& text : shownTexts()) {
-    SCOPED_TRACE(std::string(text.key, text.key + std::char_traits<char16_t>::length(text.key)));
-    if (!required(text.key)) {
+    const std::string key(text.key, text.key + std::char_traits<char16_t>::length(text.key));
+    SCOPED_TRACE(key);
+    const bool required = std::ranges::any_of(
+        kRequiredTexts, [&](const RequiredText& r) { return key == r.key; });
+    if (!required) {
       EXPECT_EQ(text.shown(), kept(text.form, text.key));
     }
   }
@@ -119,6 +120,57 @@ TEST_F(LoadingTest, ALanguageTableWithOnlyTheRequiredKeysShowsEveryOtherKey) {
   for (int32_t i = 0; i < 400 && Game::s_gameState != zelvar::GS_READY; ++i) tick();
   EXPECT_EQ(Game::s_gameState, zelvar::GS_READY);
 }
+
+// A language table without one of the texts the game cannot do without, or with one of its
+// lists an item short, on a device with a touch screen or with keys only.
+struct MissingText {
+  std::string what;
+  const char* device;
+  std::vector<std::string> lines;
+};
+
+void PrintTo(const MissingText& c, std::ostream* os) { *os << c.device << ", " << c.what; }
+
+std::vector<MissingText> missingTexts() {
+  std::vector<MissingText> cases;
+  for (const char* device : {"pocketpc", "smartphone"}) {
+    for (size_t i = 0; i < std::size(kRequiredTexts); ++i) {
+      const RequiredText& required = kRequiredTexts[i];
+      std::vector<std::string> lines = requiredLanguageLines();
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+      cases.push_back({std::string("Without_") + required.key, device, lines});
+      if (required.items < 2) continue;
+      lines = requiredLanguageLines();
+      lines[i] = requiredLine(required, required.items - 1);
+      cases.push_back({std::string("Short_") + required.key, device, lines});
+    }
+  }
+  return cases;
+}
+
+class MissingTextTest : public LoadingTest, public ::testing::WithParamInterface<MissingText> {};
+
+// The table is damaged: the start ends naming it, on either kind of device.
+TEST_P(MissingTextTest, EndsTheStartNamingTheTable) {
+  const MissingText& test = GetParam();
+  DeviceScope device(*devicePreset(test.device));
+  tqm::lang::DSystem::resetTouchScreenAnswer();
+  ASSERT_EQ(tqm::lang::DSystem::getIntProperty(u"input.touchscreen"),
+            std::string(test.device) == "pocketpc" ? 1 : 0);
+  platform::clearNotices();
+  copyArchive({{"dat/cfg_", "dat/cfX_"}});
+  scope.folder.writeFile("dat/cfg_en.dat", tableRecords(test.lines));
+  startCopied();
+  EXPECT_FALSE(scope.application->isRunning());
+  ASSERT_EQ(platform::messageBoxes().size(), 1u);
+  EXPECT_TRUE(platform::messageBoxes()[0].text.ends_with(u"/dat/cfg_en.dat\" cannot be read."))
+      << ::narrow(platform::messageBoxes()[0].text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MissingTextTest, ::testing::ValuesIn(missingTexts()),
+                         [](const auto& info) {
+                           return std::string(info.param.device) + "_" + info.param.what;
+                         });
 
 }  // namespace
 }  // namespace app_test

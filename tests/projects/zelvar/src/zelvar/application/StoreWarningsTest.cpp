@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gamelib/LangInfo.h"
 #include "platform/notices.h"
 #include "projects/zelvar/src/zelvar/application/LoadedGame.h"
 #include "support/StringUnits.h"
@@ -43,6 +44,7 @@ class StoreWarningsTest : public LoadedGameTest {
     LoadedGameTest::SetUp();
     platform::clearNotices();
   }
+  static constexpr int32_t kLanguageItem = 2;
   // German, as chosen in an earlier run.
   void chooseGerman() { scope.folder.writeFile("langid", std::string("\x00\x00\x00\x01", 4)); }
 };
@@ -87,7 +89,7 @@ TEST_P(GermanWarningsTest, AreTheGermanTablesWords) {
   const GermanCase& test = GetParam();
   if (test.tableLacksTheWords)
     replaceTableLine("de",
-                     "SAVE_RMS_FILE=Einstellungen und Rekorde können nicht gespeichert werden: "
+                     "SAVE_RMS_FILE=Einstellungen und Bestenliste können nicht gespeichert werden: "
                      "\"rms\" neben dem Spiel ist eine Datei, kein Ordner. Das Spiel läuft "
                      "weiter, ohne sie zu speichern.",
                      "SAVE_GONE=");
@@ -106,17 +108,40 @@ INSTANTIATE_TEST_SUITE_P(
     Warnings, GermanWarningsTest,
     ::testing::Values(
         GermanCase{"RmsAFile", "rms", "x", false,
-                   u"Einstellungen und Rekorde können nicht gespeichert werden: \"rms\" neben dem "
+                   u"Einstellungen und Bestenliste können nicht gespeichert werden: \"rms\" neben dem "
                    u"Spiel ist eine Datei, kein Ordner. Das Spiel läuft weiter, ohne sie zu "
                    u"speichern."},
         GermanCase{"DamagedSettings", "rms/CFG", kCutStore, false,
-                   u"Die gespeicherten Einstellungen und freigeschalteten Level waren beschädigt "
-                   u"und wurden zurückgesetzt; die beschädigte Datei wird als "
+                   u"Die gespeicherten Daten der Einstellungen und freigeschalteten Level waren "
+                   u"beschädigt und wurden zurückgesetzt; die beschädigte Datei wird als "
                    u"\"rms/CFG.damaged\" aufbewahrt."},
         GermanCase{"ATableWithoutTheWords", "rms", "x", true,
                    u"Settings and high scores cannot be saved: \"rms\" beside the game is a file, "
                    u"not a folder. The game goes on without saving them."}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A warning whose words the new language's table lacks is in English, not in the language
+// chosen before.
+TEST_F(StoreWarningsTest, AfterALanguageChangeWordsTheNewTableLacksAreEnglish) {
+  replaceTableLine("en",
+                   "SAVE_RESET_KEPT=The saved %1 were damaged and have been reset; the damaged file "
+                   "is kept as \"%2\".",
+                   "SAVE_GONE=");
+  scope.folder.writeFile("rms/hs", kCutStore);
+  chooseGerman();
+  startCopied();
+  toMainMenu();
+  Game::s_mainMenu->select(kLanguageItem);
+  settle(Game::s_mainMenu, kLanguageItem);
+  press(&ActionFlags::fire);
+  ASSERT_TRUE(tqm::gamelib::LangInfo::getCurrentLanguage()->equals(u"en"));
+  choose(Game::s_mainMenu, zelvar::kCommandHighScores);
+  ASSERT_EQ(Game::s_appState, zelvar::STATE_HIGH_SCORES);
+  tick(2);
+  EXPECT_EQ(boxTexts(), std::vector<std::u16string>{
+                            u"The saved high scores were damaged and have been reset; the damaged "
+                            u"file is kept as \"rms/hs.damaged\"."});
+}
 
 // Until a table is read the English words stand, and they are the English table's.
 TEST_F(StoreWarningsTest, TheEnglishWordsBeforeAnyTableAreTheEnglishTables) {

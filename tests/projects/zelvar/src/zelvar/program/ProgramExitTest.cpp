@@ -311,7 +311,7 @@ TEST_F(ProgramExitTest, AfterAWarningANormalCloseEndsWithZero) {
        "Warning The saved settings and unlocked levels were damaged and have been reset; the "
        "damaged file is kept as \"rms/CFG.damaged\".\n"},
       {"\"rms\" a file, in German", "rms", "x", 1,
-       "Warnung Einstellungen und Rekorde können nicht gespeichert werden: \"rms\" neben dem "
+       "Warnung Einstellungen und Bestenliste können nicht gespeichert werden: \"rms\" neben dem "
        "Spiel ist eine Datei, kein Ordner. Das Spiel läuft weiter, ohne sie zu speichern.\n"},
   };
   std::filesystem::copy_file(GAME_DATA, s_folder->path() / "game.dat",
