@@ -1,8 +1,8 @@
 // Arbitrary bytes as a text table of the game, read through StringManager from a mounted
 // archive. The first byte picks the line mode (0, 1 or 2), upper-cased keys and the separator;
 // the rest up to "\n@@\n" is "dat/t.txt", the part after it "dat/inc.txt", which any include
-// may name (an include of "t" reads the table again). The table is read once more as one that
-// must hold two lists.
+// may name (an include of "t" reads the table again). A table with exact keys is read as one
+// that must hold two lists.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,22 +49,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StringManager::s_separator = options & 8 ? u':' : u'=';
   const int32_t mode = options % 3;
   DPtr<StringManager> strings = new StringManager(true);
-  // What was read before a failure stays.
-  readOrFailNamed([&] { strings->load(u"/dat/t", mode, true, (options & 4) != 0); });
+  // What was read before a failure stays. The required load is the exact-key load with checks
+  // after it, so each table is read once: the reads cost most of a run.
+  if (options & 4) {
+    readOrFailNamed([&] { strings->load(u"/dat/t", mode, true, true); });
+  } else {
+    // A table that must hold lists holds them once loaded; one without them fails named.
+    const StringManager::RequiredKey lists[] = {{u"LANG", 2}, {u"ID", 3}};
+    readOrFailNamed([&] {
+      strings->loadRequired(u"/dat/t", mode, lists);
+      for (const StringManager::RequiredKey& list : lists)
+        if (StringManager::split(strings->getString(list.key), u';')->length < list.items)
+          std::abort();
+    });
+  }
   for (const char16_t* key : {u"K", u"LANG", u"ID", u"TITLE", u"NAME"}) {
     DPtr<DString> value = strings->getString(key);
     StringManager::split(value, u';');
     strings->getInt(key, -1);
   }
   readOrFailNamed([&] { strings->readIncludedText(u"/dat/inc.txt", mode); });
-  // A table that must hold lists holds them once loaded; one without them fails named.
-  const StringManager::RequiredKey lists[] = {{u"LANG", 2}, {u"ID", 3}};
-  DPtr<StringManager> required = new StringManager(true);
-  readOrFailNamed([&] {
-    required->loadRequired(u"/dat/t", mode, lists);
-    for (const StringManager::RequiredKey& list : lists)
-      if (StringManager::split(required->getString(list.key), u';')->length < list.items)
-        std::abort();
-  });
   return 0;
 }

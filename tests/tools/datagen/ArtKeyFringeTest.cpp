@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "Builders.h"
+#include "ZipEntries.h"
 #include "art/Artwork.h"
 #include "art/KeyFringe.h"
 #include "art/PackInventory.h"
+#include "art/PackRules.h"
 
 namespace {
 
@@ -122,6 +125,76 @@ INSTANTIATE_TEST_SUITE_P(
                  square(cr, 0.55, 0.1, 0.9, 4);
                }); },
                ""}));
+
+// The built data set with one help copy's frame repainted: a key-colour border, inside it a rim
+// of `rim`, inside that the body. The whole validation of the set must name that frame alone.
+class KeyFringeInTheDataSet : public ::testing::Test {
+ protected:
+  static constexpr std::uint32_t kKey = 0xFFFF00FF;
+  static constexpr std::uint32_t kBody = 0xFF28A050;
+  const std::string pack_ = "r240/img/game.pack";
+  const std::string frame_ = "teleport1";
+
+  std::vector<std::string> problemsWithRim(std::uint32_t rim) const {
+    static const auto built = readZipEntries(GAME_DATA);
+    auto text = [&](const std::string& name) {
+      for (const auto& [entry, bytes] : built)
+        if (entry == name) return std::string(bytes.begin(), bytes.end());
+      ADD_FAILURE() << "the built data lacks " << name;
+      return std::string();
+    };
+    datagen::Report report;
+    const Surface image = decodePng(pack_ + ".png", text(pack_ + ".png"), report);
+    const FrameMap frames = parseDescriptor(pack_ + ".txt", text(pack_ + ".txt"), report);
+    if (!image || !frames.contains(frame_)) {
+      ADD_FAILURE() << pack_ << " does not hold " << frame_;
+      return {};
+    }
+    paintFrame(image.get(), frames.at(frame_), rim);
+    datagen::DataSet data;
+    for (const auto& [name, bytes] : built)
+      data.add(name, name == pack_ + ".png" ? entryBytes(encodePng(image.get())) : bytes);
+    datagen::validate(data, report);
+    return report.problems();
+  }
+
+ private:
+  static void paintFrame(cairo_surface_t* image, const FrameRect& r, std::uint32_t rim) {
+    unsigned char* pixels = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < r.h; ++y)
+      for (int x = 0; x < r.w; ++x) {
+        const int depth = std::min({x, y, r.w - 1 - x, r.h - 1 - y});
+        const std::uint32_t p = depth == 0 ? kKey : depth == 1 ? rim : kBody;
+        std::memcpy(pixels + (r.y + y) * stride + (r.x + x) * 4, &p, 4);
+      }
+    cairo_surface_mark_dirty(image);
+  }
+};
+
+TEST_F(KeyFringeInTheDataSet, IsRefusedOnTheLineFromTheKeyAndShadedOffItButNotSettled) {
+  const struct {
+    const char* name;
+    std::uint32_t rim;
+    bool refused;
+  } cases[] = {
+      {"halfway from the key to the body", 0xFF9450A8, true},
+      // 12 levels darker in every channel: about 19 off the line, within the shading allowed.
+      {"the same, shaded darker", 0xFF88449C, true},
+      {"the body at half cover, settled onto the page's black", 0xFF145028, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> problems = problemsWithRim(c.rim);
+    if (!c.refused) {
+      EXPECT_EQ(problems, std::vector<std::string>{});
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_TRUE(problems[0].starts_with(pack_ + ": " + frame_ + ": ")) << problems[0];
+    EXPECT_NE(problems[0].find("blends of it"), std::string::npos) << problems[0];
+  }
+}
 
 // The lettering as the menu pack's "hlp0" is drawn at every family's size.
 class Logo : public ::testing::Test {

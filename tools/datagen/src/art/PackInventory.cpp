@@ -1,13 +1,15 @@
 #include "art/PackInventory.h"
 
+#include <iterator>
+
 #include "Themes.h"
+#include "zelvar/menus/HelpCopies.h"
 
 namespace datagen::art {
 
 const std::vector<std::string>& keyedCopies(const std::string& pack) {
-  static const std::vector<std::string> game = {"bl0",  "bl1",   "bl20",      "bl30", "bl40", "bl50", "bl60",
-                                                "bomb0", "rbomb0", "teleport1", "s0-0", "s1-0", "s2-0"};
-  static const std::vector<std::string> menu = {"hlp0"};
+  static const std::vector<std::string> game(std::begin(zelvar::kHelpGameCopies), std::end(zelvar::kHelpGameCopies));
+  static const std::vector<std::string> menu = {zelvar::kHelpMenuCopy};
   static const std::vector<std::string> none;
   if (pack.ends_with("img/game.pack")) return game;
   if (pack.ends_with("img/menu.pack")) return menu;

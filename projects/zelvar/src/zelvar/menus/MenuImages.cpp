@@ -6,6 +6,7 @@
 #include "common/lang/DObjectArray.h"
 #include "gamelib/GameImage.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/menus/HelpCopies.h"
 #include "zelvar/menus/MenuStatics.h"
 
 namespace zelvar {
@@ -19,18 +20,13 @@ using S = MenuStatics;
 constexpr int32_t kLedPhases = 4;
 constexpr int32_t kLedPieces = 4;
 
-// Help pictures 1..13: stand-alone copies of game-pack frames.
-constexpr const char16_t* kHelpCopies[] = {
-    u"bl0",   u"bl1",    u"bl20",      u"bl30", u"bl40", u"bl50", u"bl60",
-    u"bomb0", u"rbomb0", u"teleport1", u"s0-0", u"s1-0", u"s2-0",
-};
 // Help pictures 14..28: bonus icons on their capsules.
 constexpr const char16_t* kHelpBonusIcons[] = {
     u"net_g",     u"ice_g",    u"fire_g",  u"speed-up_n", u"speed-down_n",
     u"enlarge_g", u"shrink_b", u"ghost_b", u"radio_n",    u"3balls_g",
     u"glue_n",    u"clock_n",  u"auto_n",  u"gun_g",      u"mine_g",
 };
-static_assert(1 + std::size(kHelpCopies) + std::size(kHelpBonusIcons) == kPackHelpImages);
+static_assert(1 + std::size(kHelpGameCopies) + std::size(kHelpBonusIcons) == kPackHelpImages);
 
 DPtr<GameImage> frameOr(const DPtr<ImageManager>& pack, const char16_t* name,
                         const char16_t* fallback) {
@@ -59,8 +55,9 @@ DPtr<DObjectArrayOf<DImage>> helpImages() {
   const DPtr<ImageManager>& menu = Game::s_menuPack;
   const DPtr<ImageManager>& game = Game::s_gamePack;
   int32_t i = 0;
-  images[i++] = helpPicture(menu, menu->createImage(u"hlp0"));
-  for (const char16_t* name : kHelpCopies) images[i++] = helpPicture(game, game->createImage(name));
+  images[i++] = helpPicture(menu, menu->createImage(new DString(kHelpMenuCopy)));
+  for (const char* name : kHelpGameCopies)
+    images[i++] = helpPicture(game, game->createImage(new DString(name)));
   for (const char16_t* name : kHelpBonusIcons)
     images[i++] = helpPicture(game, composeBonusIcon(game, name));
   if (Game::s_infoImage) images[i] = Game::s_infoImage;

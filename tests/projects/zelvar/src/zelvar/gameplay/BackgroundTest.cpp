@@ -189,8 +189,10 @@ TEST_F(ParticleTest, ASeededBurstGivesTheSameSpeedsEveryRun) {
   const std::vector<std::pair<int32_t, int32_t>> expected = {{-2, 0}, {3, -2}, {5, 0},
                                                              {1, 3},  {-4, 0}, {3, -2}};
   std::vector<std::pair<int32_t, int32_t>> seen;
-  for (int32_t i = 0; i < 6; ++i)
-    seen.emplace_back(record(i)[kParticleVx] / 0x4000, record(i)[kParticleVy] / 0x4000);
+  for (int32_t i = 0; i < 6; ++i) {
+    const DPtr<DintArray> particle = record(i);
+    seen.emplace_back(particle[kParticleVx] / 0x4000, particle[kParticleVy] / 0x4000);
+  }
   EXPECT_EQ(seen, expected);
 }
 

@@ -13,6 +13,7 @@
 #include "gamelib/SoundMedia.h"
 #include "projects/gamelib/gamelib/AssetArchive.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/menus/HelpCopies.h"
 #include "zelvar/menus/MenuStatics.h"
 
 namespace menus_test {
@@ -82,7 +83,7 @@ inline std::vector<Frame> menuPackFrames(int infoTileWidth = 8, ButtonSizes butt
       {"softRight", 70, 12},
       {"border-lt", 16, 16},
       {"border-rt", 16, 16},
-      {"hlp0", 120, 48},
+      {zelvar::kHelpMenuCopy, 120, 48},
       {"info0", 36, 18},
       {"info1", infoTileWidth, 6},
       {"info2", 128, 34},
@@ -113,9 +114,7 @@ inline std::vector<Frame> gamePackFrames() {
                                {"bonus_b0", 20, 20, 0xFF0000FF},
                                {"bonus_n0", 20, 20, 0xFF00FF00},
                                {"bonus_g0", 20, 20, 0xFFFF0000}};
-  for (const char* name : {"bl0", "bl1", "bl20", "bl30", "bl40", "bl50", "bl60", "bomb0", "rbomb0",
-                           "teleport1", "s0-0", "s1-0", "s2-0"})
-    frames.push_back({name, 12, 6});
+  for (const char* name : zelvar::kHelpGameCopies) frames.push_back({name, 12, 6});
   for (const char* name :
        {"net_g", "ice_g", "fire_g", "speed-up_n", "speed-down_n", "enlarge_g", "shrink_b",
         "ghost_b", "radio_n", "3balls_g", "glue_n", "clock_n", "auto_n", "gun_g", "mine_g"})

@@ -45,8 +45,10 @@ void closeAfterABox(Script& script, RunFacts& facts) {
                if (*closed) return;
                *closed = true;
                std::string types;
-               for (const platform::MessageBoxRecord& box : platform::messageBoxes())
-                 types += (types.empty() ? "" : ",") + std::to_string(box.type);
+               for (const platform::MessageBoxRecord& box : platform::messageBoxes()) {
+                 if (!types.empty()) types += ',';
+                 types += std::to_string(box.type);
+               }
                facts.add("boxes", types);
                platform::injectClose();
              }});

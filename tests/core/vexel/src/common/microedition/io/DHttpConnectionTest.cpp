@@ -9,15 +9,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "common/microedition/io/DConnector.h"
 #include "support/DebugCapture.h"
+#include "support/FakeClockScope.h"
 #include "support/LoopbackServer.h"
 #include "support/Thrown.h"
 #include "win/wireless/messaging/DMessageConnection.h"
 
 using namespace tqm::io;
 using tqm::lang::DExceptionBase;
+using namespace std::chrono_literals;
 namespace code = tqm::lang::DExceptionCode;
 
 namespace {
@@ -179,6 +182,32 @@ TEST_F(DHttpConnectionTest, PeerClosingBeforeTheHeadersEndsTheExchange) {
   peer.close();
   ASSERT_TRUE(finish(*http));
   EXPECT_EQ(raised([&] { http->getResponseCode(); }), code::IO);
+}
+
+// The clock stands still, so only the reply can end these exchanges: a status line that can
+// never be finished fails them at once, not after the time-out.
+TEST_F(DHttpConnectionTest, StatusLineThatCannotEndFailsWithoutWaiting) {
+  FakeClockScope frozen;
+  frozen.advance(1000);
+  const struct {
+    const char* name;
+    std::function<void(loopback::Peer&)> cut;
+  } cases[] = {
+      {"longer than the reply buffer",
+       [](loopback::Peer& p) { p.send(std::string(HttpResponse::kPendingSize, 'a')); }},
+      {"the connection reset while it is read", [](loopback::Peer& p) { p.reset(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DPtr<DHttpConnection> http = connect();
+    http->sendRequest();
+    peer.receiveUntil("\r\n\r\n");
+    peer.send("HTTP/1.1 200 ");
+    EXPECT_FALSE(loopback::eventually([&] { return http->processResponse(); }, 50ms));
+    c.cut(peer);
+    ASSERT_TRUE(finish(*http));
+    EXPECT_EQ(raised([&] { http->getResponseCode(); }), code::IO);
+  }
 }
 
 TEST_F(DHttpConnectionTest, SendingWhileConnectingRaises) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "platform/time.h"
@@ -140,6 +141,41 @@ TEST_F(HttpTimeoutTest, ClockStartsWithTheFirstDataAndCountsWithALinePending) {
   clock.advance(1);
   EXPECT_TRUE(response.step(*source, 2));
   EXPECT_EQ(response.state(), HttpResponse::kFailed);
+}
+
+// Hands out its chunks, then has more to give, but every read of it raises.
+class RaisingAfterChunks : public ChunkedInputStream {
+ public:
+  using ChunkedInputStream::ChunkedInputStream;
+  int32_t available() override { return std::max(ChunkedInputStream::available(), 1); }
+  int32_t read(int8_t* buffer, int32_t len) override {
+    if (finished()) tqm::lang::throwException(code::IO, u"test", __LINE__);
+    return ChunkedInputStream::read(buffer, len);
+  }
+  using ChunkedInputStream::read;
+};
+
+// The transport stays connected and the clock stands still, so only the step that finds the
+// status line can never end may finish the exchange: it does not wait for the time-out.
+TEST_F(HttpTimeoutTest, StatusLineThatCannotEndFailsAtOnce) {
+  clock.advance(1000);
+  const std::string start = "HTTP/1.1 200 ";
+  const struct {
+    const char* name;
+    DPtr<DInputStream> source;
+  } cases[] = {
+      {"longer than the buffer", new ChunkedInputStream({start + std::string(HttpResponse::kPendingSize, 'a')})},
+      {"a read that raises", new RaisingAfterChunks({start})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpResponse response;
+    response.start();
+    int steps = 1;
+    while (!response.step(*c.source, 2) && steps < 10) ++steps;
+    EXPECT_EQ(response.state(), HttpResponse::kFailed);
+    EXPECT_EQ(steps, 2);  // the first takes in what came, the next finds it cannot go on
+  }
 }
 
 TEST_F(HttpTimeoutTest, NoDataNeverTimesOut) {
