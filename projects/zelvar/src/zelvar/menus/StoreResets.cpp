@@ -9,6 +9,8 @@ namespace zelvar {
 
 namespace {
 
+constexpr const char16_t* kStoreResetsSource = u"..\\..\\zelvar\\menus\\StoreResets";
+
 std::u16string copyOf(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened) {
   return std::u16string(opened->damagedCopy()->view());
 }
@@ -39,6 +41,12 @@ void noteStoreRead(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened, const 
   }
   if (opened->getNumRecords() == 0 && !opened->damagedCopy()) return;
   StoreNotices::s_resets.push_back(resetSentence(opened, store));
+}
+
+int32_t storedValue(int32_t value, bool canHold) {
+  if (!canHold)
+    tqm::lang::throwException(tqm::lang::DExceptionCode::IO, kStoreResetsSource, __LINE__);
+  return value;
 }
 
 void tellStoresReset() {

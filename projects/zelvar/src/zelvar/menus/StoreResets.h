@@ -20,4 +20,8 @@ void noteStoreRead(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened, const 
 // Tells the user, in one warning, of the damage noted since the last telling.
 void tellStoresReset();
 
+// For a record's reader: `value` when the game can hold it. A value it cannot hold was never
+// written by the game, so the record is damaged: DIOException ends its reading.
+int32_t storedValue(int32_t value, bool canHold);
+
 }  // namespace zelvar

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/microedition/rms/DRecordStore.h"
+#include "gamelib/VirtualKeyboard.h"
 #include "platform/notices.h"
 #include "projects/gamelib/gamelib/GameCanvasScope.h"
 #include "projects/zelvar/src/soundmanager/gamelib/RecordingMedia.h"
@@ -217,28 +218,95 @@ TEST_F(SettingsTest, RecordsThatDoNotFitKeepWhatTheyCanAndNeverLockTheFirstLevel
   }
 }
 
-// Only a damaged record holds a volume outside the mixer's 0 to 64; a negative one would play at
-// full volume. It is taken as the nearest volume in range, and saved so.
-TEST_F(SettingsTest, AVolumeOutsideTheMixersRangeIsTakenAsTheNearestOne) {
+// A record holds only what the game writes. One byte changed to a value the game cannot hold
+// (a flag not 0 or 1, a volume beyond the mixer's 0 to 64, a pack that is not there, a name
+// character the name keyboard lacks) is damage: kept aside, told once, and the record's
+// progress reset like a record cut short.
+TEST_F(SettingsTest, AByteTheGameCannotHoldIsDamageKeptAsideAndToldOnce) {
   struct Case {
-    char stored;
-    int32_t loaded;
+    const char* what;
+    size_t at;
+    char byte;
   };
-  const Case cases[] = {{'\x00', 0},  {'\x40', 64}, {'\x41', 64},
-                        {'\x7f', 64}, {'\xff', 0},  {'\x80', 0}};
-  Game::s_soundManager->disableSound();
+  const Case cases[] = {
+      {"effects volume above the range", 0, '\x41'},
+      {"effects volume below it", 0, '\xff'},
+      {"music volume above the range", 1, '\x80'},
+      {"control flag", 2, '\xff'},
+      {"particles flag", 3, '\x02'},
+      {"background-objects flag", 4, '\x80'},
+      {"an unlock byte of list A", 6, '\xff'},
+      {"an unlock byte of list B", 10, '\x02'},
+      {"an unlock byte of the pack", 16, '\x10'},
+      {"level set flag", 17, '\xff'},
+      {"chosen pack", 20, '\x01'},
+      {"a name character in lower case", 23, 'a'},
+      {"a name character above ASCII", 25, '\xc1'},
+      {"a digit in the name", 26, '7'},
+  };
   for (const Case& test : cases) {
-    SCOPED_TRACE(static_cast<int>(test.stored));
+    SCOPED_TRACE(test.what);
+    startAfresh();
+    Game::s_playerName = u"NEMO";
     std::string record = kRecord;
-    record[0] = test.stored;
-    record[1] = test.stored;
-    readSettingsRecord(recordOf(record));
-    EXPECT_EQ(Game::s_soundManager->savedSoundVolume, test.loaded);
-    EXPECT_EQ(Game::s_soundManager->savedMusicVolume, test.loaded);
-    EXPECT_TRUE(Game::s_playerName->equals(u"ANNA")) << "the rest of the record is read";
-    const std::string saved = bytesOf(settingsRecord());
-    EXPECT_EQ(saved.substr(0, 2), std::string(2, static_cast<char>(test.loaded)));
+    record[test.at] = test.byte;
+    storeRecord(record);
+    const std::string file = scope.folder.readFile("rms/CFG");
+    Game::loadSettings();
+    EXPECT_EQ(unlocks(Game::s_levelMenuA), "1000");
+    EXPECT_EQ(unlocks(Game::s_packLevelMenus[0]), "1000");
+    EXPECT_EQ(Game::s_worldIndex, -1);
+    EXPECT_TRUE(Game::s_playerName->equals(u"NEMO"));
+    ASSERT_EQ(platform::messageBoxes().size(), 1u);
+    EXPECT_EQ(platform::messageBoxes()[0].text,
+              u"The saved settings and unlocked levels were damaged and have been reset; the "
+              u"damaged file is kept as \"rms/CFG.damaged\".");
+    EXPECT_EQ(scope.folder.readFile("rms/CFG.damaged"), file);
+    Game::saveSettings();
+    Game::loadSettings();
+    EXPECT_EQ(platform::messageBoxes().size(), 1u) << "the save wrote a whole record";
   }
+}
+
+// Whatever the game holds, the record it writes reads back whole and is written again the same.
+TEST_F(SettingsTest, EveryRecordTheGameWritesReadsBackWhole) {
+  struct Case {
+    const char* what;
+    int32_t volume;
+    bool flags;  // options, unlocks and the level set
+    int32_t pack;
+    const char16_t* name;
+  };
+  const Case cases[] = {
+      {"silent, all off", 0, false, -1, u""},
+      {"loudest, all on", SoundManager::kMaxVolume, true, 0, u"ZOE-ANN Q"},
+      {"between", 33, true, -1, u"NEMO"},
+      {"every letter the keyboard types", 1, false, 0,
+       tqm::gamelib::VirtualKeyboard::kNameCharacters},
+  };
+  for (const char* device : {"smartphone", "pocketpc"}) {
+    DeviceScope scoped(*devicePreset(device));
+    tqm::lang::DSystem::resetTouchScreenAnswer();
+    for (const Case& test : cases) {
+      SCOPED_TRACE(std::string(device) + ", " + test.what);
+      Game::s_soundManager->disableSound();
+      Game::s_soundManager->savedSoundVolume = test.volume;
+      Game::s_soundManager->savedMusicVolume = SoundManager::kMaxVolume - test.volume;
+      for (int32_t i = 0; i < Game::s_optionsMenu->itemCount(); ++i)
+        Game::s_optionsMenu->itemOn[i] = test.flags;
+      for (const DPtr<GameMenu>& list :
+           {Game::s_levelMenuA, Game::s_levelMenuB, DPtr<GameMenu>(Game::s_packLevelMenus[0])})
+        for (int32_t i = 0; i < list->itemCount(); ++i) list->itemOn[i] = test.flags || i == 0;
+      Game::s_firstLevelSet = test.flags;
+      Game::s_worldIndex = test.pack;
+      Game::s_playerName = test.name;
+      const std::string written = bytesOf(settingsRecord());
+      EXPECT_TRUE(readSettingsRecord(recordOf(written)));
+      EXPECT_EQ(bytesOf(settingsRecord()), written);
+    }
+  }
+  tqm::lang::DSystem::resetTouchScreenAnswer();
+  Game::s_pointerFollow = false;
 }
 
 // Where the options list the control item (no touch screen) it comes back as saved; on a touch
