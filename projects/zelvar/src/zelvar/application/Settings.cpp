@@ -289,7 +289,8 @@ void Game::loadSettings() {
       whole = readSettingsRecord(store->getRecord(kRecordId));
     }
     noteStoreRead(store, kStore, !whole);
-  } catch (const DExceptionBase&) {
+  } catch (const DExceptionBase& e) {
+    noteStoreRefused(e, kStore);
     applyDefaults(false);
   }
   closeStore(store, kStore);

@@ -181,7 +181,8 @@ void CustomControls::readStoredKeys() {
     store = DRecordStore::openRecordStore(storeName, false);
     records = new DObjectArrayOf<DbyteArray>(store->getNumRecords());
     for (int32_t i = 0; i < records->length; ++i) records[i] = store->getRecord(i + 1);
-  } catch (const DExceptionBase&) {
+  } catch (const DExceptionBase& e) {
+    noteStoreRefused(e, gameStore());
   }
   noteStoreRead(store, gameStore(), !readKeyRecords(records));
   closeStore(store, gameStore());

@@ -18,6 +18,7 @@
 #include "zelvar/application/Settings.h"
 #include "zelvar/menus/CustomControls.h"
 #include "zelvar/menus/GameMenu.h"
+#include "zelvar/menus/HighScores.h"
 #include "zelvar/menus/MenuStatics.h"
 #include "zelvar/menus/PageStatics.h"
 #include "zelvar/menus/StoreClose.h"
@@ -480,6 +481,54 @@ TEST_F(SettingsTest, ASaveThatFailsNamesWhatStandsInTheWay) {
     }
     ASSERT_EQ(platform::messageBoxes().size(), 1u) << "each cause is told once";
     EXPECT_EQ(platform::messageBoxes()[0].text, test.told);
+  }
+}
+
+// In a folder where nothing can be written no copy of a damaged store can be kept: whether the
+// open refuses the file or the reader its record, the reader goes on with its defaults, the file
+// stays as it was, and the reset is told once, without a copy to name.
+TEST_F(SettingsTest, ADamagedStoreWhereNoCopyCanBeKeptIsToldResetWithoutACopy) {
+  const std::string keys = storeFileOf(std::vector<std::string>(5, std::string(8, '\x00')));
+  const std::string settings = storeFileOf({kRecord});
+  const std::string scores = storeFileOf({std::string("\x01\x00\x02" "AB\x00\x00\x0f\xa0", 9)});
+  const std::u16string settingsReset =
+      u"The saved settings and unlocked levels were damaged and have been reset.";
+  const std::u16string keysReset = u"The saved key assignments were damaged and have been reset.";
+  const std::u16string scoresReset = u"The saved high scores were damaged and have been reset.";
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string bytes;
+    std::function<void()> read;
+    std::u16string told;
+  };
+  const auto readSettings = [] { Game::loadSettings(); };
+  const auto readScores = [] { EXPECT_FALSE(readHighScoreStore()); };
+  const Case cases[] = {
+      {"a settings file cut short", "rms/CFG", settings.substr(0, 12), readSettings, settingsReset},
+      {"a settings record cut short", "rms/CFG", storeFileOf({kRecord.substr(0, 12)}), readSettings,
+       settingsReset},
+      {"a key file cut short", "rms/keys_Test", keys.substr(0, 40), readSettings, keysReset},
+      {"a key record missing", "rms/keys_Test",
+       storeFileOf(std::vector<std::string>(4, std::string(8, '\x00'))), readSettings, keysReset},
+      {"a high-score file cut short", "rms/hs", scores.substr(0, 10), readScores, scoresReset},
+      {"a high-score record cut short", "rms/hs", storeFileOf({std::string("\x01\x00\x09" "AB", 5)}),
+       readScores, scoresReset},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    startAfresh();
+    scope.folder.writeFile(test.file, test.bytes);
+    {
+      FailingStorage failing(1, EROFS, true);
+      for (int read = 0; read < 2; ++read) EXPECT_NO_THROW(test.read());
+    }
+    std::vector<std::u16string> told;
+    for (const platform::MessageBoxRecord& box : platform::messageBoxes())
+      if (box.text.find(u"damaged") != std::u16string::npos) told.push_back(box.text);
+    EXPECT_EQ(told, std::vector<std::u16string>{test.told}) << "told once, without a copy";
+    EXPECT_EQ(scope.folder.readFile(test.file), test.bytes);
+    EXPECT_FALSE(std::filesystem::exists(scope.folder.path() / (std::string(test.file) + ".damaged")));
   }
 }
 
