@@ -36,8 +36,8 @@ class StringManager : public lang::DObject, private util::TextIncludes {
   // Reads the resource found by GameLib::loadResource; a missing one leaves the table empty
   // when `reset` is set and unchanged otherwise. One that cannot be read or decoded, or that
   // includes one that cannot, is noted as damaged (GameLib::noteDamagedEntry) and fails; so is
-  // one of string records whose data ends inside a record. The entries read
-  // before the failure stay. True when the resource was found.
+  // one of string records whose data ends inside a record. The entries read before the failure
+  // stay. True when the resource was found.
   bool load(DPtr<DString> name, int32_t mode, bool reset, bool upperKeys);
   // A key that a table must hold, its value a list of at least `items` pieces between ';'.
   struct RequiredKey {

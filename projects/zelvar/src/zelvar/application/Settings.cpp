@@ -130,6 +130,7 @@ bool readFlag(DDataInputStream& in) {
   return storedValue(flag, flag == 0 || flag == 1) != 0;
 }
 
+// A name holds what the name keyboard types.
 char16_t readNameCharacter(DDataInputStream& in) {
   const int32_t unit = in.readByte();
   const std::u16string_view typeable = tqm::gamelib::VirtualKeyboard::kNameCharacters;
@@ -140,7 +141,8 @@ char16_t readNameCharacter(DDataInputStream& in) {
 void readHead(DDataInputStream& in) {
   Game::s_soundManager->savedSoundVolume = readVolume(in);
   Game::s_soundManager->savedMusicVolume = readVolume(in);
-  // Read past where the options do not list the control, it is written all the same.
+  // Where the options do not list the control its byte is read past, but written as a flag all
+  // the same.
   const bool control = readFlag(in);
   if (controlByteApplies()) option(kControl) = control;
   applyControlOption(option(kControl));
