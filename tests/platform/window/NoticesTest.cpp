@@ -95,7 +95,8 @@ TEST(NoticesTest, MessageBoxLinesBreakAtTheLastSpaceWithinTheWidth) {
   for (size_t start = 0; start <= lines.size(); ++lineCount) {
     const size_t end = std::min(lines.find(u'\n', start), lines.size());
     EXPECT_LE(end - start, platform::kMessageBoxColumns);
-    joined += (joined.empty() ? u"" : u" ") + lines.substr(start, end - start);
+    if (!joined.empty()) joined += u' ';
+    joined += lines.substr(start, end - start);
     start = end + 1;
   }
   EXPECT_EQ(joined, message);
