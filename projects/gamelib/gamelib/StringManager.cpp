@@ -1,17 +1,38 @@
 #include "gamelib/StringManager.h"
 
+#include "common/io/DByteArrayInputStream.h"
+#include "common/io/DByteArrayOutputStream.h"
 #include "common/lang/DExceptionBase.h"
 #include "gamelib/GameLib.h"
 
 namespace tqm::gamelib {
 
+using io::DByteArrayInputStream;
+using io::DByteArrayOutputStream;
 using io::DDataInputStream;
 using io::DInputStream;
+using lang::DbyteArray;
 using lang::DExceptionBase;
 
 namespace {
 
 constexpr const char16_t* kStringManagerSource = u"..\\..\\gamelib\\StringManager";
+
+DPtr<DbyteArray> wholeStream(const DPtr<DInputStream>& stream) {
+  DPtr<DByteArrayOutputStream> bytes = new DByteArrayOutputStream();
+  DPtr<DbyteArray> chunk = new DbyteArray(4096);
+  for (int32_t got; (got = stream->read(chunk, 0, chunk->length)) > 0;) bytes->write(chunk, 0, got);
+  stream->close();
+  return bytes->toByteArray();
+}
+
+// Whether the string records, each a 16-bit length and that many bytes, end with the data.
+bool recordsEndWithTheData(const DbyteArray& data) {
+  int64_t at = 0;
+  while (at + 2 <= data.length)
+    at += 2 + ((data.data[at] & 0xFF) << 8 | (data.data[at + 1] & 0xFF));
+  return at == data.length;
+}
 
 }  // namespace
 
@@ -51,7 +72,10 @@ void StringManager::read(DPtr<DString> name, DPtr<DInputStream> stream, int32_t 
                          bool upperKeys) {
   const DPtr<DString> noted = GameLib::s_damagedEntry;
   try {
-    parse(name, std::move(stream), mode, reset, upperKeys);
+    if (mode == kModeUtfRecords && stream)
+      parseRecords(name, wholeStream(stream), reset, upperKeys);
+    else
+      parse(name, std::move(stream), mode, reset, upperKeys);
   } catch (const DExceptionBase& e) {
     noteFailure(e, noted, name);
     throw;
@@ -59,6 +83,15 @@ void StringManager::read(DPtr<DString> name, DPtr<DInputStream> stream, int32_t 
   // The parser passes over an included file that fails; a damaged one still fails the table.
   if (GameLib::s_damagedEntry != noted)
     lang::throwException(lang::DExceptionCode::IO, kStringManagerSource, __LINE__);
+}
+
+void StringManager::parseRecords(const DPtr<DString>& name, const DPtr<DbyteArray>& data,
+                                 bool reset, bool upperKeys) {
+  parse(name, new DByteArrayInputStream(data), kModeUtfRecords, reset, upperKeys);
+  // The parse takes the end of the data inside a record for the end of the table; a table the
+  // data build wrote ends with its last record.
+  if (!recordsEndWithTheData(*data))
+    lang::throwException(lang::DExceptionCode::EOF_, kStringManagerSource, __LINE__);
 }
 
 void StringManager::noteFailure(const DExceptionBase& e, const DPtr<DString>& noted,

@@ -9,6 +9,7 @@
 #include "common/io/DDataInputStream.h"
 #include "common/lang/DExceptionBase.h"
 #include "common/lang/DObjectArray.h"
+#include "common/lang/DPrimitiveArray.h"
 #include "common/lang/DString.h"
 #include "common/util/TextTable.h"
 
@@ -34,8 +35,9 @@ class StringManager : public lang::DObject, private util::TextIncludes {
 
   // Reads the resource found by GameLib::loadResource; a missing one leaves the table empty
   // when `reset` is set and unchanged otherwise. One that cannot be read or decoded, or that
-  // includes one that cannot, is noted as damaged (GameLib::noteDamagedEntry) and fails; the
-  // entries read before the failure stay. True when the resource was found.
+  // includes one that cannot, is noted as damaged (GameLib::noteDamagedEntry) and fails; so is
+  // one of string records whose data ends inside a record. The entries read before the failure
+  // stay. True when the resource was found.
   bool load(DPtr<DString> name, int32_t mode, bool reset, bool upperKeys);
   // A key that a table must hold, its value a list of at least `items` pieces between ';'.
   struct RequiredKey {
@@ -72,6 +74,10 @@ class StringManager : public lang::DObject, private util::TextIncludes {
   DPtr<DString> withExtension(DPtr<DString> name) const;
   void read(DPtr<DString> name, DPtr<io::DInputStream> stream, int32_t mode, bool reset,
             bool upperKeys);
+  // The parse of string records, which fails with DEOFException after it when the records do
+  // not end with the data.
+  void parseRecords(const DPtr<DString>& name, const DPtr<lang::DbyteArray>& data, bool reset,
+                    bool upperKeys);
   // Notes `name` as damaged for the runtime failure `e`, unless an entry was noted since `noted`.
   static void noteFailure(const lang::DExceptionBase& e, const DPtr<DString>& noted,
                           const DPtr<DString>& name);

@@ -41,7 +41,7 @@ void VirtualKeyboard::init() {
   caretToggleTime = now();
   lastPointerHitTime = caretToggleTime;
   centreY = ScreenCanvas::s_screenHeight >> 1;
-  charset = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ- ";
+  charset = kNameCharacters;
   name = u"NEMO";
   font = DFont::getFont(0, 1, 8, 1);
   title = GameScreen::s_strEnterName;

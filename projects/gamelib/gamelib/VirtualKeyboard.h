@@ -23,6 +23,8 @@ class VirtualKeyboard : public lang::DObject {
 
   static constexpr int32_t kColumns = 6;
   static constexpr int32_t kMaxNameLength = 9;
+  // What a name may hold: the grid's letters, in the grid's order.
+  static constexpr char16_t kNameCharacters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ- ";
   // Labels and the cursor box sit this far below their cell's row line.
   static constexpr int32_t kCellDrop = 4;
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/notices.h"
 
@@ -124,4 +125,45 @@ TEST(NoticesTest, AMessageBoxStandsCentredOverTheWindowOnTheScreen) {
     SCOPED_TRACE(test.what);
     EXPECT_EQ(platform::messageBoxArea(test.window, test.boxWidth, test.boxHeight, screen), test.box);
   }
+}
+
+// The exit code reads the whole run: an error the program went on after stays a failure
+// whatever came later, and warnings alone leave the run a success.
+TEST(NoticesTest, TheExitCodeIsAFailureOnceAnyErrorWasToldOrAFailedRunNoted) {
+  enum Event { kWarning, kError, kStopAmongOtherFlags, kFailedRun, kClear };
+  struct Case {
+    const char* what;
+    std::vector<Event> events;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"nothing told", {}, 0},
+      {"warnings only", {kWarning, kWarning}, 0},
+      {"an error", {kError}, 1},
+      {"an error, then a warning", {kError, kWarning}, 1},
+      {"a warning, then an error", {kWarning, kError}, 1},
+      {"an error among warnings", {kWarning, kError, kWarning, kWarning}, 1},
+      {"a stop icon beside other flags", {kStopAmongOtherFlags, kWarning}, 1},
+      {"a failed run, then a warning", {kFailedRun, kWarning}, 1},
+      {"a warning, then a failed run", {kWarning, kFailedRun}, 1},
+      {"an error, then a clear, then a warning", {kError, kClear, kWarning}, 0},
+      {"a failed run, then a clear", {kFailedRun, kClear}, 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    platform::clearNotices();
+    for (Event event : test.events) {
+      switch (event) {
+        case kWarning: MessageBoxW(nullptr, u"saves blocked", u"Warning", MB_OK); break;
+        case kError: MessageBoxW(nullptr, u"a tune cannot be read", u"Error!", MB_ICONSTOP); break;
+        case kStopAmongOtherFlags:
+          MessageBoxW(nullptr, u"failed", u"Error!", MB_ICONSTOP | 0x1);
+          break;
+        case kFailedRun: platform::noteFailedRun(); break;
+        case kClear: platform::clearNotices(); break;
+      }
+    }
+    EXPECT_EQ(platform::runExitCode(), test.exitCode);
+  }
+  platform::clearNotices();
 }

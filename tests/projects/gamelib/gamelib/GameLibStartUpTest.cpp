@@ -194,6 +194,9 @@ TEST_F(GameLibStartUpTest, AnUnreadableStartUpEntryIsNamed) {
   };
   const Case cases[] = {
       {"options", "dat/options.dat", std::nullopt},
+      // Bytes with a CRC of their own, whose first record claims 4,339 of them.
+      {"options of other bytes", "dat/options.dat",
+       std::string("\x10\xf3" "SHOW_START_MESSAGE=1\n") + std::string(34, '\x7f')},
       {"language list", "lang.dat", std::nullopt},
       {"language list without codes", "lang.dat", utfLines({"LANG=English;Deutsch"})},
       {"font picture", "img/font_0.png", std::nullopt},

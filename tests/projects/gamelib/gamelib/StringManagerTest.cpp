@@ -122,13 +122,38 @@ TEST(StringManagerTest, MissingFilesAndTheTxtSuffix) {
   EXPECT_EQ(valueOf(*table, u"O"), "O");
 }
 
-TEST(StringManagerTest, RecordsEndingInTheMiddleEndTheTable) {
-  AssetArchive archive;
-  archive.add("cut.dat", utfLines({"A=1"}) + std::string("\x00\x09" "B=", 5));
-  archive.mount();
-  DPtr<StringManager> table = StringManager::createAndLoad(u"cut.dat", 1, false);
-  EXPECT_EQ(valueOf(*table, u"A"), "1");
-  EXPECT_EQ(valueOf(*table, u"B"), "B");
+// A table of string records ends with its last record. Data that ends inside a record (one that
+// claims more bytes than are left, or a lone length byte) was cut or damaged: the load keeps the
+// entries before it and fails naming the file, also as a table's include.
+TEST(StringManagerTest, RecordsEndingInTheMiddleFailNamingTheFile) {
+  struct Case {
+    const char* what;
+    std::string tail;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"whole records", "", false},
+      {"an empty last record", std::string(2, '\x00'), false},
+      {"a record claiming more than is left", std::string("\x00\x09" "B=", 4), true},
+      {"a record claiming thousands", std::string("\x10\xf3") + std::string(55, 'x'), true},
+      {"a lone length byte", std::string(1, '\x00'), true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    AssetArchive archive;
+    archive.add("cut.dat", utfLines({"A=1"}) + test.tail)
+        .add("inc.dat", utfLines({"#INCLUDE_JAVAUTF cut.dat", "C=3"}));
+    archive.mount();
+    for (const char16_t* name : {u"cut.dat", u"inc.dat"}) {
+      DPtr<StringManager> table = new StringManager(false);
+      GameLib::s_damagedEntry = nullptr;
+      EXPECT_EQ(raised([&] { table->load(name, 1, true, false); }) != 0, test.damaged)
+          << narrow(name);
+      EXPECT_EQ(text(GameLib::s_damagedEntry), test.damaged ? "cut.dat" : "(null)")
+          << narrow(name);
+      EXPECT_EQ(valueOf(*table, u"A"), "1") << narrow(name);
+    }
+  }
 }
 
 // A record cut inside a character (its length counts the lead byte of a two-byte character

@@ -1,7 +1,7 @@
 #include "zelvar/application/Settings.h"
 
-#include <algorithm>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "common/io/DByteArrayInputStream.h"
@@ -11,6 +11,7 @@
 #include "common/lang/DExceptionBase.h"
 #include "common/microedition/rms/DRecordStore.h"
 #include "gamelib/ScreenCanvas.h"
+#include "gamelib/VirtualKeyboard.h"
 #include "win/lang/DSystem.h"
 #include "zelvar/application/Game.h"
 #include "zelvar/application/LanguageTexts.h"
@@ -116,23 +117,37 @@ void applyDefaults(bool optionsRead) {
   defaultControlOption();
 }
 
-// A volume outside the mixer's range comes only from a damaged record; below it the mixer would
-// play at full volume.
+// The record holds only what the game writes: a value it cannot hold is damage (storedValue).
 int32_t readVolume(DDataInputStream& in) {
-  return std::clamp<int32_t>(in.readByte(), 0, SoundManager::kMaxVolume);
+  const int32_t volume = in.readByte();
+  return storedValue(volume, volume >= 0 && volume <= SoundManager::kMaxVolume);
+}
+
+// Options, unlocks and the level set are written as 0 or 1.
+bool readFlag(DDataInputStream& in) {
+  const int32_t flag = in.readByte();
+  return storedValue(flag, flag == 0 || flag == 1) != 0;
+}
+
+// A name holds what the name keyboard types.
+char16_t readNameCharacter(DDataInputStream& in) {
+  const int32_t unit = in.readByte();
+  const std::u16string_view typeable = tqm::gamelib::VirtualKeyboard::kNameCharacters;
+  return static_cast<char16_t>(storedValue(unit, typeable.find(static_cast<char16_t>(unit)) !=
+                                                     std::u16string_view::npos));
 }
 
 void readHead(DDataInputStream& in) {
   Game::s_soundManager->savedSoundVolume = readVolume(in);
   Game::s_soundManager->savedMusicVolume = readVolume(in);
-  if (controlByteApplies())
-    option(kControl) = in.readBoolean();
-  else
-    in.readByte();
+  // Where the options do not list the control its byte is read past, but written as a flag all
+  // the same.
+  const bool control = readFlag(in);
+  if (controlByteApplies()) option(kControl) = control;
   applyControlOption(option(kControl));
-  option(kParticles) = in.readBoolean();
+  option(kParticles) = readFlag(in);
   Game::s_particlesOff = !option(kParticles);
-  option(kBgObjects) = in.readBoolean();
+  option(kBgObjects) = readFlag(in);
   Game::s_bgObjectsOff = !option(kBgObjects);
 }
 
@@ -166,7 +181,7 @@ std::optional<RecordLayout> layoutOf(const DbyteArray& record) {
 }
 
 void readUnlocks(DDataInputStream& in, GameMenu& list) {
-  for (int32_t i = 0; i < list.itemCount(); ++i) list.itemOn[i] = in.readBoolean();
+  for (int32_t i = 0; i < list.itemCount(); ++i) list.itemOn[i] = readFlag(in);
 }
 
 // Packs are found by number from 0 without gaps, so the stored pack i is the pack i found now
@@ -179,11 +194,11 @@ bool readProgress(DDataInputStream& in, const RecordLayout& layout) {
     if (i < Game::s_worldCount)
       readUnlocks(in, *Game::s_packLevelMenus[i]);
     else
-      in.skip(levelsPerList());
+      for (int32_t level = 0; level < levelsPerList(); ++level) readFlag(in);
   }
   for (int32_t i = layout.packs; i < Game::s_worldCount; ++i)
     defaultUnlocks(*Game::s_packLevelMenus[i]);
-  Game::s_firstLevelSet = in.readBoolean();
+  Game::s_firstLevelSet = readFlag(in);
   Game::s_worldIndex = in.readInt();
   if (Game::s_worldIndex < -1 || Game::s_worldIndex >= layout.packs) return false;
   // A pack that has gone since the record was written: back to the built-in levels.
@@ -192,9 +207,9 @@ bool readProgress(DDataInputStream& in, const RecordLayout& layout) {
     Game::s_firstLevelSet = true;
   }
   const int32_t nameLength = in.readByte();
-  Game::s_playerName = u"";
+  // Taken whole: a damaged name leaves the one held.
   std::u16string name;
-  for (int32_t i = 0; i < nameLength; ++i) name += static_cast<char16_t>(in.readByte());
+  for (int32_t i = 0; i < nameLength; ++i) name += readNameCharacter(in);
   Game::s_playerName = new DString(name.data(), static_cast<int32_t>(name.size()));
   return true;
 }
@@ -275,7 +290,8 @@ void Game::loadSettings() {
       whole = readSettingsRecord(store->getRecord(kRecordId));
     }
     noteStoreRead(store, kStore, !whole);
-  } catch (const DExceptionBase&) {
+  } catch (const DExceptionBase& e) {
+    noteStoreRefused(e, kStore);
     applyDefaults(false);
   }
   closeStore(store, kStore);

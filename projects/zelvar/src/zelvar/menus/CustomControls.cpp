@@ -10,6 +10,7 @@
 #include "common/microedition/rms/DRecordStore.h"
 #include "gamelib/ImageFont.h"
 #include "gamelib/ScreenCanvas.h"
+#include "win/SystemKeys.h"
 #include "win/lang/DSystem.h"
 #include "win/microedition/lcdui/DCanvas.h"
 #include "zelvar/application/Game.h"
@@ -43,6 +44,15 @@ constexpr int32_t kCentreTop = Anchor::HCENTER | Anchor::TOP;
 constexpr int32_t kTextInset = 2;
 // Command rows start one row below the grid.
 constexpr int32_t kCommandRowsBelowGrid = 4;
+
+// The codes a key press can give, and so the only ones the table holds: the host's virtual keys
+// (a byte), the device keys it passes on with negative codes (down to the call keys) and the
+// system's own keys. The empty slot's -1 is among the negative ones.
+bool canHoldKeyCode(int32_t code) {
+  namespace SystemKey = tqm::host::SystemKey;
+  return (code >= SystemKey::End && code <= 0xFF) ||
+         (code >= SystemKey::SoftLeft && code <= SystemKey::Star);
+}
 
 // Room between a cell's text and the lines beside it: closer letters seem to touch the line.
 int32_t cellMargin() { return ImageFont::getHeight() / 3; }
@@ -134,7 +144,10 @@ bool CustomControls::readKeyRecords(const DPtr<DObjectArrayOf<DbyteArray>>& reco
     for (int32_t action = 0; action < kActions; ++action) {
       if (!keys[action]) continue;
       DPtr<DDataInputStream> in = new DDataInputStream(new DByteArrayInputStream(records[record++]));
-      for (int32_t c = 0; c < columns; ++c) keys[action][c] = in->readInt();
+      for (int32_t c = 0; c < columns; ++c) {
+        const int32_t code = in->readInt();
+        keys[action][c] = storedValue(code, canHoldKeyCode(code));
+      }
     }
     return true;
   } catch (const DExceptionBase&) {
@@ -168,7 +181,8 @@ void CustomControls::readStoredKeys() {
     store = DRecordStore::openRecordStore(storeName, false);
     records = new DObjectArrayOf<DbyteArray>(store->getNumRecords());
     for (int32_t i = 0; i < records->length; ++i) records[i] = store->getRecord(i + 1);
-  } catch (const DExceptionBase&) {
+  } catch (const DExceptionBase& e) {
+    noteStoreRefused(e, gameStore());
   }
   noteStoreRead(store, gameStore(), !readKeyRecords(records));
   closeStore(store, gameStore());

@@ -49,7 +49,8 @@ class CustomControls : public tqm::lang::DObject {
   // Failures are dropped: the table in memory keeps the edits.
   void saveKeys();
   // Stored records into the table, one per key row in row order; the defaults when there are
-  // fewer records than rows or a record is too short for its row, and then false.
+  // fewer records than rows, a record is too short for its row or holds a code no key press
+  // gives, and then false.
   bool readKeyRecords(const DPtr<DObjectArrayOf<tqm::lang::DbyteArray>>& records);
   // One record per key row: its key codes.
   DPtr<DObjectArrayOf<tqm::lang::DbyteArray>> keyRecords() const;

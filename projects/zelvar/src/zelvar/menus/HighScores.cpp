@@ -87,7 +87,8 @@ bool readHighScoreStore() {
   try {
     store = DRecordStore::openRecordStore(kHighScoreStore, true);
     if (store->getNumRecords() >= 1) complete = readHighScoreRecord(store->getRecord(kRecordId));
-  } catch (const DExceptionBase&) {
+  } catch (const DExceptionBase& e) {
+    noteStoreRefused(e, kStore);
   }
   noteStoreRead(store, kStore, !complete);
   closeStore(store, kStore);

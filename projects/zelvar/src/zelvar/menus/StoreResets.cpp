@@ -3,14 +3,23 @@
 #include <string>
 
 #include "common/lang/DExceptionBase.h"
+#include "win/io/DFile.h"
 #include "zelvar/menus/StoreTexts.h"
 
 namespace zelvar {
 
 namespace {
 
+constexpr const char16_t* kStoreResetsSource = u"..\\..\\zelvar\\menus\\StoreResets";
+
 std::u16string copyOf(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened) {
   return std::u16string(opened->damagedCopy()->view());
+}
+
+// No copy could be made: the folder cannot be written, so the save will not reach the file
+// either, and that failure is told by itself.
+std::u16string uncopiedResetSentence(const GameStore& store) {
+  return storeText(u"SAVE_RESET", storeText(store.contents));
 }
 
 // The sentence of a store whose records were dropped.
@@ -19,9 +28,7 @@ std::u16string resetSentence(const tqm::lang::DPtr<tqm::rms::DRecordStore>& open
   try {
     opened->keepDamaged();
   } catch (const tqm::lang::DExceptionBase&) {
-    // No copy could be made: the folder cannot be written, so the save will not reach the file
-    // either, and that failure is told by itself.
-    return storeText(u"SAVE_RESET", storeText(store.contents));
+    return uncopiedResetSentence(store);
   }
   return storeText(u"SAVE_RESET_KEPT", storeText(store.contents), copyOf(opened));
 }
@@ -39,6 +46,21 @@ void noteStoreRead(const tqm::lang::DPtr<tqm::rms::DRecordStore>& opened, const 
   }
   if (opened->getNumRecords() == 0 && !opened->damagedCopy()) return;
   StoreNotices::s_resets.push_back(resetSentence(opened, store));
+}
+
+void noteStoreRefused(const tqm::lang::DExceptionBase& e, const GameStore& store) {
+  // The open's refusals are DRecordStoreException itself: of a damaged file, or of a folder "rms"
+  // that could not be made, which holds no file.
+  if (e.getCode() != tqm::lang::DExceptionCode::RecordStore) return;
+  const std::u16string file = u"rms/" + std::u16string(store.name);
+  if (!tqm::lang::DPtr<tqm::io::DFile>(new tqm::io::DFile(file.c_str()))->exists()) return;
+  StoreNotices::s_resets.push_back(uncopiedResetSentence(store));
+}
+
+int32_t storedValue(int32_t value, bool canHold) {
+  if (!canHold)
+    tqm::lang::throwException(tqm::lang::DExceptionCode::IO, kStoreResetsSource, __LINE__);
+  return value;
 }
 
 void tellStoresReset() {

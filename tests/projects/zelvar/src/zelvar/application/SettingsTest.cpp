@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/microedition/rms/DRecordStore.h"
+#include "gamelib/VirtualKeyboard.h"
 #include "platform/notices.h"
 #include "projects/gamelib/gamelib/GameCanvasScope.h"
 #include "projects/zelvar/src/soundmanager/gamelib/RecordingMedia.h"
@@ -17,6 +18,7 @@
 #include "zelvar/application/Settings.h"
 #include "zelvar/menus/CustomControls.h"
 #include "zelvar/menus/GameMenu.h"
+#include "zelvar/menus/HighScores.h"
 #include "zelvar/menus/MenuStatics.h"
 #include "zelvar/menus/PageStatics.h"
 #include "zelvar/menus/StoreClose.h"
@@ -217,28 +219,95 @@ TEST_F(SettingsTest, RecordsThatDoNotFitKeepWhatTheyCanAndNeverLockTheFirstLevel
   }
 }
 
-// Only a damaged record holds a volume outside the mixer's 0 to 64; a negative one would play at
-// full volume. It is taken as the nearest volume in range, and saved so.
-TEST_F(SettingsTest, AVolumeOutsideTheMixersRangeIsTakenAsTheNearestOne) {
+// A record holds only what the game writes. One byte changed to a value the game cannot hold
+// (a flag not 0 or 1, a volume beyond the mixer's 0 to 64, a pack that is not there, a name
+// character the name keyboard lacks) is damage: kept aside, told once, and the record's
+// progress reset like a record cut short.
+TEST_F(SettingsTest, AByteTheGameCannotHoldIsDamageKeptAsideAndToldOnce) {
   struct Case {
-    char stored;
-    int32_t loaded;
+    const char* what;
+    size_t at;
+    char byte;
   };
-  const Case cases[] = {{'\x00', 0},  {'\x40', 64}, {'\x41', 64},
-                        {'\x7f', 64}, {'\xff', 0},  {'\x80', 0}};
-  Game::s_soundManager->disableSound();
+  const Case cases[] = {
+      {"effects volume above the range", 0, '\x41'},
+      {"effects volume below it", 0, '\xff'},
+      {"music volume above the range", 1, '\x80'},
+      {"control flag", 2, '\xff'},
+      {"particles flag", 3, '\x02'},
+      {"background-objects flag", 4, '\x80'},
+      {"an unlock byte of list A", 6, '\xff'},
+      {"an unlock byte of list B", 10, '\x02'},
+      {"an unlock byte of the pack", 16, '\x10'},
+      {"level set flag", 17, '\xff'},
+      {"chosen pack", 20, '\x01'},
+      {"a name character in lower case", 23, 'a'},
+      {"a name character above ASCII", 25, '\xc1'},
+      {"a digit in the name", 26, '7'},
+  };
   for (const Case& test : cases) {
-    SCOPED_TRACE(static_cast<int>(test.stored));
+    SCOPED_TRACE(test.what);
+    startAfresh();
+    Game::s_playerName = u"NEMO";
     std::string record = kRecord;
-    record[0] = test.stored;
-    record[1] = test.stored;
-    readSettingsRecord(recordOf(record));
-    EXPECT_EQ(Game::s_soundManager->savedSoundVolume, test.loaded);
-    EXPECT_EQ(Game::s_soundManager->savedMusicVolume, test.loaded);
-    EXPECT_TRUE(Game::s_playerName->equals(u"ANNA")) << "the rest of the record is read";
-    const std::string saved = bytesOf(settingsRecord());
-    EXPECT_EQ(saved.substr(0, 2), std::string(2, static_cast<char>(test.loaded)));
+    record[test.at] = test.byte;
+    storeRecord(record);
+    const std::string file = scope.folder.readFile("rms/CFG");
+    Game::loadSettings();
+    EXPECT_EQ(unlocks(Game::s_levelMenuA), "1000");
+    EXPECT_EQ(unlocks(Game::s_packLevelMenus[0]), "1000");
+    EXPECT_EQ(Game::s_worldIndex, -1);
+    EXPECT_TRUE(Game::s_playerName->equals(u"NEMO"));
+    ASSERT_EQ(platform::messageBoxes().size(), 1u);
+    EXPECT_EQ(platform::messageBoxes()[0].text,
+              u"The saved settings and unlocked levels were damaged and have been reset; the "
+              u"damaged file is kept as \"rms/CFG.damaged\".");
+    EXPECT_EQ(scope.folder.readFile("rms/CFG.damaged"), file);
+    Game::saveSettings();
+    Game::loadSettings();
+    EXPECT_EQ(platform::messageBoxes().size(), 1u) << "the save wrote a whole record";
   }
+}
+
+// Whatever the game holds, the record it writes reads back whole and is written again the same.
+TEST_F(SettingsTest, EveryRecordTheGameWritesReadsBackWhole) {
+  struct Case {
+    const char* what;
+    int32_t volume;
+    bool flags;  // options, unlocks and the level set
+    int32_t pack;
+    const char16_t* name;
+  };
+  const Case cases[] = {
+      {"silent, all off", 0, false, -1, u""},
+      {"loudest, all on", SoundManager::kMaxVolume, true, 0, u"ZOE-ANN Q"},
+      {"between", 33, true, -1, u"NEMO"},
+      {"every letter the keyboard types", 1, false, 0,
+       tqm::gamelib::VirtualKeyboard::kNameCharacters},
+  };
+  for (const char* device : {"smartphone", "pocketpc"}) {
+    DeviceScope scoped(*devicePreset(device));
+    tqm::lang::DSystem::resetTouchScreenAnswer();
+    for (const Case& test : cases) {
+      SCOPED_TRACE(std::string(device) + ", " + test.what);
+      Game::s_soundManager->disableSound();
+      Game::s_soundManager->savedSoundVolume = test.volume;
+      Game::s_soundManager->savedMusicVolume = SoundManager::kMaxVolume - test.volume;
+      for (int32_t i = 0; i < Game::s_optionsMenu->itemCount(); ++i)
+        Game::s_optionsMenu->itemOn[i] = test.flags;
+      for (const DPtr<GameMenu>& list :
+           {Game::s_levelMenuA, Game::s_levelMenuB, DPtr<GameMenu>(Game::s_packLevelMenus[0])})
+        for (int32_t i = 0; i < list->itemCount(); ++i) list->itemOn[i] = test.flags || i == 0;
+      Game::s_firstLevelSet = test.flags;
+      Game::s_worldIndex = test.pack;
+      Game::s_playerName = test.name;
+      const std::string written = bytesOf(settingsRecord());
+      EXPECT_TRUE(readSettingsRecord(recordOf(written)));
+      EXPECT_EQ(bytesOf(settingsRecord()), written);
+    }
+  }
+  tqm::lang::DSystem::resetTouchScreenAnswer();
+  Game::s_pointerFollow = false;
 }
 
 // Where the options list the control item (no touch screen) it comes back as saved; on a touch
@@ -412,6 +481,54 @@ TEST_F(SettingsTest, ASaveThatFailsNamesWhatStandsInTheWay) {
     }
     ASSERT_EQ(platform::messageBoxes().size(), 1u) << "each cause is told once";
     EXPECT_EQ(platform::messageBoxes()[0].text, test.told);
+  }
+}
+
+// In a folder where nothing can be written no copy of a damaged store can be kept: whether the
+// open refuses the file or the reader its record, the reader goes on with its defaults, the file
+// stays as it was, and the reset is told once, without a copy to name.
+TEST_F(SettingsTest, ADamagedStoreWhereNoCopyCanBeKeptIsToldResetWithoutACopy) {
+  const std::string keys = storeFileOf(std::vector<std::string>(5, std::string(8, '\x00')));
+  const std::string settings = storeFileOf({kRecord});
+  const std::string scores = storeFileOf({std::string("\x01\x00\x02" "AB\x00\x00\x0f\xa0", 9)});
+  const std::u16string settingsReset =
+      u"The saved settings and unlocked levels were damaged and have been reset.";
+  const std::u16string keysReset = u"The saved key assignments were damaged and have been reset.";
+  const std::u16string scoresReset = u"The saved high scores were damaged and have been reset.";
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string bytes;
+    std::function<void()> read;
+    std::u16string told;
+  };
+  const auto readSettings = [] { Game::loadSettings(); };
+  const auto readScores = [] { EXPECT_FALSE(readHighScoreStore()); };
+  const Case cases[] = {
+      {"a settings file cut short", "rms/CFG", settings.substr(0, 12), readSettings, settingsReset},
+      {"a settings record cut short", "rms/CFG", storeFileOf({kRecord.substr(0, 12)}), readSettings,
+       settingsReset},
+      {"a key file cut short", "rms/keys_Test", keys.substr(0, 40), readSettings, keysReset},
+      {"a key record missing", "rms/keys_Test",
+       storeFileOf(std::vector<std::string>(4, std::string(8, '\x00'))), readSettings, keysReset},
+      {"a high-score file cut short", "rms/hs", scores.substr(0, 10), readScores, scoresReset},
+      {"a high-score record cut short", "rms/hs", storeFileOf({std::string("\x01\x00\x09" "AB", 5)}),
+       readScores, scoresReset},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    startAfresh();
+    scope.folder.writeFile(test.file, test.bytes);
+    {
+      FailingStorage failing(1, EROFS, true);
+      for (int read = 0; read < 2; ++read) EXPECT_NO_THROW(test.read());
+    }
+    std::vector<std::u16string> told;
+    for (const platform::MessageBoxRecord& box : platform::messageBoxes())
+      if (box.text.find(u"damaged") != std::u16string::npos) told.push_back(box.text);
+    EXPECT_EQ(told, std::vector<std::u16string>{test.told}) << "told once, without a copy";
+    EXPECT_EQ(scope.folder.readFile(test.file), test.bytes);
+    EXPECT_FALSE(std::filesystem::exists(scope.folder.path() / (std::string(test.file) + ".damaged")));
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "gamelib/StringManager.h"
 #include "platform/notices.h"
 #include "projects/zelvar/src/zelvar/menus/PageFixture.h"
+#include "support/ByteArrays.h"
+#include "win/KeyTranslation.h"
+#include "zelvar/menus/StoreClose.h"
 
 namespace zelvar::test {
 namespace {
@@ -149,27 +154,37 @@ TEST_F(CustomControlsTest, SavingIntoAStoreOfThreeRecordsReplacesThemAndAddsTwo)
     EXPECT_EQ(stored[r], codes(kDefaultRows[r][0], kDefaultRows[r][1])) << r;
 }
 
-// Short records give the defaults. The store was damaged: it is kept aside, and cancel, which
-// reads it again, tells the player once.
+// A short record, or a key code no key press gives (a byte of a code changed), gives the
+// defaults. The store was damaged: it is kept aside, and cancel, which reads it again, tells the
+// player once.
 TEST_F(CustomControlsTest, CancelOverADamagedStoreGivesTheDefaultsAndTellsOfTheReset) {
-  DPtr<CustomControls> controls = made();
-  controls->keys[0][0] = 7;
-  controls->saveKeys();
-  {
-    DPtr<DRecordStore> store = DRecordStore::openRecordStore(u"keys_ZelvarOndel", true);
-    store->setRecord(2, new tqm::lang::DbyteArray(3), 0, 3);
-    store->closeRecordStore();
+  std::vector<std::string> damages = {std::string(3, '\x00')};
+  for (const int32_t code : {static_cast<int32_t>(0xff000034), 0x00000134, 0x00010034, 0x7fffffff,
+                             INT32_MIN, -7, 9999, 10005})
+    damages.push_back(codes(50, code));
+  for (const std::string& record : damages) {
+    SCOPED_TRACE(::testing::PrintToString(record));
+    std::filesystem::remove_all(folder.path() / "rms");
+    StoreNotices::clear();
+    DPtr<CustomControls> controls = made();
+    controls->keys[0][0] = 7;
+    controls->saveKeys();
+    {
+      DPtr<DRecordStore> store = DRecordStore::openRecordStore(u"keys_ZelvarOndel", true);
+      store->setRecord(2, bytesOf(record), 0, static_cast<int32_t>(record.size()));
+      store->closeRecordStore();
+    }
+    const std::string damaged = folder.readFile("rms/keys_ZelvarOndel");
+    platform::clearNotices();
+    EXPECT_EQ(tick(controls, rightSoft), CustomControls::kCancelled);
+    EXPECT_EQ(rows(controls), kDefaultRows);
+    EXPECT_EQ(folder.readFile("rms/keys_ZelvarOndel.damaged"), damaged);
+    EXPECT_EQ(tick(controls, rightSoft), CustomControls::kCancelled);
+    ASSERT_EQ(platform::messageBoxes().size(), 1u);
+    EXPECT_EQ(platform::messageBoxes()[0].text,
+              u"The saved key assignments were damaged and have been reset; the damaged file is "
+              u"kept as \"rms/keys_ZelvarOndel.damaged\".");
   }
-  const std::string damaged = folder.readFile("rms/keys_ZelvarOndel");
-  platform::clearNotices();
-  EXPECT_EQ(tick(controls, rightSoft), CustomControls::kCancelled);
-  EXPECT_EQ(rows(controls), kDefaultRows);
-  EXPECT_EQ(folder.readFile("rms/keys_ZelvarOndel.damaged"), damaged);
-  EXPECT_EQ(tick(controls, rightSoft), CustomControls::kCancelled);
-  ASSERT_EQ(platform::messageBoxes().size(), 1u);
-  EXPECT_EQ(platform::messageBoxes()[0].text,
-            u"The saved key assignments were damaged and have been reset; the damaged file is "
-            u"kept as \"rms/keys_ZelvarOndel.damaged\".");
 }
 
 TEST_F(CustomControlsTest, CommandRowsOnTallAndLowScreens) {
@@ -251,6 +266,31 @@ TEST_F(CustomControlsTest, LongNamesOnANarrowScreenKeepEveryColumnAPixelWide) {
   ScreenCanvas::s_pointerY = controls->y + 1;
   tick(controls, tap);
   EXPECT_EQ(controls->cursorColumn, 0);
+}
+
+// Every code a key press can give on any kind of device, and the empty slot, is held: a table
+// holding it reads back whole.
+TEST_F(CustomControlsTest, EveryCodeAKeyGivesReadsBack) {
+  using tqm::host::KeyDevice;
+  std::vector<int32_t> given = {CustomControls::kEmptySlot};
+  std::vector<uint32_t> virtualKeys;
+  for (uint32_t key = 0; key <= 0xFF; ++key) virtualKeys.push_back(key);
+  // The device's back and volume keys come with negative codes.
+  for (int32_t key : {-4, -3, -2}) virtualKeys.push_back(static_cast<uint32_t>(key));
+  for (const KeyDevice device : {KeyDevice{}, KeyDevice{.smartphone = true}, KeyDevice{.kovs = true}})
+    for (const uint32_t key : virtualKeys)
+      for (const auto event : {tqm::host::KeyEvent::Press, tqm::host::KeyEvent::Release})
+        if (const std::optional<int32_t> code = tqm::host::translateKey(key, event, device))
+          given.push_back(*code);
+  DPtr<CustomControls> controls = made();
+  for (const int32_t code : given) {
+    SCOPED_TRACE(code);
+    DPtr<DObjectArrayOf<tqm::lang::DbyteArray>> records =
+        new DObjectArrayOf<tqm::lang::DbyteArray>(5);
+    for (int32_t row = 0; row < 5; ++row) records[row] = bytesOf(codes(code, 38));
+    EXPECT_TRUE(controls->readKeyRecords(records));
+    EXPECT_EQ(rows(controls)[4], (std::vector<int32_t>{code, 38}));
+  }
 }
 
 }  // namespace

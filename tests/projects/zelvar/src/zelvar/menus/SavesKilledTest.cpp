@@ -60,12 +60,12 @@ DPtr<CustomControls> keyScreen() {
   return controls;
 }
 
-// Key save k gives row r the codes 1000k + 2r and 1000k + 2r + 1.
+// Key save k gives row r the codes (k + 2r) mod 256 and k / 256, both codes a key can give.
 void setKeysOfSave(CustomControls& controls, int32_t k) {
   for (int32_t action = 0, row = 0; action < CustomControls::kActions; ++action) {
     if (!controls.keys[action]) continue;
-    controls.keys[action][0] = 1000 * k + 2 * row;
-    controls.keys[action][1] = 1000 * k + 2 * row + 1;
+    controls.keys[action][0] = (k + 2 * row) & 0xFF;
+    controls.keys[action][1] = k >> 8;
     ++row;
   }
 }
@@ -75,11 +75,9 @@ int32_t keySaveOf(CustomControls& controls) {
   int32_t k = -1;
   for (int32_t action = 0, row = 0; action < CustomControls::kActions; ++action) {
     if (!controls.keys[action]) continue;
-    const int32_t first = controls.keys[action][0];
-    const int32_t rowSave = first / 1000;
-    if (first != 1000 * rowSave + 2 * row || controls.keys[action][1] != first + 1) return -1;
-    if (row > 0 && rowSave != k) return -1;
-    k = rowSave;
+    if (row == 0) k = controls.keys[action][1] << 8 | controls.keys[action][0];
+    if (controls.keys[action][0] != ((k + 2 * row) & 0xFF) || controls.keys[action][1] != k >> 8)
+      return -1;
     ++row;
   }
   return k;
