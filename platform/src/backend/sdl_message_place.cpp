@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -30,6 +31,24 @@ struct FreeReply {
 template <class T>
 using Reply = std::unique_ptr<T, FreeReply>;
 
+// What a window showed; nothing where it was not wholly on the screen.
+struct Picture {
+  Reply<xcb_get_image_reply_t> image;
+  uint16_t width = 0;
+  uint16_t height = 0;
+};
+
+Picture pictureOf(xcb_connection_t* c, xcb_window_t window) {
+  Reply<xcb_get_geometry_reply_t> size(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+  if (!size) return {};
+  return {Reply<xcb_get_image_reply_t>(xcb_get_image_reply(
+              c,
+              xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, size->width, size->height,
+                            ~0u),
+              nullptr)),
+          size->width, size->height};
+}
+
 // Xcb answers a request that fails with no reply and keeps the error to itself: a window that
 // goes away while it is looked at is passed over, without the process-wide error handlers of
 // Xlib that SDL and the window-loss watch install.
@@ -41,6 +60,9 @@ struct Watch {
   // No window manager holds the root's maps and moves: they come to the watcher, which places
   // the box before it shows. Otherwise the box is moved once it shows.
   bool redirected;
+  // What the program's window showed before the box, for a box moved once shown: the program,
+  // waiting for the box, does not paint over the picture the box leaves where it first stood.
+  Picture before;
 
   std::vector<xcb_window_t> childrenOf(xcb_window_t window) const {
     xcb_connection_t* c = connection.get();
@@ -99,6 +121,35 @@ struct Watch {
         c, xcb_configure_window_checked(c, box, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, corner)));
   }
 
+  // Waits until the server has done what was asked: a request still on its way when the
+  // connection closes may be dropped.
+  void awaitServer() const {
+    xcb_connection_t* c = connection.get();
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  }
+
+  // Puts the picture back into the program's window, under the box, in strips no longer than a
+  // request may be.
+  void repaint() const {
+    const xcb_get_image_reply_t* image = before.image.get();
+    if (!image || before.height == 0) return;
+    xcb_connection_t* c = connection.get();
+    const uint8_t* data = xcb_get_image_data(image);
+    const size_t stride = xcb_get_image_data_length(image) / before.height;
+    const size_t room =
+        size_t{xcb_get_maximum_request_length(c)} * 4 - sizeof(xcb_put_image_request_t);
+    const int strip = std::max<int>(1, stride ? room / stride : before.height);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, parent, 0, nullptr);
+    for (int row = 0; row < before.height; row += strip) {
+      const int rows = std::min<int>(strip, before.height - row);
+      xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, parent, gc, before.width, rows, 0, row, 0,
+                    image->depth, rows * stride, data + row * stride);
+    }
+    xcb_free_gc(c, gc);
+    awaitServer();
+  }
+
   // Does what another client asked of a top-level window, as a window manager would, the box's
   // map once it stands in place: true for that map.
   bool serve(const xcb_generic_event_t& event) const {
@@ -138,12 +189,11 @@ struct Watch {
     std::free(xcb_request_check(
         c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, none)));
     while (Reply<xcb_generic_event_t> event{xcb_poll_for_queued_event(c)}) serve(*event);
-    // Waited for: a request still on its way when the connection closes may be dropped.
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    awaitServer();
   }
 
-  // Serves the root's requests until the box is placed or `done` is set; without them, looks
-  // for the box whenever a window is mapped, until it is placed or `done` is set.
+  // Until the box is placed or `done` is set: serves the root's requests where they come to the
+  // watcher, else looks for the box whenever a window is mapped.
   void run(const std::atomic<bool>& done) const {
     xcb_connection_t* c = connection.get();
     pollfd socket{xcb_get_file_descriptor(c), POLLIN, 0};
@@ -156,7 +206,10 @@ struct Watch {
       }
       xcb_flush(c);
       if (mapped && !redirected)
-        if (const xcb_window_t box = findBox()) return place(box);
+        if (const xcb_window_t box = findBox()) {
+          place(box);
+          return repaint();
+        }
       if (!placed) poll(&socket, 1, kWaitMilliseconds);
     }
     if (redirected && !xcb_connection_has_error(c)) release();
@@ -193,8 +246,10 @@ MessageBoxPlacement::MessageBoxPlacement(SDL_Window* window) {
   // Asked for before SDL makes the box, so that neither its map nor its move is missed.
   const std::optional<bool> redirected = watchRoot(c, screen.root);
   if (!redirected) return;
-  Watch watch{std::move(connection), screen.root, static_cast<xcb_window_t>(info.info.x11.window),
-              {0, 0, screen.width_in_pixels, screen.height_in_pixels}, *redirected};
+  const xcb_window_t parent = info.info.x11.window;
+  Watch watch{std::move(connection), screen.root, parent,
+              {0, 0, screen.width_in_pixels, screen.height_in_pixels}, *redirected,
+              *redirected ? Picture{} : pictureOf(c, parent)};
   m_watcher = std::thread([this, watch = std::move(watch)] { watch.run(m_done); });
 }
 

@@ -6,7 +6,8 @@
 // meanwhile a watcher thread, with an X connection of its own, puts the box where it belongs.
 // Where no window manager takes the desktop's maps, the watcher takes them for as long as the box
 // is on its way and places it before it shows: a box moved once shown would leave its first
-// picture in the game's window. Under a window manager the box is moved as soon as it is mapped.
+// picture in the game's window. Under a window manager the box is moved as soon as it is mapped,
+// and what the game's window showed before is put back under it.
 #include <SDL.h>
 
 #include <atomic>
