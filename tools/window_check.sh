@@ -2,8 +2,8 @@
 # Plays a release build once in a real X window (Xvfb), as a user would: start, the menus, a
 # level, another window taking the focus and giving it back, a second start in the same folder,
 # the window destroyed from outside, a damaged game.dat with its message centred over the
-# window, and the X server going away under a running game. Stops at the first step that
-# misbehaves.
+# window and no picture of it left beside it, and the X server going away under a running game
+# and under that message. Stops at the first step that misbehaves.
 # Usage: tools/window_check.sh [build folder, default build/release]
 set -euo pipefail
 build=$(realpath "${1:-build/release}")
@@ -50,10 +50,36 @@ changes_from() {
   return 1
 }
 moving() { changes_from "$(screen)"; }
-# The centre of window $1 on the screen.
-centre() {
+# Where window $1 stands on the screen: its left, top, width and height.
+area() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-    /Width:/ {w = $NF} /Height:/ {h = $NF} END {printf "%d %d\n", x + w / 2, y + h / 2}'
+    /Width:/ {w = $NF} /Height:/ {h = $NF} END {printf "%d %d %d %d\n", x, y, w, h}'
+}
+# The centre of window $1 on the screen.
+centre() { area "$1" | awk '{printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2}'; }
+# How many pixels of the game's window $1 beside the box $2 show the box's own colour: a picture
+# of the box left where it stood before it was moved, which the game, waiting for the box, does
+# not paint over.
+stale_box_pixels() {
+  local shot=$work/screen.png gx gy gw gh bx by bw bh colour
+  import -window root "$shot"
+  read -r gx gy gw gh < <(area "$1")
+  read -r bx by bw bh < <(area "$2")
+  colour=$(convert "$shot" -format "%[pixel:p{$((bx + 2)),$((by + 2))}]" info:)
+  convert "$shot" -fill black -draw "rectangle $bx,$by $((bx + bw - 1)),$((by + bh - 1))" \
+    -crop "${gw}x${gh}+${gx}+${gy}" +repage -fill black +opaque "$colour" \
+    -fill white -opaque "$colour" -format "%[fx:round(mean * w * h)]" info:
+}
+# The message box SDL shows, once it does; its window in $box.
+find_box() {
+  box=
+  for _ in $(seq 100); do
+    # A box made by SDL has no class, which xdotool's search passes over.
+    box=$(xwininfo -root -children | awk '/^ +0x/ && $2 ~ /^"/ && $2 != "\"Zelvar" {print $1; exit}')
+    [ -n "$box" ] && return 0
+    sleep 0.2
+  done
+  fail "no message shown for damaged data"
 }
 # Waits up to $2 seconds for process $1 to end; its exit code in $code.
 ends() {
@@ -107,16 +133,9 @@ mkdir "$work/damaged"
 cp "$work/game/zelvar" "$work/damaged/"
 head -c 100000 "$work/game/game.dat" >"$work/damaged/game.dat"
 start "$work/damaged"
-box=
-for _ in $(seq 100); do
-  # A box made by SDL has no class, which xdotool's search passes over.
-  box=$(xwininfo -root -children | awk '/^ +0x/ && $2 ~ /^"/ && $2 != "\"Zelvar" {print $1; exit}')
-  [ -n "$box" ] && break
-  sleep 0.2
-done
-[ -n "$box" ] || fail "no message shown for damaged data"
-# SDL places the box off the window by the window's own offset; the game moves it over the
-# window's centre once it shows.
+find_box
+# SDL places the box off the window by the window's own offset; the game puts it over the
+# window's centre.
 game_window=$(xwininfo -root -children | awk '/"Zelvar Ondel"/ {print $1; exit}')
 centred=
 for _ in $(seq 30); do
@@ -126,6 +145,8 @@ for _ in $(seq 30); do
   sleep 0.1
 done
 [ -n "$centred" ] || fail "the message box is centred at $bx,$by, the game's window at $gx,$gy"
+stale=$(stale_box_pixels "$game_window" "$box")
+[ "$stale" -le 100 ] || fail "$stale pixels of the game's window beside the message show the box"
 xdotool key --window "$box" Return
 ends "$game" 10 || fail "the program keeps running after the message"
 [ "$code" -ne 0 ] || fail "damaged data ended with code 0"
@@ -138,4 +159,18 @@ touch "$work/closing"
 kill "$server"
 ends "$game" 10 || fail "the game keeps running without its X server"
 ended_cleanly
+
+# Whether the game noticed the loss before its teardown was a matter of timing: a few tries.
+step "the X server going away under the damaged-data message ends the game with code 1"
+damaged=$work/damaged
+for try in 1 2 3 4 5 6 7 8; do
+  (
+    source "$(dirname "$0")/xvfb_session.sh"
+    start "$damaged"
+    find_box
+    kill "$server"
+    ends "$game" 5 || fail "try $try: the game keeps running without its X server"
+    [ "$code" -eq 1 ] || fail "try $try: the game ended with code $code: $(tail -3 "$damaged/err")"
+  )
+done
 step "passed"

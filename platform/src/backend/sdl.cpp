@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "platform/time.h"
 #include "platform/window.h"
+#include "platform/window_system_loss.h"
 #include "sdl_keys.h"
 #include "sdl_message.h"
 #include "sdl_stylus.h"
@@ -56,12 +57,12 @@ void upload(SDL_Texture* texture, Uint32 format, const ScreenImage& frame) {
 class SdlWindowBackend : public Backend {
  public:
   ~SdlWindowBackend() override {
-    // Destroying a window the X server already dropped waits forever for its unmap event.
-    if (m_loss && m_loss->lost()) return;
-    if (m_texture) SDL_DestroyTexture(m_texture);
-    if (m_renderer) SDL_DestroyRenderer(m_renderer);
-    if (m_window) SDL_DestroyWindow(m_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL waits for ever for the unmap of a window the X server already dropped; a connection
+    // that died took the window with it.
+    if (!m_loss)
+      destroy();
+    else if (m_loss->intact())
+      waitingForServer([this] { destroy(); });
   }
 
   bool open() {
@@ -140,20 +141,43 @@ class SdlWindowBackend : public Backend {
 
   // Hidden until then, so that a second start, which only brings the first to the front and
   // ends, never flashes a window of its own and takes the keyboard with it.
-  void showWindow() override { SDL_ShowWindow(m_window); }
+  void showWindow() override {
+    waitingForServer([this] { SDL_ShowWindow(m_window); });
+  }
 
   // Without a window manager raising alone leaves the keyboard where it was.
   void raiseWindow() override {
-    SDL_RestoreWindow(m_window);
-    SDL_RaiseWindow(m_window);
-    SDL_SetWindowInputFocus(m_window);
+    waitingForServer([this] {
+      SDL_RestoreWindow(m_window);
+      SDL_RaiseWindow(m_window);
+      SDL_SetWindowInputFocus(m_window);
+    });
   }
 
+  // The program learns at once of a loss the box's wait hid, so that it closes at its next look.
   void showMessage(std::u16string_view text, std::u16string_view caption, UINT type) override {
     showSdlMessage(m_window, text, caption, type);
+    if (!m_loss->intact()) m_loss->closeProgramOnce();
   }
 
  private:
+  // SDL waits in `call` for the X server to answer, which it never does for a window or a
+  // connection that is gone: the call is left out once either is known lost, and a loss found
+  // while it waits ends the program.
+  template <class Call>
+  void waitingForServer(Call call) {
+    if (m_loss->lost()) return;
+    WindowSystemWait wait;
+    call();
+  }
+
+  void destroy() {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
   // Frames pushed are shown as they come: the panel needs looking at only while the program
   // may write it directly.
   std::optional<uint32_t> refreshDue() const {

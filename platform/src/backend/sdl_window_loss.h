@@ -22,6 +22,9 @@ class WindowLossWatch {
   // to the process's end, since closing the display reads the errors of requests that were on
   // their way to the window after SDL has put back Xlib's handler, which exits.
   bool lost() const;
+  // Asks the X server (a round trip), so that a connection that died unnoticed is found: false
+  // when the window or the connection is lost.
+  bool intact() const;
   // The first time the window is found lost, the program is asked to close as if the user had
   // closed the window, so that it ends the way it always does.
   void closeProgramOnce();

@@ -24,8 +24,9 @@ struct Notices {
   TerminateHook terminate = [](UINT exitCode) { std::_Exit(static_cast<int>(exitCode)); };
 };
 
+// Never destroyed: the window's teardown at the program's exit reads the run's exit code.
 Notices& notices() {
-  static Notices recorded;
+  static Notices& recorded = *new Notices;
   return recorded;
 }
 
