@@ -3,8 +3,9 @@
 // screen or cut, outside the page's text area, over another text, under or across a picture,
 // with word gaps that do not read as spaces, touching a cell's border or under a scroll bar;
 // and pictures out of place: decoration past the screen's edge, menu rows cut by the title or
-// the soft-key bar, panel digits against its icons. Faults known and waiting for their mend are
-// listed with a reason; a listed fault that no longer happens fails too, so the list shrinks.
+// the soft-key bar or against the title's letters, panel digits against its icons. Faults known
+// and waiting for their mend are listed with a reason; a listed fault that no longer happens
+// fails too, so the list shrinks.
 // One contact sheet per size, <build>/screens/layout_<size>.png with the faults outlined in
 // red, and its index layout_<size>.txt, are there for a person to look through.
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ class ScreenTour {
                    Game::s_frameMetrics[3]};
       const layout_check::Reading reading = layout_check::readCalls(g->calls, font);
       std::vector<Fault> faults = layout_check::checkScreen(reading, m_family.width, m_family.height, area);
-      addPlacementFaults(faults, g->calls, framed);
+      addPlacementFaults(faults, g->calls, reading, framed);
       addClearanceFaults(faults, g->calls, reading, area);
       // Keyed pictures whose rim was blended with the key colour.
       if (const layout_check::KeyTint tint = layout_check::keyTintedPixels(reading); tint.count > 0)
@@ -266,7 +267,8 @@ class ScreenTour {
   }
 
   // Where the screen just painted placed its decoration, its menu rows and its panel digits.
-  void addPlacementFaults(std::vector<Fault>& faults, const std::vector<DrawCall>& calls, bool framed) const {
+  void addPlacementFaults(std::vector<Fault>& faults, const std::vector<DrawCall>& calls,
+                          const layout_check::Reading& reading, bool framed) const {
     using namespace layout_check;
     auto add = [&](const std::vector<Fault>& more) { faults.insert(faults.end(), more.begin(), more.end()); };
     if (framed) add(decorationsOffScreen(calls, decorationPieces(), m_family.width, m_family.height));
@@ -275,6 +277,7 @@ class ScreenTour {
       rows.push_back(MenuStatics::s_buttonImages[i].get());
     add(rowsUnderTitle(calls, rows, {Game::s_headerImage.get(), MenuStatics::s_borderStrips[0].get()},
                        m_family.height));
+    add(rowsAgainstTitle(reading, calls, rows, {Game::s_headerImage.get()}, m_family.height));
     add(rowsUnderSoftKeys(calls, rows, m_family.width, m_family.height));
     if (Game::s_panelImage) add(digitsAgainstIcons(scoreDigits(), panelIcons()));
   }

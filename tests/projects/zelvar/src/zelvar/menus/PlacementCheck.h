@@ -1,7 +1,7 @@
 #pragma once
 // Where pictures sit, read back from a screen's recorded drawing calls: decoration pieces that
-// leave ink off the screen, menu rows cut by the title or the soft-key bar or hidden under them,
-// and panel digits that run into the panel's icons.
+// leave ink off the screen, menu rows cut by the title or the soft-key bar, hidden under them or
+// against the title's letters, and panel digits that run into the panel's icons.
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +103,25 @@ inline std::vector<Fault> rowsUnderTitle(const std::vector<DrawCall>& calls,
       if (over.y < height / 2 && over.overlaps(row.shown))
         faults.push_back({"list row under the title", u"", row.at(), over.meet(row.shown)});
     }
+  }
+  return faults;
+}
+
+// Clear pixels a list row keeps around the title's letters: closer, it reads as touching them.
+inline constexpr int32_t kRowRoomBelowTitle = 4;
+
+// The rows of a list, wherever it has been scrolled or dragged to, keep clear of the title's
+// seen pixels.
+inline std::vector<Fault> rowsAgainstTitle(const Reading& screen, const std::vector<DrawCall>& calls,
+                                           const std::vector<const void*>& rows,
+                                           const std::vector<const void*>& titles, int32_t height) {
+  std::vector<Fault> faults;
+  for (const DrawnRow& row : drawnRows(calls, rows)) {
+    if (row.drawn.y >= height / 2) continue;
+    const Box room = grown(row.shown, kRowRoomBelowTitle);
+    for (const Picture& title : screen.pictures)
+      if (isOneOf(title.image, titles) && coversAny(title, room))
+        faults.push_back({"list row against the title", u"", row.at(), room.meet(title.box)});
   }
   return faults;
 }
