@@ -1,7 +1,9 @@
 #pragma once
 // Where pictures sit, read back from a screen's recorded drawing calls: decoration pieces that
 // leave ink off the screen, menu rows cut by the title or the soft-key bar, hidden under them or
-// against the title's letters, and panel digits that run into the panel's icons.
+// against the title's letters, centred lines that stand off the middle of their panel, and panel
+// digits that run into the panel's icons.
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,6 +153,26 @@ inline std::vector<Fault> rowsUnderSoftKeys(const std::vector<DrawCall>& calls,
     const Box bar{0, barTop, width, height - barTop};
     if (bar.overlaps(row.shown))
       faults.push_back({"list row under the soft-key bar", u"", row.at(), bar.meet(row.shown)});
+  }
+  return faults;
+}
+
+// How far a centred line's margins to the panel's edges may differ: the ink of its first and
+// last glyph sits in their cells a pixel or two apart.
+inline constexpr int32_t kCentringSlack = 2;
+
+// The lines within the rows of `textArea`, centred across `panel`, leave as much of it on their
+// left as on their right.
+inline std::vector<Fault> linesOffCentre(const Reading& screen, const Box& panel, const Box& textArea) {
+  std::vector<Fault> faults;
+  for (const SetText& text : screen.texts) {
+    if (text.ink.y < textArea.y || text.ink.bottom() > textArea.bottom()) continue;
+    const int32_t left = text.ink.x - panel.x;
+    const int32_t right = panel.right() - text.ink.right();
+    if (std::abs(left - right) > kCentringSlack)
+      faults.push_back({"line off the panel's centre", text.text,
+                        std::to_string(left) + " px on the left, " + std::to_string(right) + " on the right",
+                        text.ink});
   }
   return faults;
 }
