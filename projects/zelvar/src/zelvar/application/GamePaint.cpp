@@ -16,6 +16,7 @@
 #include "zelvar/menus/HighScores.h"
 #include "zelvar/menus/HudPanel.h"
 #include "zelvar/menus/GameMenu.h"
+#include "zelvar/menus/PageStatics.h"
 #include "zelvar/menus/Prompts.h"
 #include "zelvar/menus/TextPage.h"
 
@@ -118,6 +119,11 @@ void paintAmbient(const DPtr<DGraphics>& g) {
   }
 }
 
+bool isTextPageState(int32_t state) {
+  return state == STATE_HELP || state == STATE_HIGH_SCORES || state == STATE_LEVEL_RESULT ||
+         state == STATE_ABOUT;
+}
+
 void paintStateLayer(const DPtr<DGraphics>& g) {
   const int32_t state = Game::s_appState;
   if (state == kSplashStates[0] || state == kSplashStates[1]) {
@@ -125,13 +131,13 @@ void paintStateLayer(const DPtr<DGraphics>& g) {
     paintVersion(g);
     return;
   }
+  if (isTextPageState(state)) {
+    paintTextPage(g);
+    return;
+  }
   switch (state) {
     case STATE_BOOT: paintProgressBar(g); break;
     case STATE_LOADING: paintLoadingScreen(g); break;
-    case STATE_HELP:
-    case STATE_HIGH_SCORES:
-    case STATE_LEVEL_RESULT:
-    case STATE_ABOUT: paintTextPage(g); break;
     case STATE_PLAYING: paintPlay(g); break;
     case STATE_MAIN_MENU: paintMainMenu(g); break;
     case STATE_OPTIONS: Game::s_optionsMenu->paint(g); break;
@@ -172,6 +178,9 @@ void paintLoadingScreen(const DPtr<DGraphics>& g) {
 void Game::paint(DPtr<DGraphics> graphics) {
   // A frame whose image set is missing is skipped, so a half-loaded screen never shows.
   if (requestMissingImageSet()) return;
+  // A text page is built in the first tick of its state, after the paint of the tick that
+  // entered it: until then the screen before it stays rather than the bare background.
+  if (isTextPageState(s_appState) && !PageStatics::s_pageLines) return;
   if (s_appState != STATE_UNSUPPORTED_SCREEN) paintAmbient(graphics);
   paintStateLayer(graphics);
 }

@@ -49,9 +49,12 @@ int32_t titleY() {
   return 2 * border - border / 2;
 }
 
-// Where rows may show: below the title, whose picture is see-through between its letters.
+// Where rows may show: below the title, whose picture is see-through between its letters, by
+// the room of the up mark a selected row carries above it. A drag stops the page anywhere, and
+// a row flush against the title's lower edge would touch its letters.
 int32_t rowsTop() {
-  return Game::s_headerImage ? titleY() + Game::s_headerImage->getHeight() : 0;
+  if (!Game::s_headerImage) return 0;
+  return titleY() + Game::s_headerImage->getHeight() + S::s_infoScrollUpImage->height + 1;
 }
 
 // And above the soft-key bar: the bottom border with the soft keys standing on it, whose

@@ -36,7 +36,11 @@ void paintDialog(DPtr<DGraphics> g, DPtr<DObjectArrayOf<DString>> lines, DPtr<DS
   const int32_t lineHeight = ImageFont::getHeight();
   // Centred as if the lines had no gap.
   const int32_t top = (text[3] >> 1) - ((count * lineHeight) >> 1) + text[1];
-  const int32_t x = text[0] + (text[2] >> 1);
+  // Across, centred in the panel: the text rectangle stands off its middle by the room a page
+  // keeps for its scroll bar, which a prompt has not. The glyphs reach past the measured width
+  // by their overhang.
+  const DPtr<DintArray>& panel = Game::s_menuFrameInts;
+  const int32_t x = panel[0] + ((panel[2] - glyphOverhang()) >> 1);
   for (int32_t i = 0; i < count; ++i)
     ImageFont::drawString(g, lines[i], x, (lineHeight + MenuStatics::s_lineGap) * i + top,
                           HCENTER | TOP);

@@ -19,7 +19,7 @@ enum PromptAnswer : int32_t { kNoAnswer = 0, kAnswerYes = 1, kAnswerNo = 2 };
 // tick); an answer clears the input, no answer leaves it alone.
 int32_t pollOkCancel();
 // Stores the title as the page title; frame, strip, yes/no soft keys and the body lines centred
-// in the text rectangle.
+// down the text rectangle and across the panel.
 void paintDialog(DPtr<DGraphics> g, DPtr<DObjectArrayOf<DString>> lines, DPtr<DString> title);
 
 }  // namespace zelvar

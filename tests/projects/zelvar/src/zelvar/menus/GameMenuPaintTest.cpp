@@ -312,15 +312,18 @@ TEST(GameMenuPaintTest, NoVisibleRowLeavesTheFirstRowAboveTheScreen) {
   EXPECT_EQ(GameMenu::s_firstVisible, 3);
 }
 
-// A row that reaches above the title's lower edge (the screen's top without a title) is left
-// out instead of showing half a button under the title; the rows below it show whole.
+// A row that reaches above the title's lower edge and the room of a selected row's up mark
+// below it (the screen's top without a title) is left out instead of showing half a button
+// under the title or against it; the rows below it show whole.
 TEST(GameMenuPaintTest, ARowReachingUnderTheTitleIsNotPainted) {
   struct Case {
     const char* name;
     int32_t titleHeight;  // 0: no title picture
-    int32_t rowsTop;      // the title's lower edge: a border and a half down, plus its height
+    // The title's lower edge, a border and a half down plus its height, then the up mark's
+    // height and a pixel.
+    int32_t rowsTop;
   };
-  for (const Case& c : {Case{"title", 16, 24 + 16}, Case{"no title", 0, 0}}) {
+  for (const Case& c : {Case{"title", 16, 24 + 16 + 5 + 1}, Case{"no title", 0, 0}}) {
     SCOPED_TRACE(c.name);
     MenuScope scope(176, 220);
     scope.mount();

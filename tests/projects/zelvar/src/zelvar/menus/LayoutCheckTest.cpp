@@ -3,8 +3,9 @@
 // screen or cut, outside the page's text area, over another text, under or across a picture,
 // with word gaps that do not read as spaces, touching a cell's border or under a scroll bar;
 // and pictures out of place: decoration past the screen's edge, menu rows cut by the title or
-// the soft-key bar, panel digits against its icons. Faults known and waiting for their mend are
-// listed with a reason; a listed fault that no longer happens fails too, so the list shrinks.
+// the soft-key bar or against the title's letters, panel digits against its icons, a prompt's
+// lines off the middle of its panel. Faults known and waiting for their mend are listed with a
+// reason; a listed fault that no longer happens fails too, so the list shrinks.
 // One contact sheet per size, <build>/screens/layout_<size>.png with the faults outlined in
 // red, and its index layout_<size>.txt, are there for a person to look through.
 #include <gtest/gtest.h>
@@ -120,7 +121,8 @@ class ScreenTour {
     const DPtr<DImage> screen = DImage::createImage(m_family.width, m_family.height);
     const layout_check::StripInk font;
     auto take = [&](const std::string& name, const std::function<void(DPtr<DGraphics>)>& paint,
-                    bool framed) {
+                    Frame frame) {
+      const bool framed = frame != Frame::None;
       screen->getGraphics()->drawImageOpaque(background, 0, 0, 20, 0);
       DPtr<RecordingGraphics> g = new RecordingGraphics(screen);
       paint(g);
@@ -128,10 +130,20 @@ class ScreenTour {
       if (framed)
         area = Box{Game::s_frameMetrics[0], Game::s_frameMetrics[1], Game::s_frameMetrics[2],
                    Game::s_frameMetrics[3]};
+      const DPtr<DintArray>& panelRect = Game::s_menuFrameInts;
+      const Box panel = Box{panelRect[0], panelRect[1], panelRect[2], panelRect[3]}.meet(
+          {0, 0, m_family.width, m_family.height});
+      // A prompt keeps no room for a scroll bar: its text rectangle, as wide as a page's, stands
+      // in the middle of the panel.
+      if (frame == Frame::Prompt) area->x = panel.x + (panel.w - area->w) / 2;
       const layout_check::Reading reading = layout_check::readCalls(g->calls, font);
       std::vector<Fault> faults = layout_check::checkScreen(reading, m_family.width, m_family.height, area);
-      addPlacementFaults(faults, g->calls, framed);
+      addPlacementFaults(faults, g->calls, reading, framed);
       addClearanceFaults(faults, g->calls, reading, area);
+      if (frame == Frame::Prompt) {
+        const std::vector<Fault> offCentre = layout_check::linesOffCentre(reading, panel, *area);
+        faults.insert(faults.end(), offCentre.begin(), offCentre.end());
+      }
       // Keyed pictures whose rim was blended with the key colour.
       if (const layout_check::KeyTint tint = layout_check::keyTintedPixels(reading); tint.count > 0)
         faults.push_back({"key-tinted pixels", u"", std::to_string(tint.count) + " shown", tint.where});
@@ -145,7 +157,9 @@ class ScreenTour {
   }
 
  private:
-  using Take = std::function<void(const std::string&, const std::function<void(DPtr<DGraphics>)>&, bool)>;
+  // The screen's frame: none, a page's, or a prompt's, whose lines stand centred in its panel.
+  enum class Frame { None, Page, Prompt };
+  using Take = std::function<void(const std::string&, const std::function<void(DPtr<DGraphics>)>&, Frame)>;
 
   static void settle(GameMenu& menu) {
     for (int tick = 0; tick < 40 && menu.selected < 0; ++tick) menu.update();
@@ -156,17 +170,17 @@ class ScreenTour {
     tqm::gamelib::GameLib::s_versionText = tqm::gamelib::getAppVersion();
     Game::s_backImage = tqm::gamelib::GameLib::loadImage(u"img/back");
     Game::s_platformImage = tqm::gamelib::GameLib::loadImage(u"platform");
-    take("loading", [](DPtr<DGraphics> g) { paintLoadingScreen(g); }, false);
+    take("loading", [](DPtr<DGraphics> g) { paintLoadingScreen(g); }, Frame::None);
     Game::s_backImage = nullptr;
     Game::s_platformImage = nullptr;
     tqm::gamelib::GameLib::s_versionText = nullptr;
     DPtr<LangMenu> language = new LangMenu();
     language->load();
-    take("language", [&](DPtr<DGraphics> g) { language->paint(g); }, false);
+    take("language", [&](DPtr<DGraphics> g) { language->paint(g); }, Frame::None);
     language->release();
     DPtr<StartMessageMenu> message = new StartMessageMenu();
     message->load();
-    take("start_message", [&](DPtr<DGraphics> g) { message->paint(g); }, false);
+    take("start_message", [&](DPtr<DGraphics> g) { message->paint(g); }, Frame::None);
     message->release();
   }
 
@@ -176,7 +190,7 @@ class ScreenTour {
     for (int32_t item = 0; item < Game::s_mainMenu->itemCount(); ++item) {
       Game::s_mainMenu->select(item);
       settle(*Game::s_mainMenu);
-      take("main_menu_" + std::to_string(item), [](DPtr<DGraphics> g) { Game::s_mainMenu->paint(g); }, false);
+      take("main_menu_" + std::to_string(item), [](DPtr<DGraphics> g) { Game::s_mainMenu->paint(g); }, Frame::None);
     }
     const bool touch = isTouchScreen();
     Game::s_optionsMenu = new GameMenu();
@@ -184,12 +198,12 @@ class ScreenTour {
     for (int32_t item = 0; item < Game::s_optionsMenu->itemCount(); ++item) {
       Game::s_optionsMenu->select(item);
       settle(*Game::s_optionsMenu);
-      take("options_" + std::to_string(item), [](DPtr<DGraphics> g) { Game::s_optionsMenu->paint(g); }, false);
+      take("options_" + std::to_string(item), [](DPtr<DGraphics> g) { Game::s_optionsMenu->paint(g); }, Frame::None);
     }
     Game::s_customControls = new CustomControls(31);
     Game::s_customControls->init(u"ZelvarOndel");
     Game::s_customControls->loadKeys();
-    take("key_assignment", [](DPtr<DGraphics> g) { paintKeyConfigScreen(g); }, true);
+    take("key_assignment", [](DPtr<DGraphics> g) { paintKeyConfigScreen(g); }, Frame::Page);
   }
 
   void pages(const Take& take) {
@@ -197,7 +211,7 @@ class ScreenTour {
       take(name, [](DPtr<DGraphics> g) {
         PageStatics::s_pageDirty = true;
         paintTextPage(g);
-      }, true);
+      }, Frame::Page);
     };
     // Fire closes the page in front, so that the next one opens.
     auto close = [] {
@@ -242,7 +256,7 @@ class ScreenTour {
     Game::s_pageTitle = data.text(u"STR_ENTER_NAME");
     layOutNameEntryKeyboard();  // as the loading lays it out
     Game::s_virtualKeyboard->name = u"WWWWWWWWW";  // as long as a name gets
-    take("name_entry", [](DPtr<DGraphics> g) { paintNameEntry(g); }, true);
+    take("name_entry", [](DPtr<DGraphics> g) { paintNameEntry(g); }, Frame::Page);
   }
 
   void prompts(const Take& take) {
@@ -253,7 +267,7 @@ class ScreenTour {
     for (const auto& [message, title] : prompts)
       take("prompt_" + narrow(title), [&](DPtr<DGraphics> g) {
         paintDialog(g, wrapText(Game::s_frameMetrics[2], data.text(message)), data.text(title));
-      }, true);
+      }, Frame::Prompt);
   }
 
   void play(const Take& take) {
@@ -261,12 +275,13 @@ class ScreenTour {
     take("play_panel", [](DPtr<DGraphics> g) {
       paintHudPanel(g);
       paintLevelInfo(g, Game::s_strTask0, 7);
-    }, false);
+    }, Frame::None);
     releaseHudImages();
   }
 
   // Where the screen just painted placed its decoration, its menu rows and its panel digits.
-  void addPlacementFaults(std::vector<Fault>& faults, const std::vector<DrawCall>& calls, bool framed) const {
+  void addPlacementFaults(std::vector<Fault>& faults, const std::vector<DrawCall>& calls,
+                          const layout_check::Reading& reading, bool framed) const {
     using namespace layout_check;
     auto add = [&](const std::vector<Fault>& more) { faults.insert(faults.end(), more.begin(), more.end()); };
     if (framed) add(decorationsOffScreen(calls, decorationPieces(), m_family.width, m_family.height));
@@ -275,6 +290,7 @@ class ScreenTour {
       rows.push_back(MenuStatics::s_buttonImages[i].get());
     add(rowsUnderTitle(calls, rows, {Game::s_headerImage.get(), MenuStatics::s_borderStrips[0].get()},
                        m_family.height));
+    add(rowsAgainstTitle(reading, calls, rows, {Game::s_headerImage.get()}, m_family.height));
     add(rowsUnderSoftKeys(calls, rows, m_family.width, m_family.height));
     if (Game::s_panelImage) add(digitsAgainstIcons(scoreDigits(), panelIcons()));
   }

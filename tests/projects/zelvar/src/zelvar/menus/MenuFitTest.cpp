@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "projects/zelvar/src/zelvar/menus/PlacementCheck.h"
 #include "projects/zelvar/src/zelvar/menus/RealDataScope.h"
 #include "support/RecordingGraphics.h"
 #include "zelvar/application/ResolutionClasses.h"
@@ -141,6 +142,55 @@ TEST(MenuFitTest, RowsScrolledUpDoNotShowBehindTheTitle) {
       if (visibleBottom <= visibleTop) continue;
       EXPECT_GE(visibleTop, titleBottom) << "a draw at " << call.x << ", " << call.y;
     }
+  }
+}
+
+// A drag leaves the page wherever the stylus let go, not on an item: at every row of the way
+// from one end of the drag's reach to the other, no row shows against the title or under it.
+TEST(MenuFitTest, ADraggedPageKeepsItsRowsClearOfTheTitle) {
+  using tqm::gamelib::ScreenCanvas;
+  for (const ResolutionFamily& family : kResolutionFamilies) {
+    const ScreenSize size{family.width, family.height};
+    SCOPED_TRACE(nameOf(size));
+    RealDataScope data(size.width, size.height);
+    if (!data.available) GTEST_SKIP() << "no data set at " << menus_test::gameDataPath();
+    Game::s_optionsMenu = new GameMenu();
+    GameMenu& page = *Game::s_optionsMenu;
+    page.setItems(data.text(isTouchScreen() ? u"MENU_OPTION_TOUCH" : u"MENU_OPTION"));
+    settle(page);
+    std::vector<const void*> rows;
+    for (int32_t b = 0; b < MenuStatics::s_buttonImages->length; ++b)
+      rows.push_back(MenuStatics::s_buttonImages[b].get());
+    const layout_check::StripInk font;
+    const DPtr<DImage> screen = DImage::createImage(size.width, size.height);
+    auto& flags = ScreenCanvas::s_actionFlags;
+    // The stylus goes down mid-screen and moves a pixel a tick, up to the drag's reach and back
+    // down to its other end.
+    ScreenCanvas::s_pointerY = size.height / 2;
+    flags.pointerPressed = true;
+    page.update();
+    int32_t positions = 0;
+    for (const int32_t step : {-1, 1}) {
+      for (int32_t last = page.scrollY + 1; last != page.scrollY; ++positions) {
+        last = page.scrollY;
+        ScreenCanvas::s_pointerY += step;
+        flags.pointerDragged = true;
+        page.update();
+        DPtr<RecordingGraphics> g = new RecordingGraphics(screen);
+        page.paint(g);
+        const layout_check::Reading reading = layout_check::readCalls(g->calls, font);
+        std::vector<layout_check::Fault> faults = layout_check::rowsAgainstTitle(
+            reading, g->calls, rows, {Game::s_headerImage.get()}, size.height);
+        const std::vector<layout_check::Fault> under = layout_check::rowsUnderTitle(
+            g->calls, rows, {Game::s_headerImage.get()}, size.height);
+        faults.insert(faults.end(), under.begin(), under.end());
+        for (const layout_check::Fault& fault : faults)
+          ADD_FAILURE() << "dragged to " << page.scrollY << ": " << fault.kind << " " << fault.detail;
+        if (!faults.empty()) break;
+      }
+    }
+    flags = {};
+    EXPECT_GT(positions, size.height / 2) << "the drag has run the list's length";
   }
 }
 

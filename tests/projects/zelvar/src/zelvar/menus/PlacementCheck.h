@@ -1,7 +1,9 @@
 #pragma once
 // Where pictures sit, read back from a screen's recorded drawing calls: decoration pieces that
-// leave ink off the screen, menu rows cut by the title or the soft-key bar or hidden under them,
-// and panel digits that run into the panel's icons.
+// leave ink off the screen, menu rows cut by the title or the soft-key bar, hidden under them or
+// against the title's letters, centred lines that stand off the middle of their panel, and panel
+// digits that run into the panel's icons.
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +109,25 @@ inline std::vector<Fault> rowsUnderTitle(const std::vector<DrawCall>& calls,
   return faults;
 }
 
+// Clear pixels a list row keeps around the title's letters: closer, it reads as touching them.
+inline constexpr int32_t kRowRoomBelowTitle = 4;
+
+// The rows of a list, wherever it has been scrolled or dragged to, keep clear of the title's
+// seen pixels.
+inline std::vector<Fault> rowsAgainstTitle(const Reading& screen, const std::vector<DrawCall>& calls,
+                                           const std::vector<const void*>& rows,
+                                           const std::vector<const void*>& titles, int32_t height) {
+  std::vector<Fault> faults;
+  for (const DrawnRow& row : drawnRows(calls, rows)) {
+    if (row.drawn.y >= height / 2) continue;
+    const Box room = grown(row.shown, kRowRoomBelowTitle);
+    for (const Picture& title : screen.pictures)
+      if (isOneOf(title.image, titles) && coversAny(title, room))
+        faults.push_back({"list row against the title", u"", row.at(), room.meet(title.box)});
+  }
+  return faults;
+}
+
 // The rows of a scrolled list show whole above the soft-key bar or not at all: a row that the
 // clip cuts at the bottom, or that reaches into the bar, is half hidden. The bar is the band
 // across the screen from the top of the highest picture drawn after the row that stands on the
@@ -132,6 +153,26 @@ inline std::vector<Fault> rowsUnderSoftKeys(const std::vector<DrawCall>& calls,
     const Box bar{0, barTop, width, height - barTop};
     if (bar.overlaps(row.shown))
       faults.push_back({"list row under the soft-key bar", u"", row.at(), bar.meet(row.shown)});
+  }
+  return faults;
+}
+
+// How far a centred line's margins to the panel's edges may differ: the ink of its first and
+// last glyph sits in their cells a pixel or two apart.
+inline constexpr int32_t kCentringSlack = 2;
+
+// The lines within the rows of `textArea`, centred across `panel`, leave as much of it on their
+// left as on their right.
+inline std::vector<Fault> linesOffCentre(const Reading& screen, const Box& panel, const Box& textArea) {
+  std::vector<Fault> faults;
+  for (const SetText& text : screen.texts) {
+    if (text.ink.y < textArea.y || text.ink.bottom() > textArea.bottom()) continue;
+    const int32_t left = text.ink.x - panel.x;
+    const int32_t right = panel.right() - text.ink.right();
+    if (std::abs(left - right) > kCentringSlack)
+      faults.push_back({"line off the panel's centre", text.text,
+                        std::to_string(left) + " px on the left, " + std::to_string(right) + " on the right",
+                        text.ink});
   }
   return faults;
 }

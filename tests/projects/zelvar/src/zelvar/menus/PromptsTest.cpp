@@ -71,8 +71,9 @@ class PaintDialogTest : public ::testing::Test {
   DPtr<RecordingGraphics> g = new RecordingGraphics(DImage::createImage(240, 320));
 };
 
-// Text area (32, 50, 170, 206); the block is centred as if it had no gap.
-TEST_F(PaintDialogTest, BodyLinesCentredInTheTextArea) {
+// Text area (32, 50, 170, 206), panel from x 28, 177 wide: the block is centred down the text
+// area as if it had no gap, and across the panel.
+TEST_F(PaintDialogTest, BodyLinesCentredDownTheTextAreaAndAcrossThePanel) {
   struct Case {
     int32_t gap;
     std::vector<int32_t> y;
@@ -89,7 +90,7 @@ TEST_F(PaintDialogTest, BodyLinesCentredInTheTextArea) {
     for (int i = 0; i < 3; ++i) {
       const DrawCall* line = g->textOf(texts[i]);
       ASSERT_NE(line, nullptr);
-      EXPECT_EQ(line->x, 32 + 85);
+      EXPECT_EQ(line->x, 28 + 88);
       EXPECT_EQ(line->y, c.y[i]);
       EXPECT_EQ(line->anchor, 17);
     }
