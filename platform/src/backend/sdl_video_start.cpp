@@ -55,8 +55,8 @@ bool startOnce() {
 }
 
 // An X server refuses connections for a moment while it resets after its last client left (as
-// Xvfb does by default), so a refusal is tried again for a while. Short: with no server at all
-// the user hears of it at once.
+// Xvfb does by default), so a refusal is tried again for a while; a short while, so that a user
+// with no server at all hears of it within a second.
 constexpr auto kPatience = std::chrono::seconds(1);
 constexpr auto kPause = std::chrono::milliseconds(100);
 
