@@ -200,7 +200,7 @@ verdict() {
       elif [ -z "$told" ] && [ "$entry" = "$screen_file" ] && [ "$damage" = remove ]; then
         echo "refused: a data set without this screen's size"
       else
-        echo "FAIL: ended with code $code: $(grep -a Error "$folder/err" | tail -1)"
+        echo "FAIL: ended with code $code"
       fi
       ;;
     through)
@@ -243,7 +243,7 @@ cp "$build/projects/zelvar/game.dat" "$work/good/"
 play "$work/good"
 if [ "$outcome" != through ] || [ "$code" -ne 0 ] || grep -aq Error "$work/good/err"; then
   echo "damage check: the good game.dat does not play through ($outcome, code $code)" >&2
-  grep -av Exception "$work/good/err" | tail -5 >&2
+  failure_cause "$work/good/err" >&2
   exit 1
 fi
 good_shots=()
@@ -271,7 +271,10 @@ for run in "${runs[@]}"; do
       result+=" (played twice)"
     fi
     printf '%-28s %-6s %s\n' "$entry" "$damage" "$result"
-    [[ $result != FAIL* ]] || failures=$((failures + 1))
+    if [[ $result == FAIL* ]]; then
+      failures=$((failures + 1))
+      failure_cause "$folder/err"
+    fi
     rm -rf "$folder"
   done
 done

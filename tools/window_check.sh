@@ -8,7 +8,12 @@
 set -euo pipefail
 build=$(realpath "${1:-build/release}")
 source "$(dirname "$0")/xvfb_session.sh"
-fail() { echo "window check: $*" >&2; exit 1; }
+# With the X server's state and the last game's output, which tell a failure's cause.
+fail() {
+  echo "window check: $*" >&2
+  [ -z "${output:-}" ] || failure_cause "$output" >&2
+  exit 1
+}
 step() { echo "window check: $*"; }
 
 screen() { import -window root rgb:- | md5sum; }
@@ -20,12 +25,13 @@ find_window() {
 }
 # The game that ended did so cleanly (code 0, no X error), saving the settings after $work/closing.
 ended_cleanly() {
-  [ "$code" -eq 0 ] || fail "the game ended with code $code: $(grep -av Exception "$work/game/err" | tail -3)"
+  [ "$code" -eq 0 ] || fail "the game ended with code $code"
   ! grep -aq "X Error" "$work/game/err" || fail "an X error: $(grep -a -A2 "X Error" "$work/game/err")"
   [ "$work/game/rms/CFG" -nt "$work/closing" ] || fail "the settings were not saved on the way out"
 }
-# Runs the game in folder $1 in the background; its pid in $game, its output in $1/err.
+# Runs the game in folder $1 in the background; its pid in $game, its output in $1/err ($output).
 start() {
+  output=$1/err
   (cd "$1" && exec ./zelvar 2>err) &
   game=$!
   pids+=("$game")

@@ -12,9 +12,32 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# Whether the check's X server still runs, for a failure's report.
+server_state() {
+  if kill -0 "$server" 2>/dev/null; then echo "Xvfb is running"; else echo "Xvfb has ended"; fi
+}
+
+# Why a game failed, for its report: the state of the X server and the last lines the game wrote
+# to $1 (its standard error), whole.
+failure_cause() {
+  echo "  $(server_state); the game's last output:"
+  if [ -s "$1" ]; then tail -8 "$1" | sed 's/^/  | /'; else echo "  (none)"; fi
+}
+
+# Without -noreset the server starts afresh each time its last client leaves, and turns away
+# whatever connects meanwhile: the next game, or one of the check's own tools.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.err" &
 server=$!
 pids+=("$server")
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "$0: Xvfb gave no display number ($(server_state)); its last output:" >&2
+  tail -5 "$work/xvfb.err" >&2
+  exit 1
+fi
 export DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work
 unset SDL_VIDEODRIVER

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace platform {
 
@@ -41,15 +43,30 @@ bool namedByUser(const char* driver) {
   return named && std::strstr(named, driver);
 }
 
-}  // namespace
-
-bool startSdlVideo() {
+bool startOnce() {
   EmptyComposeTable composeTable;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && showsNothing(driver) && !namedByUser(driver)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
+  }
+  return true;
+}
+
+// An X server refuses connections for a moment while it resets after its last client left (as
+// Xvfb does by default), so a refusal is tried again for a while; a short while, so that a user
+// with no server at all hears of it within a second.
+constexpr auto kPatience = std::chrono::seconds(1);
+constexpr auto kPause = std::chrono::milliseconds(100);
+
+}  // namespace
+
+bool startSdlVideo() {
+  const auto givingUp = std::chrono::steady_clock::now() + kPatience;
+  while (!startOnce()) {
+    if (std::chrono::steady_clock::now() >= givingUp) return false;
+    std::this_thread::sleep_for(kPause);
   }
   return true;
 }

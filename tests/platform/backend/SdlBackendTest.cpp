@@ -1,10 +1,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
@@ -153,4 +162,69 @@ TEST(SdlBackendTest, WithoutADisplayNoWindowOpensUnlessAnInvisibleDriverIsAskedF
     EXPECT_EQ(platform::useSdlBackend(), c.opens);
     platform::useHeadlessBackend();
   }
+}
+
+namespace {
+
+// An X display that takes each connection and closes it at once, as a server in the middle of a
+// reset does. It listens in the abstract socket namespace, where the X client library looks
+// first, so nothing is made on disk.
+class RefusingDisplay {
+ public:
+  RefusingDisplay() : m_socket(socket(AF_UNIX, SOCK_STREAM, 0)) {
+    for (m_number = 40000 + getpid() % 20000;; ++m_number) {
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      const std::string path = "/tmp/.X11-unix/X" + std::to_string(m_number);
+      path.copy(address.sun_path + 1, path.size());
+      if (bind(m_socket, reinterpret_cast<sockaddr*>(&address),
+               offsetof(sockaddr_un, sun_path) + 1 + path.size()) == 0)
+        break;
+    }
+    listen(m_socket, 8);
+    m_refusing = std::thread([this] {
+      pollfd waiting{m_socket, POLLIN, 0};
+      while (!m_done) {
+        if (poll(&waiting, 1, 20) <= 0) continue;
+        const int connection = accept(m_socket, nullptr, nullptr);
+        if (connection < 0) continue;
+        close(connection);
+        ++m_refused;
+      }
+    });
+  }
+  ~RefusingDisplay() {
+    m_done = true;
+    m_refusing.join();
+    close(m_socket);
+  }
+  RefusingDisplay(const RefusingDisplay&) = delete;
+  RefusingDisplay& operator=(const RefusingDisplay&) = delete;
+
+  std::string name() const { return ":" + std::to_string(m_number); }
+  int refused() const { return m_refused; }
+
+ private:
+  int m_socket;
+  int m_number = 0;
+  std::atomic<bool> m_done{false};
+  std::atomic<int> m_refused{0};
+  std::thread m_refusing;
+};
+
+}  // namespace
+
+// A server refuses connections for a moment while it resets, so a refusal is tried again; but
+// only for a moment, so that a user whose display is really gone hears of it at once.
+TEST(SdlBackendTest, ARefusingDisplayIsTriedAgainBrieflyBeforeTheStartGivesUp) {
+  using namespace std::chrono_literals;
+  RefusingDisplay refusing;
+  EnvironmentScope display("DISPLAY", refusing.name().c_str());
+  EnvironmentScope wayland("WAYLAND_DISPLAY", nullptr);
+  EnvironmentScope driver("SDL_VIDEODRIVER", nullptr);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(platform::useSdlBackend());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+  EXPECT_GT(refusing.refused(), 2);
+  platform::useHeadlessBackend();
 }
