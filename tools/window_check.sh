@@ -151,7 +151,12 @@ for _ in $(seq 30); do
   sleep 0.1
 done
 [ -n "$centred" ] || fail "the message box is centred at $bx,$by, the game's window at $gx,$gy"
-stale=$(stale_box_pixels "$game_window" "$box")
+# The game's picture goes back under the box just after the box moves.
+for _ in $(seq 10); do
+  stale=$(stale_box_pixels "$game_window" "$box")
+  [ "$stale" -le 100 ] && break
+  sleep 0.1
+done
 [ "$stale" -le 100 ] || fail "$stale pixels of the game's window beside the message show the box"
 xdotool key --window "$box" Return
 ends "$game" 10 || fail "the program keeps running after the message"

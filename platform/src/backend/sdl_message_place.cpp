@@ -57,11 +57,8 @@ struct Watch {
   xcb_window_t root;
   xcb_window_t parent;
   DesktopArea screen;
-  // No window manager holds the root's maps and moves: they come to the watcher, which places
-  // the box before it shows. Otherwise the box is moved once it shows.
-  bool redirected;
-  // What the program's window showed before the box, for a box moved once shown: the program,
-  // waiting for the box, does not paint over the picture the box leaves where it first stood.
+  // What the program's window showed before the box: the program, waiting for the box, does not
+  // paint over the picture the box leaves where it first stood.
   Picture before;
 
   std::vector<xcb_window_t> childrenOf(xcb_window_t window) const {
@@ -72,17 +69,13 @@ struct Watch {
     return {first, first + xcb_query_tree_children_length(tree.get())};
   }
 
-  bool isBox(xcb_window_t window) const {
+  bool isShownBox(xcb_window_t window) const {
     xcb_connection_t* c = connection.get();
     Reply<xcb_get_property_reply_t> hint(xcb_get_property_reply(
         c, xcb_get_property(c, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr));
-    return hint && xcb_get_property_value_length(hint.get()) == sizeof(xcb_window_t) &&
-           *static_cast<const xcb_window_t*>(xcb_get_property_value(hint.get())) == parent;
-  }
-
-  bool isShownBox(xcb_window_t window) const {
-    if (!isBox(window)) return false;
-    xcb_connection_t* c = connection.get();
+    if (!hint || xcb_get_property_value_length(hint.get()) != sizeof(xcb_window_t) ||
+        *static_cast<const xcb_window_t*>(xcb_get_property_value(hint.get())) != parent)
+      return false;
     Reply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
@@ -116,6 +109,8 @@ struct Watch {
     const DesktopArea wanted = messageBoxArea(*window, shown->width, shown->height, screen);
     if (wanted == *shown) return;
     const uint32_t corner[] = {static_cast<uint32_t>(wanted.x), static_cast<uint32_t>(wanted.y)};
+    // Waited for: the picture goes back under the box where it then stands. An error (the box
+    // closed meanwhile) needs nothing but freeing.
     xcb_connection_t* c = connection.get();
     std::free(xcb_request_check(
         c, xcb_configure_window_checked(c, box, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, corner)));
@@ -150,84 +145,23 @@ struct Watch {
     awaitServer();
   }
 
-  // Does what another client asked of a top-level window, as a window manager would, the box's
-  // map once it stands in place: true for that map.
-  bool serve(const xcb_generic_event_t& event) const {
-    xcb_connection_t* c = connection.get();
-    switch (event.response_type & 0x7F) {
-      case XCB_MAP_REQUEST: {
-        const xcb_window_t window = reinterpret_cast<const xcb_map_request_event_t&>(event).window;
-        const bool box = isBox(window);
-        if (box) place(window);
-        xcb_map_window(c, window);
-        return box;
-      }
-      case XCB_CONFIGURE_REQUEST: {
-        const auto& asked = reinterpret_cast<const xcb_configure_request_event_t&>(event);
-        const xcb_configure_window_value_list_t values{
-            asked.x,           asked.y,      asked.width,     asked.height,
-            asked.border_width, asked.sibling, asked.stack_mode};
-        xcb_configure_window_aux(c, asked.window, asked.value_mask, &values);
-        return false;
-      }
-      case XCB_CIRCULATE_REQUEST: {
-        const auto& asked = reinterpret_cast<const xcb_circulate_request_event_t&>(event);
-        const uint32_t stacking[] = {asked.place == XCB_PLACE_ON_TOP ? XCB_STACK_MODE_ABOVE
-                                                                     : XCB_STACK_MODE_BELOW};
-        xcb_configure_window(c, asked.window, XCB_CONFIG_WINDOW_STACK_MODE, stacking);
-        return false;
-      }
-      default: return false;
-    }
-  }
-
-  // Hands the root's maps and moves back to the server, serving those that came meanwhile.
-  void release() const {
-    xcb_connection_t* c = connection.get();
-    const uint32_t none[] = {0};
-    // Waited for: every request redirected before it is then at hand.
-    std::free(xcb_request_check(
-        c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, none)));
-    while (Reply<xcb_generic_event_t> event{xcb_poll_for_queued_event(c)}) serve(*event);
-    awaitServer();
-  }
-
-  // Until the box is placed or `done` is set: serves the root's requests where they come to the
-  // watcher, else looks for the box whenever a window is mapped.
+  // Looks for the box whenever a window is mapped, until it is placed or `done` is set.
   void run(const std::atomic<bool>& done) const {
     xcb_connection_t* c = connection.get();
     pollfd socket{xcb_get_file_descriptor(c), POLLIN, 0};
-    bool placed = false;
-    while (!placed && !done && !xcb_connection_has_error(c)) {
+    while (!done && !xcb_connection_has_error(c)) {
       bool mapped = false;
-      while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(c)}) {
+      while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(c)})
         mapped |= (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
-        if (redirected) placed |= serve(*event);
-      }
-      xcb_flush(c);
-      if (mapped && !redirected)
+      if (mapped)
         if (const xcb_window_t box = findBox()) {
           place(box);
           return repaint();
         }
-      if (!placed) poll(&socket, 1, kWaitMilliseconds);
+      poll(&socket, 1, kWaitMilliseconds);
     }
-    if (redirected && !xcb_connection_has_error(c)) release();
   }
 };
-
-// Whether the root's events were given: first with its maps and moves, which only one client
-// may take, then, where a window manager has them, without.
-std::optional<bool> watchRoot(xcb_connection_t* c, xcb_window_t root) {
-  for (const bool redirect : {true, false}) {
-    const uint32_t events[] = {XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
-                               (redirect ? uint32_t{XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT} : 0u)};
-    Reply<xcb_generic_error_t> refused{xcb_request_check(
-        c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, events))};
-    if (!refused) return redirect;
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -243,13 +177,14 @@ MessageBoxPlacement::MessageBoxPlacement(SDL_Window* window) {
   for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
   if (!screens.rem) return;
   const xcb_screen_t& screen = *screens.data;
-  // Asked for before SDL makes the box, so that neither its map nor its move is missed.
-  const std::optional<bool> redirected = watchRoot(c, screen.root);
-  if (!redirected) return;
+  // Asked for before SDL maps the box, so that its map is not missed.
+  const uint32_t events[] = {XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
+  if (Reply<xcb_generic_error_t> refused{xcb_request_check(
+          c, xcb_change_window_attributes_checked(c, screen.root, XCB_CW_EVENT_MASK, events))})
+    return;
   const xcb_window_t parent = info.info.x11.window;
   Watch watch{std::move(connection), screen.root, parent,
-              {0, 0, screen.width_in_pixels, screen.height_in_pixels}, *redirected,
-              *redirected ? Picture{} : pictureOf(c, parent)};
+              {0, 0, screen.width_in_pixels, screen.height_in_pixels}, pictureOf(c, parent)};
   m_watcher = std::thread([this, watch = std::move(watch)] { watch.run(m_done); });
 }
 

@@ -3,11 +3,9 @@
 // it above the game, but SDL adds that window's position to the box's place twice: over a window
 // away from the screen's corner the box stands off its centre and hangs past its edge. SDL shows
 // the box from a process of its own and waits there, without repainting the game's window;
-// meanwhile a watcher thread, with an X connection of its own, puts the box where it belongs.
-// Where no window manager takes the desktop's maps, the watcher takes them for as long as the box
-// is on its way and places it before it shows: a box moved once shown would leave its first
-// picture in the game's window. Under a window manager the box is moved as soon as it is mapped,
-// and what the game's window showed before is put back under it.
+// meanwhile a watcher thread, with an X connection of its own, moves the box where it belongs as
+// soon as it is mapped, and puts back under it what the game's window showed before, which the
+// box's first picture would otherwise stay over.
 #include <SDL.h>
 
 #include <atomic>

@@ -8,7 +8,8 @@
 namespace datagen::art {
 
 const std::vector<std::string>& keyedCopies(const std::string& pack) {
-  static const std::vector<std::string> game(std::begin(zelvar::kHelpGameCopies), std::end(zelvar::kHelpGameCopies));
+  static const std::vector<std::string> game(std::begin(zelvar::kHelpGameCopies),
+                                             std::end(zelvar::kHelpGameCopies));
   static const std::vector<std::string> menu = {zelvar::kHelpMenuCopy};
   static const std::vector<std::string> none;
   if (pack.ends_with("img/game.pack")) return game;

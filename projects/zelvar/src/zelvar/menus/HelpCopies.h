@@ -9,7 +9,8 @@ namespace zelvar {
 inline constexpr const char* kHelpMenuCopy = "hlp0";
 // Help pictures 1..13, from the game pack, in the order the help texts number them.
 inline constexpr const char* kHelpGameCopies[] = {
-    "bl0", "bl1", "bl20", "bl30", "bl40", "bl50", "bl60", "bomb0", "rbomb0", "teleport1", "s0-0", "s1-0", "s2-0",
+    "bl0",   "bl1",    "bl20",      "bl30", "bl40", "bl50", "bl60",
+    "bomb0", "rbomb0", "teleport1", "s0-0", "s1-0", "s2-0",
 };
 
 }  // namespace zelvar

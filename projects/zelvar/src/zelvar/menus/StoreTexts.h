@@ -1,8 +1,8 @@
 #pragma once
 // The words of the warnings, in the current language: the keys "SAVE_..." of its table about the
-// stores and "SITE_UNOPENED" about the web site, read with the other texts. The English words stand until a table is read, since a
-// warning may come first, and for any key the table lacks, since the table may be what is
-// damaged.
+// stores and "SITE_UNOPENED" about the web site, read with the other texts. The English words
+// stand until a table is read, since a warning may come first, and for any key the table lacks,
+// since the table may be what is damaged.
 #include <string>
 #include <string_view>
 
