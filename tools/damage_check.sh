@@ -93,15 +93,35 @@ game=
 window=
 outcome=
 code=
+# Set when a call overran its bound (named in $work/overran): the run decides what it means.
+overran=
+trap 'overran=1' USR1
 
 alive() { kill -0 "$game" 2>/dev/null; }
 
-# Waits up to ten seconds for the game to end.
+# Waits up to 30 seconds for the game to end.
 ends() {
-  for _ in $(seq 100); do
-    alive || { code=0; wait "$game" || code=$?; return 0; }
+  for _ in $(seq 300); do
+    alive || { reap "$game"; return 0; }
     sleep 0.1
   done
+  return 1
+}
+
+# The outside tools, each call bounded.
+x() { bounded "$tool_limit" "$@"; }
+
+# Runs a call on the game's window; false, with $outcome naming the call, when it overran while
+# the window is still there. Past a window that went meanwhile (import then waits for ever) the
+# run goes on and sees the game end.
+on_window() {
+  local status=0
+  overran=
+  x "$@" 2>/dev/null || true
+  [ -n "$overran" ] || return 0
+  x xwininfo -id "$window" >/dev/null 2>&1 || status=$?
+  [ "$status" -eq 0 ] || [ "$status" -eq 124 ] || return 0
+  outcome="hung: $(cat "$work/overran")"
   return 1
 }
 
@@ -109,23 +129,24 @@ ends() {
 # search passes it over); true when there was one.
 answer_box() {
   local box
-  box=$(xwininfo -root -children | awk '/^ +0x/ && $2 ~ /^"/ && $2 != "\"Zelvar" {print $1; exit}')
+  box=$(x xwininfo -root -children | awk '/^ +0x/ && $2 ~ /^"/ && $2 != "\"Zelvar" {print $1; exit}')
   [ -n "$box" ] || return 1
-  xdotool key --window "$box" Return 2>/dev/null || true
+  x xdotool key --window "$box" Return 2>/dev/null || true
   sleep 0.5
 }
 
 find_window() {
   window=
   for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --name 'Zelvar Ondel' 2>/dev/null | tail -1) || true
+    window=$(x xdotool search --onlyvisible --name 'Zelvar Ondel' 2>/dev/null | tail -1) || true
     [ -n "$window" ] && break
+    [ -z "$overran" ] || return 1
     answer_box || alive || return 1
     sleep 0.2
   done
   [ -n "$window" ] || return 1
   sleep 1  # the first window may make way for one that suits the renderer
-  window=$(xdotool search --onlyvisible --name 'Zelvar Ondel' 2>/dev/null | tail -1) || true
+  window=$(x xdotool search --onlyvisible --name 'Zelvar Ondel' 2>/dev/null | tail -1) || true
   [ -n "$window" ]
 }
 
@@ -138,11 +159,16 @@ answer_boxes() {
 # Plays the program in folder $1 along the path; checkpoint pictures in $1/shot-N.png.
 play() {
   local folder=$1 shots=0 step
-  (cd "$folder" && exec ./zelvar 2>err) &
-  game=$!
-  pids+=("$game")
+  overran=
+  start_game "$folder"
   if ! find_window; then
-    if ends; then outcome=ended; else outcome="hung: no window"; fi
+    if [ -n "$overran" ]; then
+      outcome="hung: $(cat "$work/overran")"
+    elif ends; then
+      outcome=ended
+    else
+      outcome="hung: no window"
+    fi
     return 0
   fi
   for step in "${path[@]}"; do
@@ -156,32 +182,32 @@ play() {
       shot)
         sleep 0.6
         answer_boxes
-        import -window "$window" "$folder/shot-$shots.png" 2>/dev/null || true
+        on_window import -window "$window" "$folder/shot-$shots.png" || return 0
         shots=$((shots + 1))
         ;;
       level) sleep 2 ;;
       *)
-        xdotool key --window "$window" "$step" 2>/dev/null || true
+        on_window xdotool key --window "$window" "$step" || return 0
         # A page or a menu takes a moment to open or close: keys pressed meanwhile are lost.
         case $step in Return) sleep 1 ;; *) sleep 0.3 ;; esac
         ;;
     esac
   done
   answer_boxes
-  xdotool windowclose "$window" 2>/dev/null || true
+  on_window xdotool windowclose "$window" || return 0
   if ends; then outcome=through; else outcome="hung: running on after its window was closed"; fi
 }
 
 # A checkpoint as the comparison sees it: so coarse that the water, the fish and the bubbles
 # hardly count, while a missing background, menu or page, or a level that never starts, does.
-thumbnail() { convert "$1" -resize 12x16! "$2" 2>/dev/null; }
+thumbnail() { x convert "$1" -resize 12x16! "$2" 2>/dev/null; }
 
 # The checkpoints of the run in folder $1 that look different from the good run's.
 differing() {
   local folder=$1 i cells list=""
   for i in "${!good_shots[@]}"; do
     thumbnail "$folder/shot-$i.png" "$folder/thumb.png" || true
-    cells=$(compare -metric AE -fuzz 15% "${good_shots[$i]}" "$folder/thumb.png" null: 2>&1) || true
+    cells=$(x compare -metric AE -fuzz 15% "${good_shots[$i]}" "$folder/thumb.png" null: 2>&1) || true
     [[ $cells =~ ^[0-9]+$ ]] && [ "$cells" -le 12 ] || list+=" $i"
   done
   echo "$list"

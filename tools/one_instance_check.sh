@@ -7,12 +7,14 @@ set -uo pipefail
 build=$(realpath "${1:-build/release}")
 pairs=${2:-200}
 work=$(mktemp -d)
+source "$(dirname "$0")/bounded.sh"
 cp "$build/projects/zelvar/zelvar" "$build/projects/zelvar/game.dat" "$work/"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work
 unset VEXEL_DEVICE
 running=()
+# Each game runs under timeout in a process group of its own, which the kill takes whole.
 cleanup() {
-  for pid in "${running[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  for pid in "${running[@]}"; do kill -KILL -- "-$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -30,17 +32,16 @@ one_ends() {
 
 failures=0
 for ((pair = 1; pair <= pairs; pair++)); do
-  "$work/zelvar" 2>>"$work/errors" &
+  (exec_game "$work/zelvar" 2>>"$work/errors") &
   first=$!
-  "$work/zelvar" 2>>"$work/errors" &
+  (exec_game "$work/zelvar" 2>>"$work/errors") &
   second=$!
   running=("$first" "$second")
   problem=
   if ! one_ends "$first" "$second"; then
     problem="both games run"
   else
-    wait "$ended"
-    code=$?
+    reap "$ended"
     sleep 0.5
     if [ "$code" -ne 0 ]; then
       problem="the start that gave way ended with code $code"
@@ -48,6 +49,7 @@ for ((pair = 1; pair <= pairs; pair++)); do
       problem="no game runs"
     fi
   fi
+  # A game that ignores the request to end gets SIGKILL from its timeout 5 s later.
   for pid in "${running[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
   for pid in "${running[@]}"; do wait "$pid" 2>/dev/null; done
   running=()

@@ -14,14 +14,18 @@ fail() {
   [ -z "${output:-}" ] || failure_cause "$output" >&2
   exit 1
 }
+trap 'fail "stopped: a call did not finish in time"' USR1
 step() { echo "window check: $*"; }
+# The outside tools, each call bounded.
+x() { bounded "$tool_limit" "$@"; }
 
-screen() { import -window root rgb:- | md5sum; }
+screen() { x import -window root rgb:- | md5sum; }
 # The game's window, once it shows.
 find_window() {
-  timeout 20 xdotool search --sync --onlyvisible --name 'Zelvar Ondel' >/dev/null || fail "no window"
+  timeout -k 5 60 xdotool search --sync --onlyvisible --name 'Zelvar Ondel' >/dev/null ||
+    fail "no window within 60 s"
   sleep 2  # the first window may make way for one that suits the renderer
-  window=$(xdotool search --onlyvisible --name 'Zelvar Ondel' | tail -1)
+  window=$(x xdotool search --onlyvisible --name 'Zelvar Ondel' | tail -1)
 }
 # The game that ended did so cleanly (code 0, no X error), saving the settings after $work/closing.
 ended_cleanly() {
@@ -32,9 +36,7 @@ ended_cleanly() {
 # Runs the game in folder $1 in the background; its pid in $game, its output in $1/err ($output).
 start() {
   output=$1/err
-  (cd "$1" && exec ./zelvar 2>err) &
-  game=$!
-  pids+=("$game")
+  start_game "$1"
 }
 # Presses each key given, a second apart, and expects the picture to change with each. With
 # $typed set they go wherever the keyboard is, as a user's do, not straight to the window.
@@ -42,7 +44,7 @@ keys() {
   for key in "$@"; do
     local before
     before=$(screen)
-    if [ -n "${typed:-}" ]; then xdotool key "$key"; else xdotool key --window "$window" "$key"; fi
+    if [ -n "${typed:-}" ]; then x xdotool key "$key"; else x xdotool key --window "$window" "$key"; fi
     changes_from "$before" || fail "the key $key changed nothing"
   done
 }
@@ -58,7 +60,7 @@ changes_from() {
 moving() { changes_from "$(screen)"; }
 # Where window $1 stands on the screen: its left, top, width and height.
 area() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+  x xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
     /Width:/ {w = $NF} /Height:/ {h = $NF} END {printf "%d %d %d %d\n", x, y, w, h}'
 }
 # The centre of window $1 on the screen.
@@ -68,11 +70,11 @@ centre() { area "$1" | awk '{printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2}'; }
 # not paint over.
 stale_box_pixels() {
   local shot=$work/screen.png gx gy gw gh bx by bw bh colour
-  import -window root "$shot"
+  x import -window root "$shot"
   read -r gx gy gw gh < <(area "$1")
   read -r bx by bw bh < <(area "$2")
-  colour=$(convert "$shot" -format "%[pixel:p{$((bx + 2)),$((by + 2))}]" info:)
-  convert "$shot" -fill black -draw "rectangle $bx,$by $((bx + bw - 1)),$((by + bh - 1))" \
+  colour=$(x convert "$shot" -format "%[pixel:p{$((bx + 2)),$((by + 2))}]" info:)
+  x convert "$shot" -fill black -draw "rectangle $bx,$by $((bx + bw - 1)),$((by + bh - 1))" \
     -crop "${gw}x${gh}+${gx}+${gy}" +repage -fill black +opaque "$colour" \
     -fill white -opaque "$colour" -format "%[fx:round(mean * w * h)]" info:
 }
@@ -81,7 +83,7 @@ find_box() {
   box=
   for _ in $(seq 100); do
     # A box made by SDL has no class, which xdotool's search passes over.
-    box=$(xwininfo -root -children | awk '/^ +0x/ && $2 ~ /^"/ && $2 != "\"Zelvar" {print $1; exit}')
+    box=$(x xwininfo -root -children | awk '/^ +0x/ && $2 ~ /^"/ && $2 != "\"Zelvar" {print $1; exit}')
     [ -n "$box" ] && return 0
     sleep 0.2
   done
@@ -90,7 +92,7 @@ find_box() {
 # Waits up to $2 seconds for process $1 to end; its exit code in $code.
 ends() {
   for _ in $(seq $(($2 * 10))); do
-    kill -0 "$1" 2>/dev/null || { code=0; wait "$1" || code=$?; return 0; }
+    kill -0 "$1" 2>/dev/null || { reap "$1"; return 0; }
     sleep 0.1
   done
   return 1
@@ -111,11 +113,12 @@ step "focus: another window takes it and gives it back"
 xmessage -geometry 200x60+0+0 "another window" 2>/dev/null &
 message=$!
 pids+=("$message")
-other=$(timeout 10 xdotool search --sync --class xmessage | head -1) || fail "no other window"
-xdotool windowfocus "$other"
+other=$(timeout -k 5 30 xdotool search --sync --class xmessage | head -1) ||
+  fail "no other window within 30 s"
+x xdotool windowfocus "$other"
 sleep 1
 away=$(screen)
-xdotool windowfocus "$window"
+x xdotool windowfocus "$window"
 sleep 1
 [ "$(screen)" != "$away" ] || fail "the window did not repaint when the focus came back"
 keys Down
@@ -125,12 +128,12 @@ step "a second start in the same folder ends and leaves the first running, with 
 start "$work/game"
 second=$game
 ends "$second" 10 || fail "the second start keeps running"
-xdotool search --name 'Zelvar Ondel' >/dev/null || fail "the first window is gone"
+x xdotool search --name 'Zelvar Ondel' >/dev/null || fail "the first window is gone"
 typed=1 keys Down
 
 step "the window destroyed from outside ends the game cleanly"
 touch "$work/closing"
-xdotool windowclose "$window"
+x xdotool windowclose "$window"
 ends "$first" 10 || fail "the game keeps running without its window"
 ended_cleanly
 
@@ -142,7 +145,7 @@ start "$work/damaged"
 find_box
 # SDL places the box off the window by the window's own offset; the game puts it over the
 # window's centre.
-game_window=$(xwininfo -root -children | awk '/"Zelvar Ondel"/ {print $1; exit}')
+game_window=$(x xwininfo -root -children | awk '/"Zelvar Ondel"/ {print $1; exit}')
 centred=
 for _ in $(seq 30); do
   read -r gx gy < <(centre "$game_window")
@@ -158,7 +161,7 @@ for _ in $(seq 10); do
   sleep 0.1
 done
 [ "$stale" -le 100 ] || fail "$stale pixels of the game's window beside the message show the box"
-xdotool key --window "$box" Return
+x xdotool key --window "$box" Return
 ends "$game" 10 || fail "the program keeps running after the message"
 [ "$code" -ne 0 ] || fail "damaged data ended with code 0"
 

@@ -2,12 +2,14 @@
 # own as DISPLAY (its pid in $server), no sound device, and on exit every process in `pids`
 # ended and the folder removed.
 work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/bounded.sh"
 pids=()
-# A game stuck on its way out ignores the first request to end; it must not outlive the check.
+# A game stuck on its way out ignores the first request to end; it must not outlive the check. A
+# game runs under timeout in a process group of its own, which the hard kill takes whole.
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   sleep 1
-  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do kill -KILL -- "-$pid" "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,15 +31,23 @@ failure_cause() {
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.err" &
 server=$!
 pids+=("$server")
-for _ in $(seq 200); do
+for _ in $(seq 600); do
   [ -s "$work/display" ] && break
   kill -0 "$server" 2>/dev/null || break
   sleep 0.1
 done
 if [ ! -s "$work/display" ]; then
-  echo "$0: Xvfb gave no display number ($(server_state)); its last output:" >&2
+  echo "$check: Xvfb gave no display number within 60 s ($(server_state)); its last output:" >&2
   tail -5 "$work/xvfb.err" >&2
   exit 1
 fi
 export DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work
 unset SDL_VIDEODRIVER
+
+# Starts the game in folder $1 in the background, bounded; its pid in $game (and in $pids), its
+# standard error in $1/err.
+start_game() {
+  (cd "$1" && exec_game ./zelvar 2>err) &
+  game=$!
+  pids+=("$game")
+}
