@@ -12,20 +12,12 @@
 #include <string>
 #include <thread>
 
+#include "support/Patience.h"
+
 namespace loopback {
 
 using namespace std::chrono_literals;
-
-// Polls `done` until it holds or `limit` passes; returns its last answer.
-template <class Condition>
-bool eventually(Condition done, std::chrono::milliseconds limit = 5s) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return done();
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
+using ::eventually;
 
 class Peer {
  public:
@@ -48,7 +40,7 @@ class Peer {
   }
 
   // Reads until `count` bytes came, the peer closed, or `limit` passed.
-  std::string receive(size_t count, std::chrono::milliseconds limit = 5s) {
+  std::string receive(size_t count, std::chrono::milliseconds limit = kPatience) {
     std::string got;
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (got.size() < count) {
@@ -65,7 +57,7 @@ class Peer {
   }
 
   // Reads until the received bytes end with `marker`.
-  std::string receiveUntil(const std::string& marker, std::chrono::milliseconds limit = 5s) {
+  std::string receiveUntil(const std::string& marker, std::chrono::milliseconds limit = kPatience) {
     std::string got;
     while (got.size() < marker.size() || got.compare(got.size() - marker.size(), marker.size(), marker) != 0) {
       std::string next = receive(1, limit);
@@ -111,7 +103,7 @@ class Server {
   uint16_t port() const { return m_port; }
 
   // The next connection, or an invalid peer when none came within `limit`.
-  Peer accept(std::chrono::milliseconds limit = 5s) {
+  Peer accept(std::chrono::milliseconds limit = kPatience) {
     pollfd fd{m_fd, POLLIN, 0};
     if (::poll(&fd, 1, static_cast<int>(limit.count())) <= 0) return Peer();
     return Peer(::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC));

@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "backends.h"
+#include "platform/backend.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/screen.h"
@@ -24,6 +27,11 @@ namespace platform {
 namespace {
 
 constexpr uint32_t kRefreshMilliseconds = 16;
+
+std::function<void(int)>& eventWait() {
+  static std::function<void(int)> wait;
+  return wait;
+}
 
 // Without a GPU, SDL's GL renderer runs on a software rasteriser that costs far more CPU and
 // memory than SDL's own software renderer for a picture this small. A user's choice through
@@ -201,7 +209,11 @@ class SdlWindowBackend : public Backend {
       wait = std::min<uint64_t>(wait, *deadline > tick ? *deadline - tick : 0);
     }
     // SDL's wait sleeps in the window system's socket and wakes as soon as an event arrives.
-    if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+    if (wait == 0) return;
+    if (eventWait())
+      eventWait()(static_cast<int>(wait));
+    else
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
   }
 
   // An RGB565 texture holds the picture as the panel does: it is compared and filled in place
@@ -276,6 +288,8 @@ class SdlWindowBackend : public Backend {
 };
 
 }  // namespace
+
+void setSdlEventWait(std::function<void(int)> wait) { eventWait() = std::move(wait); }
 
 std::unique_ptr<Backend> makeSdlBackend() {
   if (!startSdlVideo()) return nullptr;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,9 +13,9 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/Patience.h"
 #include "support/SoundFiles.h"
 #include "support/WaveOutBackendScope.h"
 #include "sound/SoundModule.h"
@@ -28,12 +27,10 @@ namespace sdl_capture_test {
 
 using namespace sound;
 using namespace sound_test;
-using namespace std::chrono_literals;
 
 constexpr uint32_t kRate = 44100;
 constexpr size_t kFrameBytes = 4;      // 16-bit stereo
 constexpr size_t kQuietFrames = 2205;  // 50 ms of silence wanted on either side of a sound
-constexpr auto kPatience = 10s;        // for a loaded machine; a pass takes well under a second
 
 struct Frame {
   int left;
@@ -88,15 +85,6 @@ size_t fileSize(const std::string& path) {
   return error ? 0 : static_cast<size_t>(size);
 }
 
-bool waitUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
-
 // Opens the library on the disk driver, lets 50 ms of silence through, starts one sound, waits
 // for it to end and for everything it mixed to reach the file, and returns what SDL wrote.
 std::vector<uint8_t> captureSdlOutput(const std::function<int(SoundSystem&)>& play) {
@@ -113,15 +101,15 @@ std::vector<uint8_t> captureSdlOutput(const std::function<int(SoundSystem&)>& pl
       ADD_FAILURE() << "SDL's disk audio driver did not open";
       return raw;
     }
-    EXPECT_TRUE(waitUntil([&] { return fileSize(path) >= kQuietFrames * kFrameBytes; }));
+    EXPECT_TRUE(eventually([&] { return fileSize(path) >= kQuietFrames * kFrameBytes; }));
     const int channel = play(system);
     EXPECT_GE(channel, 0);
-    EXPECT_TRUE(waitUntil([&] { return !system.getChannel(channel)->isPlaying(); }));
+    EXPECT_TRUE(eventually([&] { return !system.getChannel(channel)->isPlaying(); }));
     // Whatever was mixed is at most the device's ring plus SDL's own buffer ahead of the file.
     const auto& device = dynamic_cast<const WaveOutDevice&>(system.device());
     const size_t ahead = size_t{device.bufferCount()} * device.bufferBytes() + 8192 * kFrameBytes;
     const size_t target = fileSize(path) + ahead + kQuietFrames * kFrameBytes;
-    EXPECT_TRUE(waitUntil([&] { return fileSize(path) >= target; }));
+    EXPECT_TRUE(eventually([&] { return fileSize(path) >= target; }));
   }
   std::ifstream in(path, std::ios::binary);
   raw.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

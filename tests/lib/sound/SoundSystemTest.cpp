@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "MixerSupport.h"
+#include "support/Patience.h"
 #include "support/SoundFiles.h"
 #include "sound/SoundModule.h"
 #include "sound/SoundSample.h"
@@ -184,10 +182,7 @@ TEST_F(SoundSystemTest, MixedBuffersReachTheDevice) {
     ASSERT_TRUE(platform::completeNextWaveOutBuffer(&played));
     EXPECT_EQ(played[0], 0);
   }
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (platform::queuedWaveOutBuffers() < 6 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  ASSERT_TRUE(eventually([] { return platform::queuedWaveOutBuffers() >= 6; }));
   ASSERT_TRUE(platform::completeNextWaveOutBuffer(&played));
   EXPECT_EQ(played.size(), 2648u);
   EXPECT_EQ(static_cast<int16_t>(played[0] | played[1] << 8), 0x1010 * 64 >> 7);

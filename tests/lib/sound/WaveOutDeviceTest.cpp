@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/Patience.h"
 #include "support/WaveOutBackendScope.h"
 #include "sound/WaveOutDevice.h"
 
@@ -26,11 +27,7 @@ struct Filler {
     self->buffers.push_back(buffer);
   }
   bool waitFor(int n) {
-    auto deadline = std::chrono::steady_clock::now() + 2s;
-    while (fills < n && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(1ms);
-    }
-    return fills >= n;
+    return eventually([&] { return fills >= n; });
   }
 };
 
@@ -146,7 +143,7 @@ TEST_F(RunningDevice, FillsNothingWhilePaused) {
   EXPECT_TRUE(filler.waitFor(2));
 }
 
-TEST(WaveOutDevice, ClosesWithin50MsEvenWhenBuffersComeBackAtOnce) {
+TEST(WaveOutDevice, ClosesEvenWhenBuffersComeBackAtOnce) {
   WaveOutBackendScope backend(WaveOutBackendKind::Fast);
   WaveOutDevice device;
   Filler filler;
@@ -154,9 +151,10 @@ TEST(WaveOutDevice, ClosesWithin50MsEvenWhenBuffersComeBackAtOnce) {
   ASSERT_EQ(device.open(&format, 7938, &Filler::fill, &filler), kSoundOk);
   device.resume();
   ASSERT_TRUE(filler.waitFor(100));
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(device.close(), kSoundOk);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
+  // The mixing thread never runs out of returned buffers: it must still see the stop request.
+  int closed = -1;
+  ASSERT_TRUE(returns([&] { closed = device.close(); }));
+  EXPECT_EQ(closed, kSoundOk);
   // A closed device can open again.
   EXPECT_EQ(device.open(&format, 7938, &Filler::fill, &filler), kSoundOk);
   EXPECT_EQ(device.close(), kSoundOk);

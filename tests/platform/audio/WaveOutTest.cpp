@@ -1,21 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/waveout.h"
+#include "support/Patience.h"
 #include "support/WaveOutBackendScope.h"
 
 namespace {
 
 using platform::WaveOutBackendKind;
-using namespace std::chrono_literals;
 
 // Records the buffers handed back, in the order of the callbacks.
 struct Returned {
@@ -34,11 +32,7 @@ struct Returned {
   }
   // Callbacks arrive on the stand-in's thread.
   bool waitFor(size_t n) {
-    auto deadline = std::chrono::steady_clock::now() + 2s;
-    while (count() < n && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(1ms);
-    }
-    return count() >= n;
+    return eventually([&] { return count() >= n; });
   }
 };
 

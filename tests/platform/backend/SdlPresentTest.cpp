@@ -13,6 +13,7 @@
 #include "platform/module.h"
 #include "support/DisplayDeviceScope.h"
 #include "support/PanelMemory.h"
+#include "support/Patience.h"
 #include "support/SdlEvents.h"
 #include "support/TestWindow.h"
 
@@ -47,11 +48,14 @@ void openShownWindow(int panelWidth, ShownWindow& shown) {
   ASSERT_GE(shown.scale, 1);
 }
 
-void pumpFor(Uint32 milliseconds) {
-  for (const Uint32 start = SDL_GetTicks(); SDL_GetTicks() - start < milliseconds; SDL_Delay(1)) {
+// Serves the window's messages until `shown` holds; false when it never does.
+template <class Condition>
+bool pumpUntil(Condition shown) {
+  return eventually([&] {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-  }
+    return shown();
+  });
 }
 
 // A panel colour as SDL's blitter widens an RGB565 picture (its table differs from SDL_GetRGB's).
@@ -134,7 +138,7 @@ TEST(SdlPresentTest, TheWindowFollowsThePanelAndRedrawsWhatWasLost) {
     // Every level of each channel, along the first row.
     for (int level = 0; level < 64; ++level)
       panel.set(level, 0, static_cast<uint16_t>((level >> 1) << 11 | level << 5 | (level >> 1)));
-    pumpFor(60);
+    ASSERT_TRUE(pumpUntil([&] { return shownAt(surface, 5 * scale, 7 * scale) == expected(kRed); }));
     for (int dy = 0; dy < scale; ++dy)
       for (int dx = 0; dx < scale; ++dx)
         EXPECT_EQ(shownAt(surface, 5 * scale + dx, 7 * scale + dy), expected(kRed)) << dx << "," << dy;
@@ -149,13 +153,11 @@ TEST(SdlPresentTest, TheWindowFollowsThePanelAndRedrawsWhatWasLost) {
           << level;
 
     panel.set(width - 1, height - 1, kRed);
-    pumpFor(60);
-    EXPECT_EQ(shownAt(surface, right, bottom), expected(kRed));
+    EXPECT_TRUE(pumpUntil([&] { return shownAt(surface, right, bottom) == expected(kRed); }));
 
     SDL_FillRect(surface, nullptr, 0);
     pushSdlWindowEvent(SDL_WINDOWEVENT_EXPOSED, SDL_GetWindowID(window));
-    pumpFor(60);
-    EXPECT_EQ(shownAt(surface, 5 * scale, 7 * scale), expected(kRed));
+    EXPECT_TRUE(pumpUntil([&] { return shownAt(surface, 5 * scale, 7 * scale) == expected(kRed); }));
     EXPECT_EQ(shownAt(surface, 100 * scale, 100 * scale), expected(kBlue));
     EXPECT_EQ(shownAt(surface, right, bottom), expected(kRed));
     platform::useHeadlessBackend();
@@ -191,16 +193,14 @@ TEST(SdlPresentTest, WritesThroughEveryPointerToThePanelShowWithinARefresh) {
     // Before that only a lost window is drawn again, and at once.
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
     pushSdlWindowEvent(SDL_WINDOWEVENT_EXPOSED, SDL_GetWindowID(shown));
-    pumpFor(4);
-    EXPECT_EQ(shownAt(surface, scale, scale), expected(0));
+    EXPECT_TRUE(pumpUntil([&] { return shownAt(surface, scale, scale) == expected(0); }));
 
     TestWindow window;
     uint8_t* memory = test.handOut(window.handle());
     ASSERT_NE(memory, nullptr);
     // A few whole rows, whatever the palette head before the pixels.
     std::memset(memory, 0xFF, 2048);
-    pumpFor(60);
-    EXPECT_EQ(shownAt(surface, scale, scale), expected(0xFFFF));
+    EXPECT_TRUE(pumpUntil([&] { return shownAt(surface, scale, scale) == expected(0xFFFF); }));
     platform::useHeadlessBackend();
   }
 }

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "platform/messaging.h"
+#include "support/Patience.h"
 
 namespace fs = std::filesystem;
 
@@ -77,7 +78,7 @@ TEST_F(SpoolTest, DroppedFileIsReportedFromTheWatcherThread) {
   drop(".writing", "1\nx");  // not a message until it has its name
   fs::rename(folder / "inbox" / ".writing", folder / "inbox" / "new.sms");
   auto future = arrived.get_future();
-  ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  ASSERT_EQ(future.wait_for(kPatience), std::future_status::ready);
   EXPECT_EQ(future.get(), (platform::EntryId{'n', 'e', 'w', '.', 's', 'm', 's'}));
   spool->stopWatching();
   drop("later.sms", "1\ny");

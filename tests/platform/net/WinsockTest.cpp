@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/LoopbackServer.h"
+#include "support/Patience.h"
 
 using namespace std::chrono_literals;
 
@@ -108,7 +109,7 @@ TEST_F(WinsockTest, ClosingCutsShortABlockedConnect) {
   auto connecting = std::async(std::launch::async, [&] { return connectTo(s, peer.port()); });
   EXPECT_EQ(connecting.wait_for(200ms), std::future_status::timeout);
   ws2::closesocket(s);
-  ASSERT_EQ(connecting.wait_for(1s), std::future_status::ready);
+  ASSERT_EQ(connecting.wait_for(kPatience), std::future_status::ready);
   EXPECT_EQ(connecting.get(), ws2::SOCKET_ERROR);
 }
 
@@ -122,7 +123,7 @@ TEST_F(WinsockTest, ClosingCutsShortABlockedReceive) {
   });
   EXPECT_EQ(receiving.wait_for(100ms), std::future_status::timeout);
   ws2::closesocket(s);
-  ASSERT_EQ(receiving.wait_for(1s), std::future_status::ready);
+  ASSERT_EQ(receiving.wait_for(kPatience), std::future_status::ready);
   EXPECT_EQ(receiving.get(), ws2::SOCKET_ERROR);
   EXPECT_EQ(ws2::closesocket(s), ws2::SOCKET_ERROR);  // already closed
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "support/Patience.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestWindow.h"
 
@@ -21,7 +23,7 @@
 // the first one's window by class and title and brings it to the front.
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = std::chrono::milliseconds(kPatience).count();
 
 HWND withOwnedBit(HWND window) {
   return reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(window) | 1);

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "MediaFixture.h"
 #include "common/microedition/media/SoundDeviceTable.h"
 #include "sound/WaveOutDevice.h"
+#include "support/Patience.h"
 
 namespace media_test {
 namespace {
@@ -105,11 +103,7 @@ TEST_F(SoundDeviceTableTest, TheMixingThreadPlaysASoundToItsEnd) {
   SoundDeviceTable.open(nullptr);
   DPtr<DPlayer> player = wavPlayer(4410);
   player->start();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (player->isPlaying() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_FALSE(player->isPlaying());
+  EXPECT_TRUE(eventually([&] { return !player->isPlaying(); }));
   EXPECT_EQ(player->getState(), DPlayer::kPrefetched);
 }
 

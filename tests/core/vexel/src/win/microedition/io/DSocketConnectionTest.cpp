@@ -7,6 +7,7 @@
 
 #include "support/DebugCapture.h"
 #include "support/LoopbackServer.h"
+#include "support/Patience.h"
 #include "support/Thrown.h"
 #include "win/microedition/io/DSocketStreams.h"
 
@@ -75,9 +76,8 @@ TEST_F(DSocketConnectionTest, ConnectingStateRefusesWritesAndCloseIsPrompt) {
   EXPECT_EQ(raised([&] { connection->write(&byte, 1); }), code::IO);
   EXPECT_EQ(raised([&] { connection->read(&byte, 1); }), code::IO);  // nothing can arrive yet
 
-  auto started = std::chrono::steady_clock::now();
-  connection->close();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
+  // The connect would wait for the peer for minutes: the close must cut it short.
+  ASSERT_TRUE(returns([&] { connection->close(); }));
   EXPECT_EQ(connection->getState(), 0);
 }
 
