@@ -21,7 +21,8 @@ bool eventually(Condition done, std::chrono::steady_clock::duration limit = kPat
 }
 
 // Whether `call`, run on a thread of its own, returns within kPatience. A call that does not is
-// left running: the test has failed, and the process is not held up by it.
+// left running, so that the failure is reported instead of hanging; what it still touches may
+// then be gone.
 template <class Call>
 bool returns(Call call) {
   auto returned = std::make_shared<std::promise<void>>();

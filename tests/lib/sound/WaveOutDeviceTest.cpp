@@ -148,10 +148,16 @@ TEST(WaveOutDevice, ClosesEvenWhenBuffersComeBackAtOnce) {
   WaveOutDevice device;
   Filler filler;
   SoundFormat format{44100, kFormatSigned16, 2};
-  ASSERT_EQ(device.open(&format, 7938, &Filler::fill, &filler), kSoundOk);
+  // A mix far slower than the device hands buffers back, over the largest ring: returned buffers
+  // never run out, and the mixing thread must still see the stop request among them.
+  const FillFunction slowFill = [](void* user, uint8_t* buffer, uint32_t length) {
+    std::this_thread::sleep_for(5ms);
+    Filler::fill(user, buffer, length);
+  };
+  ASSERT_EQ(device.open(&format, 44100, slowFill, &filler), kSoundOk);
+  ASSERT_EQ(device.bufferCount(), 32u);
   device.resume();
   ASSERT_TRUE(filler.waitFor(100));
-  // The mixing thread never runs out of returned buffers: it must still see the stop request.
   int closed = -1;
   ASSERT_TRUE(returns([&] { closed = device.close(); }));
   EXPECT_EQ(closed, kSoundOk);
