@@ -138,7 +138,8 @@ TEST(SdlPresentTest, TheWindowFollowsThePanelAndRedrawsWhatWasLost) {
     // Every level of each channel, along the first row.
     for (int level = 0; level < 64; ++level)
       panel.set(level, 0, static_cast<uint16_t>((level >> 1) << 11 | level << 5 | (level >> 1)));
-    ASSERT_TRUE(pumpUntil([&] { return shownAt(surface, 5 * scale, 7 * scale) == expected(kRed); }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return shownAt(surface, 5 * scale, 7 * scale) == expected(kRed); }));
     for (int dy = 0; dy < scale; ++dy)
       for (int dx = 0; dx < scale; ++dx)
         EXPECT_EQ(shownAt(surface, 5 * scale + dx, 7 * scale + dy), expected(kRed)) << dx << "," << dy;
@@ -157,7 +158,8 @@ TEST(SdlPresentTest, TheWindowFollowsThePanelAndRedrawsWhatWasLost) {
 
     SDL_FillRect(surface, nullptr, 0);
     pushSdlWindowEvent(SDL_WINDOWEVENT_EXPOSED, SDL_GetWindowID(window));
-    EXPECT_TRUE(pumpUntil([&] { return shownAt(surface, 5 * scale, 7 * scale) == expected(kRed); }));
+    EXPECT_TRUE(
+        pumpUntil([&] { return shownAt(surface, 5 * scale, 7 * scale) == expected(kRed); }));
     EXPECT_EQ(shownAt(surface, 100 * scale, 100 * scale), expected(kBlue));
     EXPECT_EQ(shownAt(surface, right, bottom), expected(kRed));
     platform::useHeadlessBackend();
