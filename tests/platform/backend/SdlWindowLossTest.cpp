@@ -79,7 +79,7 @@ int afterTheServerWent(XServer& server, const std::function<void()>& afterwards)
     unsetenv("SDL_VIDEODRIVER");
     platform::clearNotices();
     if (!platform::useSdlBackend()) _exit(2);
-    TestWindow window;
+    TestWindow hidden(false);  // so that showing a window is not passed over as done already
     char signal = 0;
     if (write(up[1], &signal, 1) != 1 || read(gone[0], &signal, 1) != 1) _exit(2);
     afterwards();
