@@ -1,11 +1,12 @@
-// The X server may go while the SDL window is up. Each case runs the window in a child process
-// on an X server of its own, which the test ends under it; the cases are skipped where no Xvfb
-// is installed.
+// The X server, or the program's window on it, may go while the SDL window is up. Each case runs
+// the window in a child process on an X server of its own, which the test ends or destroys the
+// window on; the cases are skipped where no Xvfb is installed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -53,6 +54,19 @@ class XServer {
   // Empty where the server did not start.
   const std::string& name() const { return m_name; }
 
+  // Destroys every window on the server, as another client may.
+  void destroyWindows() const {
+    xcb_connection_t* c = xcb_connect(m_name.c_str(), nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
+      const xcb_window_t* windows = xcb_query_tree_children(tree);
+      for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) xcb_destroy_window(c, windows[i]);
+      std::free(tree);
+    }
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+  }
+
   void end() {
     if (m_pid <= 0) return;
     kill(m_pid, SIGKILL);
@@ -65,10 +79,24 @@ class XServer {
   std::string m_name;
 };
 
-// Runs a window on `server` in a child, ends the server, and then runs `afterwards` there. The
-// child's exit code: kWentOnNoting or kWentOnUnaware when it went on and had or had not noted
+enum class Loss { ServerEnds, WindowDestroyed };
+
+// Pumps the window's messages until the program is asked to close, which it is once it found
+// its window gone; false after a generous limit.
+bool closeAsked() {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (; std::chrono::steady_clock::now() < limit; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    if (!TestWindow::messagesOf(WM_CLOSE).empty()) return true;
+  }
+  return false;
+}
+
+// Runs a window on `server` in a child, brings about `loss`, and then runs `afterwards` there.
+// The child's exit code: kWentOnNoting or kWentOnUnaware when it went on and had or had not noted
 // the loss; -1 when it did not end within a generous limit or a signal ended it.
-int afterTheServerWent(XServer& server, const std::function<void()>& afterwards) {
+int afterTheLoss(XServer& server, Loss loss, const std::function<void()>& afterwards) {
   int up[2];
   int gone[2];
   if (pipe(up) != 0 || pipe(gone) != 0) return -1;
@@ -79,15 +107,22 @@ int afterTheServerWent(XServer& server, const std::function<void()>& afterwards)
     unsetenv("SDL_VIDEODRIVER");
     platform::clearNotices();
     if (!platform::useSdlBackend()) _exit(2);
-    TestWindow hidden(false);  // so that showing a window is not passed over as done already
+    // Hidden, so that showing a window is not passed over as done already; in front, so that
+    // it is the one asked to close.
+    TestWindow hidden(false);
+    SetForegroundWindow(hidden.handle());
     char signal = 0;
     if (write(up[1], &signal, 1) != 1 || read(gone[0], &signal, 1) != 1) _exit(2);
     afterwards();
-    std::_Exit(platform::windowSystemLost() ? kWentOnNoting : kWentOnUnaware);
+    const bool noted = loss == Loss::ServerEnds ? platform::windowSystemLost() : closeAsked();
+    std::_Exit(noted ? kWentOnNoting : kWentOnUnaware);
   }
   char signal = 0;
   if (read(up[0], &signal, 1) == 1) {
-    server.end();
+    if (loss == Loss::ServerEnds)
+      server.end();
+    else
+      server.destroyWindows();
     [[maybe_unused]] const ssize_t told = write(gone[1], &signal, 1);
   }
   for (int fd : {up[0], up[1], gone[0], gone[1]}) close(fd);
@@ -108,24 +143,36 @@ int afterTheServerWent(XServer& server, const std::function<void()>& afterwards)
 void showBox() { MessageBoxW(nullptr, u"text", u"caption", MB_OK); }
 
 // The program learns of a server that went while it showed a box, or as it tears its window
-// down; the X calls that wait for the server's answer are then left out, and the program goes
-// on to close as it always does.
-TEST(SdlWindowLossTest, AServerThatWentIsNotedAndNotWaitedFor) {
+// down, and of a window another client destroyed among the desktop's events; the X calls that
+// wait for the server's answer about the window are then left out, and the program goes on to
+// close as it always does.
+TEST(SdlWindowLossTest, ALossIsNotedAndNotWaitedFor) {
   struct Case {
     const char* name;
+    Loss loss;
     std::function<void()> afterwards;
   };
   const Case cases[] = {
-      {"a box returns", showBox},
-      {"the window is torn down", platform::useHeadlessBackend},
-      {"the window is shown after a box",
+      {"server gone, a box returns", Loss::ServerEnds, showBox},
+      {"server gone, the window is torn down", Loss::ServerEnds, platform::useHeadlessBackend},
+      {"server gone, a window shown after a box", Loss::ServerEnds,
        [] {
          showBox();
          TestWindow shown;
        }},
-      {"the window is torn down after a box",
+      {"server gone, the window torn down after a box", Loss::ServerEnds,
        [] {
          showBox();
+         platform::useHeadlessBackend();
+       }},
+      {"window destroyed, then shown", Loss::WindowDestroyed,
+       [] {
+         closeAsked();
+         TestWindow shown;
+       }},
+      {"window destroyed, then torn down", Loss::WindowDestroyed,
+       [] {
+         closeAsked();
          platform::useHeadlessBackend();
        }},
   };
@@ -133,7 +180,7 @@ TEST(SdlWindowLossTest, AServerThatWentIsNotedAndNotWaitedFor) {
     SCOPED_TRACE(c.name);
     XServer server;
     if (server.name().empty()) GTEST_SKIP() << "Xvfb is not installed";
-    EXPECT_EQ(afterTheServerWent(server, c.afterwards), kWentOnNoting);
+    EXPECT_EQ(afterTheLoss(server, c.loss, c.afterwards), kWentOnNoting);
   }
 }
 
