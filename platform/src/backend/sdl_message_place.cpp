@@ -141,7 +141,8 @@ struct Watch : MessageBoxDesktop {
     xcb_create_gc(c, gc, parent, 0, nullptr);
     for (const RowStrip& strip : pictureStrips(before.height, stride, room))
       xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, parent, gc, before.width, strip.count, 0,
-                    strip.first, 0, image->depth, strip.count * stride, data + strip.first * stride);
+                    strip.first, 0, image->depth, strip.count * stride,
+                    data + strip.first * stride);
     xcb_free_gc(c, gc);
     awaitServer();
   }

@@ -60,7 +60,9 @@ TEST(MessageBoxWatchTest, TheBoxsOwnMapPlacesItAndPutsThePictureBack) {
        {mapped(kGame), mapped(kOther),
         mapped(kBox)},
        2},
-      {"the box moved, not mapped", {eventAbout<xcb_configure_notify_event_t>(XCB_CONFIGURE_NOTIFY, kBox)}, -1},
+      {"the box moved, not mapped",
+       {eventAbout<xcb_configure_notify_event_t>(XCB_CONFIGURE_NOTIFY, kBox)},
+       -1},
       {"another window mapped", {mapped(kOther)}, -1},
   };
   for (const Case& c : cases) {
@@ -91,7 +93,8 @@ TEST(MessageBoxWatchTest, ThePictureGoesBackWholeInRequestsTheServerTakes) {
     SCOPED_TRACE(testing::Message() << c.height << " rows of " << c.stride << " bytes, requests of "
                                     << c.requestBytes);
     int next = 0;
-    for (const platform::RowStrip& strip : platform::pictureStrips(c.height, c.stride, c.requestBytes)) {
+    for (const platform::RowStrip& strip :
+         platform::pictureStrips(c.height, c.stride, c.requestBytes)) {
       EXPECT_EQ(strip.first, next);
       EXPECT_GE(strip.count, 1);
       EXPECT_LE(strip.count * c.stride, std::max(c.requestBytes, c.stride));

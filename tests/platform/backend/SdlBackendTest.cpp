@@ -269,7 +269,8 @@ TEST(SdlBackendTest, ARefusedStartTellsOfAMissingRuntimeDirectoryOnce) {
   for (int c; (c = std::fgetc(told)) != EOF;) text += static_cast<char>(c);
   std::fclose(told);
   size_t complaints = 0;
-  for (size_t at = 0; (at = text.find("XDG_RUNTIME_DIR", at)) != std::string::npos; ++at) ++complaints;
+  for (size_t at = 0; (at = text.find("XDG_RUNTIME_DIR", at)) != std::string::npos; ++at)
+    ++complaints;
   EXPECT_LE(complaints, 1u) << text;
   EXPECT_GE(refusing.refused(), 3);
 }

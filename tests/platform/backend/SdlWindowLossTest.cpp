@@ -60,7 +60,8 @@ class XServer {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
       const xcb_window_t* windows = xcb_query_tree_children(tree);
-      for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) xcb_destroy_window(c, windows[i]);
+      for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+        xcb_destroy_window(c, windows[i]);
       std::free(tree);
     }
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
@@ -85,7 +86,8 @@ enum class Loss { ServerEnds, WindowDestroyed };
 // its window gone; false after a generous limit.
 bool closeAsked() {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (; std::chrono::steady_clock::now() < limit; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+  for (; std::chrono::steady_clock::now() < limit;
+       std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     if (!TestWindow::messagesOf(WM_CLOSE).empty()) return true;
@@ -117,6 +119,9 @@ int afterTheLoss(XServer& server, Loss loss, const std::function<void()>& afterw
     const bool noted = loss == Loss::ServerEnds ? platform::windowSystemLost() : closeAsked();
     std::_Exit(noted ? kWentOnNoting : kWentOnUnaware);
   }
+  // The child's ends alone stay open in it, so that a child that ended early is read as such.
+  close(up[1]);
+  close(gone[0]);
   char signal = 0;
   if (read(up[0], &signal, 1) == 1) {
     if (loss == Loss::ServerEnds)
@@ -125,8 +130,9 @@ int afterTheLoss(XServer& server, Loss loss, const std::function<void()>& afterw
       server.destroyWindows();
     [[maybe_unused]] const ssize_t told = write(gone[1], &signal, 1);
   }
-  for (int fd : {up[0], up[1], gone[0], gone[1]}) close(fd);
-  // A window waiting for a server that is gone waits for ever.
+  close(up[0]);
+  close(gone[1]);
+  // A call waiting for a window or a server that is gone waits for ever.
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   int status = 0;
   while (waitpid(child, &status, WNOHANG) == 0) {
