@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "message_box_events.h"
 #include "platform/notices.h"
 
 namespace platform {
@@ -52,7 +53,14 @@ Picture pictureOf(xcb_connection_t* c, xcb_window_t window) {
 // Xcb answers a request that fails with no reply and keeps the error to itself: a window that
 // goes away while it is looked at is passed over, without the process-wide error handlers of
 // Xlib that SDL and the window-loss watch install.
-struct Watch {
+struct Watch : MessageBoxDesktop {
+  Watch(Connection connection, xcb_window_t root, xcb_window_t parent, DesktopArea screen)
+      : connection(std::move(connection)),
+        root(root),
+        parent(parent),
+        screen(screen),
+        before(pictureOf(this->connection.get(), parent)) {}
+
   Connection connection;
   xcb_window_t root;
   xcb_window_t parent;
@@ -81,15 +89,12 @@ struct Watch {
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
   }
 
-  // The mapped window transient for the program's: a top-level one, or the child of one where
-  // a window manager frames its windows; 0 for none.
-  xcb_window_t findBox() const {
-    for (xcb_window_t top : childrenOf(root)) {
-      if (top == parent) continue;
-      if (isShownBox(top)) return top;
-      for (xcb_window_t inner : childrenOf(top))
-        if (isShownBox(inner)) return inner;
-    }
+  // A window manager maps the frame it put the box in, the box already mapped inside.
+  xcb_window_t boxMappedAs(xcb_window_t mapped) const override {
+    if (mapped == parent) return 0;
+    if (isShownBox(mapped)) return mapped;
+    for (xcb_window_t inner : childrenOf(mapped))
+      if (isShownBox(inner)) return inner;
     return 0;
   }
 
@@ -102,7 +107,7 @@ struct Watch {
     return DesktopArea{corner->dst_x, corner->dst_y, size->width, size->height};
   }
 
-  void place(xcb_window_t box) const {
+  void place(xcb_window_t box) const override {
     const std::optional<DesktopArea> window = areaOf(parent);
     const std::optional<DesktopArea> shown = areaOf(box);
     if (!window || !shown) return;
@@ -123,9 +128,8 @@ struct Watch {
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   }
 
-  // Puts the picture back into the program's window, under the box, in strips no longer than a
-  // request may be.
-  void repaint() const {
+  // In strips no longer than a request may be.
+  void repaint() const override {
     const xcb_get_image_reply_t* image = before.image.get();
     if (!image || before.height == 0) return;
     xcb_connection_t* c = connection.get();
@@ -133,31 +137,23 @@ struct Watch {
     const size_t stride = xcb_get_image_data_length(image) / before.height;
     const size_t room =
         size_t{xcb_get_maximum_request_length(c)} * 4 - sizeof(xcb_put_image_request_t);
-    const int strip = std::max<int>(1, stride ? room / stride : before.height);
     const xcb_gcontext_t gc = xcb_generate_id(c);
     xcb_create_gc(c, gc, parent, 0, nullptr);
-    for (int row = 0; row < before.height; row += strip) {
-      const int rows = std::min<int>(strip, before.height - row);
-      xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, parent, gc, before.width, rows, 0, row, 0,
-                    image->depth, rows * stride, data + row * stride);
-    }
+    for (const RowStrip& strip : pictureStrips(before.height, stride, room))
+      xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, parent, gc, before.width, strip.count, 0,
+                    strip.first, 0, image->depth, strip.count * stride,
+                    data + strip.first * stride);
     xcb_free_gc(c, gc);
     awaitServer();
   }
 
-  // Looks for the box whenever a window is mapped, until it is placed or `done` is set.
+  // Until the box is placed or `done` is set.
   void run(const std::atomic<bool>& done) const {
     xcb_connection_t* c = connection.get();
     pollfd socket{xcb_get_file_descriptor(c), POLLIN, 0};
     while (!done && !xcb_connection_has_error(c)) {
-      bool mapped = false;
       while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(c)})
-        mapped |= (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
-      if (mapped)
-        if (const xcb_window_t box = findBox()) {
-          place(box);
-          return repaint();
-        }
+        if (takeMessageBoxEvent(*this, *event)) return;
       poll(&socket, 1, kWaitMilliseconds);
     }
   }
@@ -183,8 +179,8 @@ MessageBoxPlacement::MessageBoxPlacement(SDL_Window* window) {
           c, xcb_change_window_attributes_checked(c, screen.root, XCB_CW_EVENT_MASK, events))})
     return;
   const xcb_window_t parent = info.info.x11.window;
-  Watch watch{std::move(connection), screen.root, parent,
-              {0, 0, screen.width_in_pixels, screen.height_in_pixels}, pictureOf(c, parent)};
+  Watch watch(std::move(connection), screen.root, parent,
+              {0, 0, screen.width_in_pixels, screen.height_in_pixels});
   m_watcher = std::thread([this, watch = std::move(watch)] { watch.run(m_done); });
 }
 

@@ -1,5 +1,7 @@
 #include "sdl_video_start.h"
 
+#include "wayland_complaints_once.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -56,16 +58,19 @@ bool startOnce() {
 
 // An X server refuses connections for a moment while it resets after its last client left (as
 // Xvfb does by default), so a refusal is tried again for a while; a short while, so that a user
-// with no server at all hears of it within a second.
+// with no server at all hears of it within a second. A refusal may itself take that long on a
+// busy machine, so it is tried a few times whatever the time.
 constexpr auto kPatience = std::chrono::seconds(1);
+constexpr int kLeastTries = 3;
 constexpr auto kPause = std::chrono::milliseconds(100);
 
 }  // namespace
 
 bool startSdlVideo() {
+  WaylandComplaintsOnce complaints;
   const auto givingUp = std::chrono::steady_clock::now() + kPatience;
-  while (!startOnce()) {
-    if (std::chrono::steady_clock::now() >= givingUp) return false;
+  for (int tries = 1; !startOnce(); ++tries) {
+    if (tries >= kLeastTries && std::chrono::steady_clock::now() >= givingUp) return false;
     std::this_thread::sleep_for(kPause);
   }
   return true;

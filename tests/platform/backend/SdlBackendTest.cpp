@@ -4,13 +4,16 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -166,12 +169,13 @@ TEST(SdlBackendTest, WithoutADisplayNoWindowOpensUnlessAnInvisibleDriverIsAskedF
 
 namespace {
 
-// An X display that takes each connection and closes it at once, as a server in the middle of a
-// reset does. It listens in the abstract socket namespace, where the X client library looks
-// first, so nothing is made on disk.
+// An X display that takes each connection and closes it, at once or after `delay`, as a server in
+// the middle of a reset does. It listens in the abstract socket namespace, where the X client
+// library looks first, so nothing is made on disk.
 class RefusingDisplay {
  public:
-  RefusingDisplay() : m_socket(socket(AF_UNIX, SOCK_STREAM, 0)) {
+  explicit RefusingDisplay(std::chrono::milliseconds delay = {})
+      : m_socket(socket(AF_UNIX, SOCK_STREAM, 0)) {
     for (m_number = 40000 + getpid() % 20000;; ++m_number) {
       sockaddr_un address{};
       address.sun_family = AF_UNIX;
@@ -182,12 +186,13 @@ class RefusingDisplay {
         break;
     }
     listen(m_socket, 8);
-    m_refusing = std::thread([this] {
+    m_refusing = std::thread([this, delay] {
       pollfd waiting{m_socket, POLLIN, 0};
       while (!m_done) {
         if (poll(&waiting, 1, 20) <= 0) continue;
         const int connection = accept(m_socket, nullptr, nullptr);
         if (connection < 0) continue;
+        std::this_thread::sleep_for(delay);
         close(connection);
         ++m_refused;
       }
@@ -214,17 +219,58 @@ class RefusingDisplay {
 
 }  // namespace
 
-// A server refuses connections for a moment while it resets, so a refusal is tried again; but
-// only for a moment, so that a user whose display is really gone hears of it at once.
-TEST(SdlBackendTest, ARefusingDisplayIsTriedAgainBrieflyBeforeTheStartGivesUp) {
+// A server refuses connections for a moment while it resets, so a refusal is tried again, for a
+// second or, where a refusal itself takes that long, a few times.
+TEST(SdlBackendTest, ARefusingDisplayIsTriedAgainBeforeTheStartGivesUp) {
   using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds delay;
+    int leastTries;
+    int mostTries;
+  };
+  const Case cases[] = {
+      {"refused at once", 0ms, 3, std::numeric_limits<int>::max()},
+      {"refused after more than a second", 1100ms, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RefusingDisplay refusing(c.delay);
+    EnvironmentScope display("DISPLAY", refusing.name().c_str());
+    EnvironmentScope wayland("WAYLAND_DISPLAY", nullptr);
+    EnvironmentScope driver("SDL_VIDEODRIVER", nullptr);
+    EXPECT_FALSE(platform::useSdlBackend());
+    EXPECT_GE(refusing.refused(), c.leastTries);
+    EXPECT_LE(refusing.refused(), c.mostTries);
+    platform::useHeadlessBackend();
+  }
+}
+
+// Without XDG_RUNTIME_DIR the Wayland client library complains at each try of the start: the
+// user reads it once. Told in a child, whose standard error is kept.
+TEST(SdlBackendTest, ARefusedStartTellsOfAMissingRuntimeDirectoryOnce) {
   RefusingDisplay refusing;
-  EnvironmentScope display("DISPLAY", refusing.name().c_str());
-  EnvironmentScope wayland("WAYLAND_DISPLAY", nullptr);
-  EnvironmentScope driver("SDL_VIDEODRIVER", nullptr);
-  const auto started = std::chrono::steady_clock::now();
-  EXPECT_FALSE(platform::useSdlBackend());
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
-  EXPECT_GT(refusing.refused(), 2);
-  platform::useHeadlessBackend();
+  FILE* told = std::tmpfile();
+  ASSERT_TRUE(told);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(fileno(told), STDERR_FILENO);
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("DISPLAY", refusing.name().c_str(), 1);
+    _exit(platform::useSdlBackend() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string text;
+  std::rewind(told);
+  for (int c; (c = std::fgetc(told)) != EOF;) text += static_cast<char>(c);
+  std::fclose(told);
+  size_t complaints = 0;
+  for (size_t at = 0; (at = text.find("XDG_RUNTIME_DIR", at)) != std::string::npos; ++at)
+    ++complaints;
+  EXPECT_LE(complaints, 1u) << text;
+  EXPECT_GE(refusing.refused(), 3);
 }
