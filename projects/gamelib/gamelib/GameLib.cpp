@@ -8,6 +8,7 @@
 #include "common/util/DVector.h"
 #include "gamelib/ImageFont.h"
 #include "gamelib/LangInfo.h"
+#include "gamelib/LocalWords.h"
 #include "gamelib/ScreenCanvas.h"
 #include "gamelib/StringManager.h"
 #include "platform/input.h"
@@ -44,7 +45,20 @@ void waitSince(int64_t start, int64_t milliseconds) {
 
 bool isRuntimeFailure(const DExceptionBase& e) { return e.matches(lang::DExceptionCode::Any); }
 
-void tellPlayerOfFailure(const char16_t* text) { MessageBoxW(nullptr, text, u"Error!", MB_ICONSTOP); }
+constexpr LocalWords::Entry kDamagedDataEnglish[] = {
+    {u"DATA_DAMAGED_T", u"Error!"},
+    {u"DATA_DAMAGED", u"The game data \"game.dat\" is damaged."},
+    {u"DATA_DAMAGED_ENTRY", u"The game data \"game.dat\" is damaged: \"%1\" cannot be read."},
+};
+
+LocalWords& damagedDataWords() {
+  static LocalWords words(kDamagedDataEnglish);
+  return words;
+}
+
+void tellPlayerOfFailure(const char16_t* text, const char16_t* title = u"Error!") {
+  MessageBoxW(nullptr, text, title, MB_ICONSTOP);
+}
 
 DPtr<DString> withoutLeadingSlash(DPtr<DString> name) {
   return name->startsWith(u"/") ? name->substring(1) : name;
@@ -425,11 +439,17 @@ void GameLib::failOnDamagedEntry(DPtr<DString> entry) {
 }
 
 void GameLib::tellDamagedEntry(DPtr<DString> entry) {
-  DPtr<DString> text = u"The game data \"game.dat\" is damaged";
-  if (entry) text = text + u": \"" + entry + u"\" cannot be read";
-  text = text + u".";
-  tellPlayerOfFailure(text->text());
+  const LocalWords& words = damagedDataWords();
+  const std::u16string text = entry ? words.text(u"DATA_DAMAGED_ENTRY", entry->view())
+                                    : words.text(u"DATA_DAMAGED");
+  tellPlayerOfFailure(text.c_str(), words.text(u"DATA_DAMAGED_T").c_str());
 }
+
+void GameLib::readDamagedDataTexts(const DPtr<StringManager>& table) {
+  damagedDataWords().read(table);
+}
+
+void GameLib::forgetDamagedDataTexts() { damagedDataWords().forget(); }
 
 DPtr<DString> GameLib::getResolutionFileName(int32_t width, int32_t height) {
   DPtr<DString> name = u"/";
@@ -513,6 +533,7 @@ void GameLib::releaseApplicationStatics() {
   ScreenCanvas::s_graphics = nullptr;
   ScreenCanvas::s_canvas = nullptr;
   s_versionText = nullptr;
+  forgetDamagedDataTexts();
   LangInfo::release();
 }
 
