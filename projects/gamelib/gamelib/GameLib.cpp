@@ -122,6 +122,17 @@ bool archiveHoldsScreenData() {
   return false;
 }
 
+// A start-up that fails leaves the host's splash, or a screen begun, in the window; the message
+// stands over a black one instead.
+void blankScreen() {
+  DPtr<DGraphics> graphics = ScreenCanvas::s_graphics;
+  if (!graphics) return;
+  graphics->setClip(0, 0, ScreenCanvas::s_screenWidth, ScreenCanvas::s_screenHeight);
+  graphics->setColor(0x000000);
+  graphics->fillRect(0, 0, ScreenCanvas::s_screenWidth, ScreenCanvas::s_screenHeight);
+  ScreenCanvas::flushGraphics();
+}
+
 void dropFontTables() {
   ImageFont::s_images = nullptr;
   ImageFont::s_charsets = nullptr;
@@ -164,7 +175,11 @@ DPtr<DString> getAppVersion() { return u"v1.4.3"; }
 
 int64_t now() { return DSystem::currentTimeMillis(0); }
 
-GameLib::GameLib() { s_instance = this; }
+GameLib::GameLib() {
+  s_instance = this;
+  // A new run has read no language table.
+  forgetDamagedDataTexts();
+}
 
 void GameLib::destroyApp(bool /*unconditional*/) {
   if (s_currentGame) s_currentGame->release();
@@ -208,6 +223,7 @@ void GameLib::startApp() {
     runStartUp();
   } catch (const DExceptionBase& e) {
     if (!isRuntimeFailure(e)) throw;
+    blankScreen();
     endOnDamagedData();
   }
 }
@@ -533,7 +549,6 @@ void GameLib::releaseApplicationStatics() {
   ScreenCanvas::s_graphics = nullptr;
   ScreenCanvas::s_canvas = nullptr;
   s_versionText = nullptr;
-  forgetDamagedDataTexts();
   LangInfo::release();
 }
 

@@ -53,7 +53,7 @@ class GameLib : public microedition::midlet::DMIDlet {
   static constexpr int64_t kRefusalMs = 2000;
   static constexpr int64_t kSplashMs = 1000;
 
-  // Becomes s_instance.
+  // Becomes s_instance; the damaged-data message is English again.
   GameLib();
 
   void destroyApp(bool unconditional) override;
@@ -116,7 +116,7 @@ class GameLib : public microedition::midlet::DMIDlet {
   static void showLogo();
   static void showStartMessage();
   static void showFirstScreen();
-  // Drops the application-level statics and the languages, and the message words read.
+  // Drops the application-level statics and the languages.
   static void releaseApplicationStatics();
 
   static inline DPtr<GameLib> s_instance;
