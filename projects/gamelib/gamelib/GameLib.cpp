@@ -8,6 +8,7 @@
 #include "common/util/DVector.h"
 #include "gamelib/ImageFont.h"
 #include "gamelib/LangInfo.h"
+#include "gamelib/LocalWords.h"
 #include "gamelib/ScreenCanvas.h"
 #include "gamelib/StringManager.h"
 #include "platform/input.h"
@@ -44,7 +45,20 @@ void waitSince(int64_t start, int64_t milliseconds) {
 
 bool isRuntimeFailure(const DExceptionBase& e) { return e.matches(lang::DExceptionCode::Any); }
 
-void tellPlayerOfFailure(const char16_t* text) { MessageBoxW(nullptr, text, u"Error!", MB_ICONSTOP); }
+constexpr LocalWords::Entry kDamagedDataEnglish[] = {
+    {u"DATA_DAMAGED_T", u"Error!"},
+    {u"DATA_DAMAGED", u"The game data \"game.dat\" is damaged."},
+    {u"DATA_DAMAGED_ENTRY", u"The game data \"game.dat\" is damaged: \"%1\" cannot be read."},
+};
+
+LocalWords& damagedDataWords() {
+  static LocalWords words(kDamagedDataEnglish);
+  return words;
+}
+
+void tellPlayerOfFailure(const char16_t* text, const char16_t* title = u"Error!") {
+  MessageBoxW(nullptr, text, title, MB_ICONSTOP);
+}
 
 DPtr<DString> withoutLeadingSlash(DPtr<DString> name) {
   return name->startsWith(u"/") ? name->substring(1) : name;
@@ -108,6 +122,17 @@ bool archiveHoldsScreenData() {
   return false;
 }
 
+// A start-up that fails leaves the host's splash, or a screen begun, in the window; the message
+// stands over a black one instead.
+void blankScreen() {
+  DPtr<DGraphics> graphics = ScreenCanvas::s_graphics;
+  if (!graphics) return;
+  graphics->setClip(0, 0, ScreenCanvas::s_screenWidth, ScreenCanvas::s_screenHeight);
+  graphics->setColor(0x000000);
+  graphics->fillRect(0, 0, ScreenCanvas::s_screenWidth, ScreenCanvas::s_screenHeight);
+  ScreenCanvas::flushGraphics();
+}
+
 void dropFontTables() {
   ImageFont::s_images = nullptr;
   ImageFont::s_charsets = nullptr;
@@ -150,7 +175,11 @@ DPtr<DString> getAppVersion() { return u"v1.4.3"; }
 
 int64_t now() { return DSystem::currentTimeMillis(0); }
 
-GameLib::GameLib() { s_instance = this; }
+GameLib::GameLib() {
+  s_instance = this;
+  // A new run has read no language table.
+  forgetDamagedDataTexts();
+}
 
 void GameLib::destroyApp(bool /*unconditional*/) {
   if (s_currentGame) s_currentGame->release();
@@ -194,6 +223,7 @@ void GameLib::startApp() {
     runStartUp();
   } catch (const DExceptionBase& e) {
     if (!isRuntimeFailure(e)) throw;
+    blankScreen();
     endOnDamagedData();
   }
 }
@@ -425,11 +455,17 @@ void GameLib::failOnDamagedEntry(DPtr<DString> entry) {
 }
 
 void GameLib::tellDamagedEntry(DPtr<DString> entry) {
-  DPtr<DString> text = u"The game data \"game.dat\" is damaged";
-  if (entry) text = text + u": \"" + entry + u"\" cannot be read";
-  text = text + u".";
-  tellPlayerOfFailure(text->text());
+  const LocalWords& words = damagedDataWords();
+  const std::u16string text = entry ? words.text(u"DATA_DAMAGED_ENTRY", entry->view())
+                                    : words.text(u"DATA_DAMAGED");
+  tellPlayerOfFailure(text.c_str(), words.text(u"DATA_DAMAGED_T").c_str());
 }
+
+void GameLib::readDamagedDataTexts(const DPtr<StringManager>& table) {
+  damagedDataWords().read(table);
+}
+
+void GameLib::forgetDamagedDataTexts() { damagedDataWords().forget(); }
 
 DPtr<DString> GameLib::getResolutionFileName(int32_t width, int32_t height) {
   DPtr<DString> name = u"/";

@@ -23,6 +23,8 @@ using lang::DPtr;
 using lang::DString;
 using microedition::lcdui::DImage;
 
+class StringManager;
+
 // What the game application supplies. A missing language or start-message screen is left out
 // of start-up: the first screen follows at once.
 struct GameHooks {
@@ -51,7 +53,7 @@ class GameLib : public microedition::midlet::DMIDlet {
   static constexpr int64_t kRefusalMs = 2000;
   static constexpr int64_t kSplashMs = 1000;
 
-  // Becomes s_instance.
+  // Becomes s_instance; the damaged-data message is English again.
   GameLib();
 
   void destroyApp(bool unconditional) override;
@@ -95,8 +97,15 @@ class GameLib : public microedition::midlet::DMIDlet {
   // Notes `entry` and fails with DIOException.
   [[noreturn]] static void failOnDamagedEntry(DPtr<DString> entry);
   // Tells the player that `entry` of "game.dat" (null: an entry not known) cannot be read,
-  // without ending the application.
+  // without ending the application: in English until readDamagedDataTexts takes the words of
+  // the player's language, as the failure may come before the table is read or be in it.
   static void tellDamagedEntry(DPtr<DString> entry);
+  // The words of that message from the language table `table` ("DATA_DAMAGED_T", the title;
+  // "DATA_DAMAGED" and "DATA_DAMAGED_ENTRY", "%1" standing for the entry); English for a key
+  // it lacks.
+  static void readDamagedDataTexts(const DPtr<StringManager>& table);
+  // Back to the English words.
+  static void forgetDamagedDataTexts();
   static DPtr<DString> getResolutionFileName(int32_t width, int32_t height);
   // s_searchPath from the screen size's resolution file; one without a search path is damaged:
   // noted, then DIOException.

@@ -23,6 +23,20 @@ constexpr int32_t kRight = 8;
 constexpr int32_t kBottom = 32;
 constexpr int32_t kHalfUp = 64;
 
+// The units drawn for `text`: its capitals, unit by unit, so that a label drawn every frame makes
+// no new text; the sharp s, which has no capital in the font, as "SS".
+template <class Each>
+void forEachDrawnUnit(const DPtr<DString>& text, Each each) {
+  for (char16_t unit : text->view()) {
+    if (unit == u'\u00DF') {
+      each(u'S');
+      each(u'S');
+    } else {
+      each(DString::toUpperCase(unit));
+    }
+  }
+}
+
 }  // namespace
 
 struct ImageFont::Glyph {
@@ -99,7 +113,7 @@ int32_t ImageFont::advanceOf(char16_t unit) {
 // Upper-cased as drawn, so that callers centre and wrap what is shown.
 int32_t ImageFont::measure(const DPtr<DString>& text) {
   int32_t width = 0;
-  for (char16_t unit : text->view()) width += advanceOf(DString::toUpperCase(unit));
+  forEachDrawnUnit(text, [&width](char16_t unit) { width += advanceOf(unit); });
   return width;
 }
 
@@ -141,9 +155,7 @@ void ImageFont::drawGlyphs(const DPtr<DGraphics>& g, const DPtr<DString>& text, 
       clipW = g->getClipWidth();
       clipH = g->getClipHeight();
     }
-    // Upper-cased unit by unit: a label drawn every frame makes no new text.
-    for (char16_t unit : text->view()) {
-      unit = DString::toUpperCase(unit);
+    forEachDrawnUnit(text, [&](char16_t unit) {
       Glyph glyph;
       if (unit == u' ') {
         x += spaceAdvance();
@@ -155,7 +167,7 @@ void ImageFont::drawGlyphs(const DPtr<DGraphics>& g, const DPtr<DString>& text, 
         g->setClip(clipX, clipY, clipW, clipH);
         x += glyphAdvance(glyph);
       }
-    }
+    });
   } catch (const DExceptionBase& e) {
     if (!e.matches(Code::Any)) throw;
   }

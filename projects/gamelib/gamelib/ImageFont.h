@@ -30,9 +30,10 @@ class ImageFont {
   static void loadFonts(DPtr<GameLib> lib, DPtr<DString> set, bool keepSpacing);
   // The height of strip 0's image.
   static int32_t getHeight();
-  // The advance of the text as drawn, that is upper-cased.
+  // The advance of the text as drawn, that is upper-cased (a sharp s as "SS").
   static int32_t stringWidth(DPtr<DString> text);
-  // Draws the text upper-cased; never throws. After a glyph the clip is the whole screen.
+  // Draws the text upper-cased, a sharp s as "SS"; never throws. After a glyph the clip is the
+  // whole screen.
   static void drawString(DPtr<DGraphics> g, DPtr<DString> text, int32_t x, int32_t y,
                          int32_t anchor);
   // The same inside the caller's clip, which each glyph narrows and which is put back after.

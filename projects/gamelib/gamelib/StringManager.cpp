@@ -26,12 +26,14 @@ DPtr<DbyteArray> wholeStream(const DPtr<DInputStream>& stream) {
   return bytes->toByteArray();
 }
 
-// Whether the string records, each a 16-bit length and that many bytes, end with the data.
-bool recordsEndWithTheData(const DbyteArray& data) {
+// The number of string records, each a 16-bit length and that many bytes; -1 when they do not
+// end with the data.
+int32_t recordCount(const DbyteArray& data) {
   int64_t at = 0;
-  while (at + 2 <= data.length)
+  int32_t count = 0;
+  for (; at + 2 <= data.length; ++count)
     at += 2 + ((data.data[at] & 0xFF) << 8 | (data.data[at + 1] & 0xFF));
-  return at == data.length;
+  return at == data.length ? count : -1;
 }
 
 }  // namespace
@@ -90,8 +92,25 @@ void StringManager::parseRecords(const DPtr<DString>& name, const DPtr<DbyteArra
   parse(name, new DByteArrayInputStream(data), kModeUtfRecords, reset, upperKeys);
   // The parse takes the end of the data inside a record for the end of the table; a table the
   // data build wrote ends with its last record.
-  if (!recordsEndWithTheData(*data))
+  if (recordCount(*data) < 0)
     lang::throwException(lang::DExceptionCode::EOF_, kStringManagerSource, __LINE__);
+}
+
+DPtr<DObjectArrayOf<DString>> StringManager::readRequiredRecords(DPtr<DString> name) {
+  const DPtr<DString> noted = GameLib::s_damagedEntry;
+  try {
+    const DPtr<DbyteArray> data = wholeStream(GameLib::requireResource(name));
+    const int32_t count = recordCount(*data);
+    // Read one by one, records that run past the end would read as the end of the data.
+    if (count < 0) lang::throwException(lang::DExceptionCode::EOF_, kStringManagerSource, __LINE__);
+    DPtr<DDataInputStream> in = new DDataInputStream(new DByteArrayInputStream(data));
+    DPtr<DObjectArrayOf<DString>> lines = new DObjectArrayOf<DString>(count);
+    for (int32_t i = 0; i < count; ++i) lines[i] = readLine(in, kModeUtfRecords);
+    return lines;
+  } catch (const DExceptionBase& e) {
+    noteFailure(e, noted, name);
+    throw;
+  }
 }
 
 void StringManager::noteFailure(const DExceptionBase& e, const DPtr<DString>& noted,

@@ -57,6 +57,10 @@ class StringManager : public lang::DObject, private util::TextIncludes {
   // The stored value as DInteger::parseInt reads it; `defaultValue` when absent or not a number.
   int32_t getInt(DPtr<DString> key, int32_t defaultValue);
 
+  // The lines of the string-record resource `name` that the data set must hold. One missing, or
+  // whose records do not decode or do not end with its data, is noted as damaged and fails.
+  static DPtr<DObjectArrayOf<DString>> readRequiredRecords(DPtr<DString> name);
+
   // The whole resource, every line followed by LF; empty when it is missing. One that cannot be
   // read or decoded is noted as damaged and fails.
   DPtr<DString> readIncludedText(DPtr<DString> name, int32_t mode);

@@ -128,17 +128,22 @@ TEST_F(ImageFontTest, AdvancesAddTheSpacingToEachGlyph) {
     EXPECT_EQ(ImageFont::stringWidth(text), width) << narrow(text);
 }
 
-// A font of capitals only: lower case, umlauts included, is measured and drawn as its capital.
+// A font of capitals only: lower case, umlauts included, is measured and drawn as its capital;
+// the sharp s, which has no capital there, as "SS", though the font has the small letter.
 TEST_F(ImageFontTest, LowerCaseIsMeasuredAndDrawnAsItsCapital) {
-  addStrip(0, {{" ", 3, 0}, {"\xC3\x84", 4, kGreen}, {"O", 2, kBlue}}, 1);
+  addStrip(0,
+           {{" ", 3, 0}, {"\xC3\x84", 4, kGreen}, {"O", 2, kBlue}, {"S", 1, kRed},
+            {"\xC3\x9F", 4, kGreen}},
+           1);
   m_archive.mount({u"fonts/"});
   ImageFont::loadFonts(nullptr, u"", false);
   EXPECT_EQ(ImageFont::stringWidth(u"\u00E4o"), ImageFont::stringWidth(u"\u00C4O"));
   EXPECT_EQ(ImageFont::stringWidth(u"\u00E4o"), 5 + 3);
+  EXPECT_EQ(ImageFont::stringWidth(u"o\u00DFo"), ImageFont::stringWidth(u"OSSO"));
   DPtr<DImage> screen = whiteScreen();
-  // Right-aligned at 10: the measure is what is drawn.
-  ImageFont::drawString(screen->getGraphics(), u"\u00E4o", 10, 0, 8);
-  EXPECT_EQ(rowOf(screen, 0), "..GGGG.BB...............................");
+  // Right-aligned at 16: the measure is what is drawn.
+  ImageFont::drawString(screen->getGraphics(), u"\u00E4o\u00DF", 16, 0, 8);
+  EXPECT_EQ(rowOf(screen, 0), "....GGGG.BB.R.R.........................");
 }
 
 TEST_F(ImageFontTest, ANegativeSpacingTightensEveryAdvance) {

@@ -27,6 +27,22 @@ void checkMenuItems(const std::string& source, const ListKey& rule,
   }
 }
 
+bool isCapital(char32_t c) {
+  return (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+}
+
+// Words written in capitals spell the sharp s "SS": the font has no capital for it, and a small
+// one among capitals reads as a slip.
+void checkSharpS(const std::string& source, const std::string& what, const std::string& text,
+                 Report& report) {
+  const std::u32string chars = decodeUtf8(text).value_or(U"");
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    if (chars[i] != 0xDF) continue;
+    if ((i > 0 && isCapital(chars[i - 1])) || (i + 1 < chars.size() && isCapital(chars[i + 1])))
+      report.fail(source, what, "a small \"\u00DF\" among capitals: write \"SS\"");
+  }
+}
+
 }  // namespace
 
 std::optional<long> parseGameInt(std::string_view text) {
@@ -47,6 +63,7 @@ void checkLanguageTable(const LanguageTable& language, const std::string& ownNam
   const auto& [source, table] = language;
   for (auto key : kLanguageKeys)
     if (!table.contains(std::string(key))) report.fail(source, std::string(key), "missing");
+  for (const auto& [key, value] : table) checkSharpS(source, key, value, report);
   for (const auto& rule : kListKeys) {
     const std::string key(rule.key);
     if (!table.contains(key)) {
@@ -134,6 +151,7 @@ void checkHelpPage(const std::string& source, const std::vector<std::string>& pa
     if (!picture || *picture < 0 || *picture > kLastHelpPicture + 1)
       report.fail(source, "_img", "picture words are _img_l_N or _img_c_N with N from 0 to " +
                                       std::to_string(kLastHelpPicture + 1));
+  for (const auto& paragraph : paragraphs) checkSharpS(source, "text", paragraph, report);
 }
 
 }  // namespace datagen

@@ -7,9 +7,10 @@
 
 namespace datagen {
 
-// Keys read as numbers or switches, and single texts; the warnings about the saves too, which
-// fall back on English words of the game's own but must not lose the language.
-inline constexpr std::array<std::string_view, 49> kLanguageKeys = {
+// Keys read as numbers or switches, and single texts; the warnings about the saves and the
+// message about damaged game data too, which fall back on English words of the game's own but
+// must not lose the language.
+inline constexpr std::array<std::string_view, 52> kLanguageKeys = {
     "GAME_PROCESS_TICK", "GAME_DRAW_TICK", "ProvColor", "DFVAL", "REDRAW_INFO", "LAG", "MB",
     "SPRESENT", "SITE_URL", "STR_BACK", "STR_HELP", "STR_ABOUT", "STR_RESULT", "STR_SCORE",
     "STR_NO", "STR_YES", "STR_DEFAULT", "STR_OK", "STR_CANCEL", "STR_VERSION", "STR_DELETE",
@@ -18,7 +19,7 @@ inline constexpr std::array<std::string_view, 49> kLanguageKeys = {
     "STR_QUIT_APP", "STR_WAP_OPEN", "STR_RESTART", "STR_SUPPORT", "START_MESSAGE",
     "SAVE_WARNING", "SAVE_SETTINGS", "SAVE_HIGH_SCORES", "SAVE_KEYS", "SAVE_RMS_FILE",
     "SAVE_RMS_LOCKED", "SAVE_FOLDER_LOCKED", "SAVE_FILE_LOCKED", "SAVE_RESET", "SAVE_RESET_KEPT",
-    "SAVE_READ_KEPT"};
+    "SAVE_READ_KEPT", "DATA_DAMAGED_T", "DATA_DAMAGED", "DATA_DAMAGED_ENTRY"};
 
 // A list key. count < 0: any length. Menus hold "on/off" label pairs; a value item is
 // "Label/x" with a one-character second part, allowed only at valueItems.

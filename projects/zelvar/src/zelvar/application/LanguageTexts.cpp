@@ -1,5 +1,6 @@
 #include "zelvar/application/LanguageTexts.h"
 
+#include "gamelib/GameLib.h"
 #include "gamelib/GameScreen.h"
 #include "gamelib/LangInfo.h"
 #include "win/lang/DSystem.h"
@@ -14,6 +15,7 @@ namespace zelvar {
 
 namespace {
 
+using tqm::gamelib::GameLib;
 using tqm::gamelib::LangInfo;
 using tqm::lang::DSystem;
 
@@ -58,7 +60,10 @@ DPtr<StringManager> loadLanguageTable() {
   DPtr<DString> path = u"/dat/cfg_";
   path = path + LangInfo::getCurrentLanguage() + u".dat";
   DPtr<StringManager> table = new StringManager(false);
+  // A table that fails is told of in English, also after another language's table was read.
+  GameLib::forgetDamagedDataTexts();
   table->loadRequired(path, kLineModeUtfRecords, kRequiredKeys);
+  GameLib::readDamagedDataTexts(table);
   return table;
 }
 

@@ -14,7 +14,9 @@ using tqm::lang::DString;
 
 // The table of the current language; one that is missing or cannot be read, or that lacks what
 // the game cannot do without (the menus, with the items the game finds by their place, the level
-// names and the soft-key labels), is damaged data (StringManager::loadRequired).
+// names and the soft-key labels), is damaged data (StringManager::loadRequired). A table read
+// gives the damaged-data message its words (GameLib::readDamagedDataTexts); until then, and for
+// a table that fails, that message is in English.
 DPtr<StringManager> loadLanguageTable();
 // Tick lengths below 1 ms would divide every duration by zero or less: they read as 30.
 void readTickLengths(const DPtr<StringManager>& table);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "common/io/DDataInputStream.h"
-#include "common/lang/DExceptionBase.h"
 #include "common/lang/DStringBuffer.h"
 #include "gamelib/GameLib.h"
 #include "gamelib/ImageFont.h"
@@ -24,8 +22,6 @@ using tqm::gamelib::ImageFont;
 using tqm::gamelib::LangInfo;
 using tqm::gamelib::ScreenCanvas;
 using tqm::gamelib::StringManager;
-using tqm::io::DDataInputStream;
-using tqm::lang::DExceptionBase;
 using tqm::lang::DStringBuffer;
 
 constexpr char16_t kBreakToken[] = u"_br";
@@ -58,22 +54,15 @@ class LoadingState {
   int32_t m_returnState;
 };
 
-// Every line of the file followed by " _br ". The data set must hold the file; the records end
-// with its data, and one that does not decode is damaged data.
+// Every line of the file followed by " _br ". The data set must hold the file; one whose
+// records do not decode or do not end with its data is damaged data.
 DPtr<DString> readHelpText(const DPtr<DString>& name) {
   DPtr<DStringBuffer> text = new DStringBuffer();
-  DPtr<DDataInputStream> in = new DDataInputStream(GameLib::requireResource(name));
-  try {
-    while (DPtr<DString> line = StringManager::readLine(in, StringManager::kModeUtfRecords)) {
-      text->append(line);
-      text->append(u" _br ");
-    }
-  } catch (const DExceptionBase& e) {
-    if (!e.matches(tqm::lang::DExceptionCode::Any)) throw;
-    if (!e.matches(tqm::lang::DExceptionCode::EOF_))
-      GameLib::failOnDamagedEntry(GameLib::resourceEntry(name));
+  DPtr<DObjectArrayOf<DString>> lines = StringManager::readRequiredRecords(name);
+  for (int32_t i = 0; i < lines->length; ++i) {
+    text->append(DPtr<DString>(lines[i]));
+    text->append(u" _br ");
   }
-  in->close();
   return text->toString();
 }
 

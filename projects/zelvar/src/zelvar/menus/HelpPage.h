@@ -12,7 +12,9 @@ using tqm::lang::DString;
 
 // Lays out the resource `path` + ".dat" as the page. While it works the game shows the loading
 // state; the state before it, the loading flag and the step clock are put back on every path.
-// A missing file gives an empty page; a picture token that names no picture is a plain word.
+// A file the data set lacks, or whose records do not decode or do not end with its data, is
+// damaged data (StringManager::readRequiredRecords); a picture token that names no picture is
+// left out.
 void loadHelpPage(DPtr<DString> path);
 // "/dat/hlp_" + the current language code.
 void loadCurrentHelpPage();

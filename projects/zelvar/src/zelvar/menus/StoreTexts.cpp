@@ -1,18 +1,12 @@
 #include "zelvar/menus/StoreTexts.h"
 
-#include <array>
-#include <optional>
+#include "gamelib/LocalWords.h"
 
 namespace zelvar {
 
 namespace {
 
-struct Words {
-  std::u16string_view key;
-  std::u16string_view english;
-};
-
-constexpr Words kEnglish[] = {
+constexpr tqm::gamelib::LocalWords::Entry kEnglish[] = {
     {u"SAVE_WARNING", u"Warning"},
     {u"SAVE_SETTINGS", u"settings and unlocked levels"},
     {u"SAVE_HIGH_SCORES", u"high scores"},
@@ -37,42 +31,22 @@ constexpr Words kEnglish[] = {
     {u"SITE_UNOPENED", u"No web browser could open the web site %1. The game goes on."},
 };
 
-// The current language's words where its table has them.
-std::array<std::optional<std::u16string>, std::size(kEnglish)>& translated() {
-  static std::array<std::optional<std::u16string>, std::size(kEnglish)> words;
+tqm::gamelib::LocalWords& words() {
+  static tqm::gamelib::LocalWords words(kEnglish);
   return words;
-}
-
-void replaceAll(std::u16string& text, std::u16string_view mark, std::u16string_view by) {
-  for (size_t at = text.find(mark); at != std::u16string::npos;
-       at = text.find(mark, at + by.size()))
-    text.replace(at, mark.size(), by);
 }
 
 }  // namespace
 
 void readStoreTexts(const tqm::lang::DPtr<tqm::gamelib::StringManager>& table) {
-  for (size_t i = 0; i < std::size(kEnglish); ++i) {
-    const tqm::lang::DPtr<tqm::lang::DString> value = table->getString(kEnglish[i].key.data());
-    // An absent key answers with itself.
-    if (value->view() == kEnglish[i].key)
-      translated()[i].reset();
-    else
-      translated()[i] = std::u16string(value->view());
-  }
+  words().read(table);
 }
 
-void forgetStoreTexts() { translated().fill(std::nullopt); }
+void forgetStoreTexts() { words().forget(); }
 
 std::u16string storeText(std::u16string_view key, std::u16string_view first,
                          std::u16string_view second) {
-  std::u16string text(key);
-  for (size_t i = 0; i < std::size(kEnglish); ++i)
-    if (kEnglish[i].key == key)
-      text = translated()[i].value_or(std::u16string(kEnglish[i].english));
-  replaceAll(text, u"%1", first);
-  replaceAll(text, u"%2", second);
-  return text;
+  return words().text(key, first, second);
 }
 
 }  // namespace zelvar

@@ -2,7 +2,8 @@
 // bitmap font of every screen size the data set has, must come out in the language's capitals.
 // No letter may be drawn in lower case, and a capital with a diaeresis must stand above the
 // capital line with its letter as tall as the capital without marks: a shorter letter under the
-// dots reads as lower case ("ZURüCK").
+// dots reads as lower case ("ZURüCK"), and the sharp s, which the fonts have no capital of, is
+// written "SS" ("ABZUSCHIESSEN", not "ABZUSCHIEßEN").
 #include <gtest/gtest.h>
 
 #include <locale.h>
@@ -88,7 +89,7 @@ std::vector<std::string> capitalFaults(const std::u16string& word, const layout_
     glyphs.insert(glyphs.end(), text.glyphs.begin(), text.glyphs.end());
   }
   std::u16string capitals;
-  for (char16_t unit : word) capitals += capitalOf(unit);
+  for (char16_t unit : word) capitals += unit == u'ß' ? u"SS" : std::u16string(1, capitalOf(unit));
   std::vector<std::string> faults;
   if (drawn != capitals) faults.push_back("drawn \"" + narrow(drawn) + "\"");
   for (const layout_check::SetGlyph& glyph : glyphs) {

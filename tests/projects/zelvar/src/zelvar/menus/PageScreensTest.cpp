@@ -2,12 +2,15 @@
 // data set at two screen sizes and writes them as PNG files under <build>/screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/lang/DStringAppend.h"
 #include "gamelib/LangInfo.h"
+#include "gamelib/StringManager.h"
 #include "projects/zelvar/src/zelvar/menus/HudScene.h"
 #include "projects/zelvar/src/zelvar/menus/RealDataScope.h"
+#include "support/Narrow.h"
 #include "support/RecordingGraphics.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/Game.h"
@@ -77,6 +80,38 @@ class PageScreens {
 
   RealDataScope data;
 };
+
+// The help ends with a paragraph about the whole game after the list of capsules: an empty line
+// sets it apart from the last capsule's entry, in every language. Its end is pictured too.
+TEST(PageScreensTest, TheHelpsClosingParagraphStandsApartFromTheLastEntry) {
+  for (ScreenSize size : kSizes) {
+    SCOPED_TRACE(nameOf(size));
+    PageScreens screens(size);
+    if (!screens.data.available) GTEST_SKIP() << "no data set";
+    for (const std::u16string code : {u"en", u"de"}) {
+      SCOPED_TRACE(narrow(code));
+      const DPtr<DString> path = (u"/dat/hlp_" + code).c_str();
+      const auto paragraphs = tqm::gamelib::StringManager::readRequiredRecords(path + u".dat");
+      std::u16string last(DPtr<DString>(paragraphs[paragraphs->length - 1])->view());
+      while (last.starts_with(u"_br ")) last.erase(0, 4);
+      // Its first two words start its first line.
+      const std::u16string start = last.substr(0, last.find(u' ', last.find(u' ') + 1) + 1);
+      loadHelpPage(path);
+      const auto& lines = PageStatics::s_pageLines;
+      auto textOf = [&lines](int32_t row) {
+        const DPtr<DString> line = lines[row];
+        return line ? std::u16string(line->view()) : std::u16string();
+      };
+      int32_t row = lines->length - 1;
+      while (row > 0 && !textOf(row).starts_with(start)) --row;
+      ASSERT_GT(row, 0) << narrow(start);
+      EXPECT_EQ(narrow(textOf(row - 1)), "");
+      PageStatics::s_pageTop = std::max(0, lines->length - PageStatics::s_pageRows);
+      EXPECT_TRUE(screens.data.save("help_end_" + narrow(code), screens.paintPage()));
+      screens.close();
+    }
+  }
+}
 
 TEST(PageScreensTest, TextPages) {
   for (ScreenSize size : kSizes) {

@@ -70,11 +70,13 @@ TEST_F(TextPagesTest, HelpLayoutWrapsWordsAndGivesPicturesTheirOwnLines) {
   EXPECT_EQ(Game::s_loadStep, 100);
 }
 
-// A help file the data lacks, or one with a record that does not decode, is damaged data: the
-// load fails naming it and gives the state back.
+// A help file the data lacks, one with a record that does not decode, or one whose last record
+// runs past its end (as random bytes do), is damaged data: the load fails naming it and gives
+// the state back.
 TEST_F(TextPagesTest, AHelpFileMissingOrUndecodableFailsNamingIt) {
   folder.writeFile("dat/hlp_cut.dat", helpFile({"ONE"}) + std::string("\x00\x03" "A \xC3", 5));
-  for (const std::string name : {"hlp_none", "hlp_cut"}) {
+  folder.writeFile("dat/hlp_long.dat", helpFile({"ONE"}) + std::string("\x07\xD0" "AB", 4));
+  for (const std::string name : {"hlp_none", "hlp_cut", "hlp_long"}) {
     Game::s_appState = STATE_HELP;
     tqm::gamelib::GameLib::s_damagedEntry = nullptr;
     const std::string path = "/dat/" + name;

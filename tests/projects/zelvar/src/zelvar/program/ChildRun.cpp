@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "platform/gdi_text.h"
 #include "platform/module.h"
 #include "platform/notices.h"
+#include "platform/screen.h"
 #include "support/DisplayDeviceScope.h"
 #include "win/DeviceKeyTables.h"
 #include "win/lang/DSystem.h"
@@ -107,6 +109,9 @@ void prepareProcess(const std::filesystem::path& folder) {
   const std::vector<StepRecord> trace = runProgram(script);
   // What the program's main ends with after this run.
   facts.add("exit code", std::to_string(platform::runExitCode()));
+  const platform::ScreenImage panel = platform::captureScreen();
+  facts.add("lit pixels", std::to_string(std::count_if(panel.pixels.begin(), panel.pixels.end(),
+                                                       [](uint16_t pixel) { return pixel != 0; })));
   writeReport(reportOf(folder), trace, script, facts);
   _exit(0);
 }

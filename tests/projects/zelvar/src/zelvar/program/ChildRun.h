@@ -3,7 +3,7 @@
 // never run the game: the game's statics, the host's and the platform's start as at a launch.
 // The child runs on the headless backend with a fake clock in the caller's program folder, its
 // standard error captured and no debug output asked for; the fact "exit code" is the one the
-// program would end with.
+// program would end with, "lit pixels" the count of pixels not black on the panel at its end.
 #include <filesystem>
 #include <functional>
 #include <string>

@@ -169,20 +169,27 @@ struct Outcome {
   bool ended = false;        // the application ended itself
   std::string escaped;       // what escaped to the host, if anything
   std::vector<std::string> messages;
+  std::vector<std::string> titles;
 };
 
 // How far a run goes: to the main menu; from there to the help page; or with fire on every
 // screen after the main menu too, into the first level.
 enum class Route { MainMenu, HelpPage, FirstLevel };
 
+// The stored choice of the second language, German.
+const std::string kGerman("\0\0\0\1", 4);
+
 // Starts the game over `archive` and answers every screen before the main menu with fire, then
-// goes on along `route`.
-Outcome startOver(const std::string& archive, Route route = Route::MainMenu) {
+// goes on along `route`. With `language`, the stored choice of language: the game starts in it
+// instead of asking.
+Outcome startOver(const std::string& archive, Route route = Route::MainMenu,
+                  const std::string& language = "") {
   Outcome outcome;
   GameCanvasScope scope(kScreenWidth, kScreenHeight);
   platform::clearNotices();
   zelvar::installGameHooks();
   scope.folder.writeFile("game.dat", archive);
+  if (!language.empty()) scope.folder.writeFile("langid", language);
   int menuFrames = 0;
   try {
     scope.application->startApp();
@@ -210,8 +217,10 @@ Outcome startOver(const std::string& archive, Route route = Route::MainMenu) {
   outcome.mainMenu = menuFrames > kMenuFrames;
   outcome.ended = !scope.application->isRunning();
   outcome.refused = !GameLib::s_resolutionSupported;
-  for (const platform::MessageBoxRecord& box : platform::messageBoxes())
+  for (const platform::MessageBoxRecord& box : platform::messageBoxes()) {
     outcome.messages.push_back(narrow(box.text));
+    outcome.titles.push_back(narrow(box.caption));
+  }
   try {
     scope.application->destroyApp(true);
   } catch (const tqm::lang::DExceptionBase& e) {
@@ -365,6 +374,7 @@ TEST(DamagedDataTest, AnUnreadableEntryOfEachKindIsNamedWhereItIsRead) {
       {"picture font's record pointing at its metrics' header", "r176/font_0.png",
        Damage::PointsAtThePrevious, Route::MainMenu, false},
       {"help page", "dat/hlp_en.dat", Damage::Unreadable, Route::HelpPage, false},
+      {"help page of random bytes", "dat/hlp_en.dat", Damage::Junk, Route::HelpPage, false},
       {"tune", "snd/intro.mod", Damage::Unreadable, Route::MainMenu, true},
       {"effect", "snd/game_start.wav", Damage::Unreadable, Route::FirstLevel, true},
       // Last: a game ended in play leaves play's statics behind in this process.
@@ -380,6 +390,39 @@ TEST(DamagedDataTest, AnUnreadableEntryOfEachKindIsNamedWhereItIsRead) {
     if (test.goesOn) {
       EXPECT_TRUE(test.route == Route::FirstLevel ? outcome.played : outcome.mainMenu);
     }
+  }
+}
+
+// In a German game the message is German once the German table is read: about a tune, a
+// picture of the menus or the help page. It stays English where the failure comes before the
+// table is read (the options) or is in the table itself.
+TEST(DamagedDataTest, TheMessageIsInThePlayersLanguageOnceItsTableIsRead) {
+  std::string menuPack;
+  for (const auto& entry : builtEntries())
+    if (entry.first.ends_with("img/menu.pack.png")) menuPack = entry.first;
+  ASSERT_NE(menuPack, "");
+  struct Case {
+    std::string entry;
+    Route route;
+    bool german;
+  };
+  const Case cases[] = {
+      {"snd/intro.mod", Route::MainMenu, true},
+      {menuPack, Route::MainMenu, true},
+      {"dat/hlp_de.dat", Route::HelpPage, true},
+      {"dat/options.dat", Route::MainMenu, false},
+      {"dat/cfg_de.dat", Route::MainMenu, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.entry);
+    const Outcome outcome =
+        startOver(archiveWith(test.entry, Damage::Unreadable), test.route, kGerman);
+    EXPECT_EQ(outcome.escaped, "");
+    EXPECT_EQ(outcome.messages,
+              std::vector<std::string>{test.german ? "Die Spieldaten \"game.dat\" sind besch?digt: \"" +
+                                                         test.entry + "\" kann nicht gelesen werden."
+                                                   : namingMessage(test.entry)});
+    EXPECT_EQ(outcome.titles, std::vector<std::string>{test.german ? "Fehler!" : "Error!"});
   }
 }
 
