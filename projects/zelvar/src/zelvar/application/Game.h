@@ -24,8 +24,8 @@
 #include "gamelib/GameScreen.h"
 #include "gamelib/SoundManager.h"
 #include "gamelib/VirtualKeyboard.h"
-#include "zelvar/application/SiteOpening.h"
 #include "graphics_common/microedition/lcdui/DImage.h"
+#include "zelvar/application/SiteOpening.h"
 
 namespace zelvar {
 
