@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -151,11 +153,18 @@ TEST_F(PlatformRequestTest, AnOpenerStillRunningAfterThreeSecondsHasTakenTheAddr
   TempProgramFolder bin;
   HeldOpener opener(bin.path(), "exit 3");
   DesktopScope desktop(bin.path());
+  // The clock moves only once the opener runs, and on until the answer, however late the request
+  // reads it first.
+  std::atomic<bool> answered{false};
   std::thread timeGoesBy([&] {
     opener.awaitStart();
-    clock.clock().advance(3000);
+    while (!answered) {
+      clock.clock().advance(100);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   });
   EXPECT_TRUE(request(u"http://example.com/"));
+  answered = true;
   timeGoesBy.join();
 }
 
