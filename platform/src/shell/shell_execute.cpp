@@ -1,19 +1,8 @@
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <thread>
-
-#include "platform/text.h"
+#include "opener_process.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
-
-extern char** environ;
+#include "platform/threads.h"
+#include "platform/time.h"
 
 namespace platform {
 
@@ -32,51 +21,43 @@ ShellState& state() {
 
 thread_local DWORD lastError = 0;
 
-// How long the desktop's opener is given to say that nothing takes the file. It ends at once
-// when it hands the file to a program of the desktop, but a plain opener waits for the browser
-// it started: one still running then has found a program.
-constexpr auto kVerdictTime = std::chrono::seconds(3);
-
-// The opener's exit status once it ends, set by the thread that reaps it.
-struct Verdict {
-  std::mutex lock;
-  std::condition_variable ended;
-  std::optional<int> status;
-};
+// How long, on the clock, the desktop's opener is given to say that nothing takes the file. It
+// ends at once when it hands the file to a program of the desktop, but a plain opener waits for
+// the browser it started: one still running then has found a program.
+constexpr ULONGLONG kVerdictMs = 3000;
+// How often the clock is read while the opener has not ended.
+constexpr DWORD kClockReadMs = 20;
 
 // The opener's exit codes: 2 the file does not exist, 3 no program takes it, 4 the program
-// failed.
-DWORD errorOfStatus(int status) {
-  if (!WIFEXITED(status)) return ERROR_NO_ASSOCIATION;
-  switch (WEXITSTATUS(status)) {
+// failed; a signal's end is no success either.
+DWORD errorOfExitCode(DWORD code) {
+  switch (code) {
     case 0: return 0;
     case 2: return static_cast<DWORD>(ERROR_FILE_NOT_FOUND);
     default: return ERROR_NO_ASSOCIATION;
   }
 }
 
-// Started without a shell, so nothing in the file is ever interpreted as a command. The child
-// is reaped on a thread of its own, so a caller that stops waiting never waits for the desktop.
-DWORD openWithDesktop(const std::u16string& file) {
-  std::string argument = text::toUtf8(file);
-  char program[] = "xdg-open";
-  char* argv[] = {program, argument.data(), nullptr};
-  pid_t child = 0;
-  if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0)
-    return ERROR_NO_ASSOCIATION;
-  auto verdict = std::make_shared<Verdict>();
-  std::thread([child, verdict] {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    const std::lock_guard<std::mutex> hold(verdict->lock);
-    verdict->status = status;
-    verdict->ended.notify_one();
-  }).detach();
-  std::unique_lock<std::mutex> hold(verdict->lock);
-  if (!verdict->ended.wait_for(hold, kVerdictTime, [&] { return verdict->status.has_value(); }))
+DWORD awaitVerdict(HANDLE opener) {
+  const ULONGLONG start = GetTickCount();
+  while (WaitForSingleObject(opener, kClockReadMs) == WAIT_TIMEOUT)
+    if (GetTickCount() - start >= kVerdictMs) return 0;
+  DWORD code = 0;
+  GetExitCodeProcess(opener, &code);
+  return errorOfExitCode(code);
+}
+
+// Hands the file to the desktop's opener, which `info` receives when asked for it.
+DWORD openWithDesktop(SHELLEXECUTEINFO& info) {
+  const HANDLE opener = startOpener(info.lpFile);
+  if (!opener) return ERROR_NO_ASSOCIATION;
+  if (info.fMask & SEE_MASK_NOCLOSEPROCESS) {
+    info.hProcess = opener;
     return 0;
-  return errorOfStatus(*verdict->status);
+  }
+  const DWORD error = awaitVerdict(opener);
+  CloseHandle(opener);
+  return error;
 }
 
 }  // namespace
@@ -95,8 +76,9 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {
   }
   auto& shell = platform::state();
   shell.requests.push_back(info->lpFile);
+  info->hProcess = nullptr;
   DWORD error = shell.failure;
-  if (!error && shell.opening) error = platform::openWithDesktop(info->lpFile);
+  if (!error && shell.opening) error = platform::openWithDesktop(*info);
   if (error) {
     platform::lastError = error;
     return FALSE;

@@ -77,19 +77,28 @@ void soundPromptStep() {
   Game::s_optionsMenu->itemOn[soundOptionIndex()] = sound()->isEnabled();
 }
 
-void webPromptStep() {
+void webPromptStep(Game& game) {
   const int32_t answer = pollOkCancel();
   if (answer == kNoAnswer) return;
   Game::s_appState = STATE_MAIN_MENU;
   Game::clearInput();
-  if (answer != kAnswerYes) return;
-  if (GameLib::s_instance->platformRequest(Game::s_siteUrl)) {
-    GameLib::exitApp();
-    return;
+  if (answer == kAnswerYes) game.m_siteOpening.start(Game::s_siteUrl);
+}
+
+// The game runs on while the desktop decides on the web site. It closes for the browser once the
+// address is taken; when it is refused, closing would leave the player with nothing: the game
+// stays and says why, over a screen the prompt has left.
+void followSiteOpening(Game& game) {
+  if (Game::s_appState == STATE_CONFIRM_WEB) return;
+  switch (game.m_siteOpening.takeVerdict()) {
+    case SiteVerdict::kTaken: GameLib::exitApp(); break;
+    case SiteVerdict::kRefused:
+      GameLib::repaintNow();
+      MessageBoxW(nullptr, storeText(u"SITE_UNOPENED", Game::s_siteUrl->view()).c_str(),
+                  Game::s_strWapT->text(), MB_OK);
+      break;
+    case SiteVerdict::kNone: break;
   }
-  // Closing would leave the player with nothing: the game stays and says why.
-  MessageBoxW(nullptr, storeText(u"SITE_UNOPENED", Game::s_siteUrl->view()).c_str(),
-              Game::s_strWapT->text(), MB_OK);
 }
 
 void backToOptions() {
@@ -201,7 +210,7 @@ void runStateStep(Game& game) {
       Game::s_appState = STATE_MAIN_MENU;
       Game::clearInput();
       break;
-    case STATE_CONFIRM_WEB: webPromptStep(); break;
+    case STATE_CONFIRM_WEB: webPromptStep(game); break;
     case STATE_CONFIRM_NEW_GAME: newGamePromptStep(game); break;
     case STATE_CONFIRM_EXIT: exitPromptStep(); break;
     case STATE_CONFIRM_SOUND: soundPromptStep(); break;
@@ -234,6 +243,7 @@ void Game::tick() {
     updateParticles();
   }
   runStateStep(*this);
+  followSiteOpening(*this);
 }
 
 }  // namespace zelvar

@@ -25,6 +25,7 @@
 #include "gamelib/SoundManager.h"
 #include "gamelib/VirtualKeyboard.h"
 #include "graphics_common/microedition/lcdui/DImage.h"
+#include "zelvar/application/SiteOpening.h"
 
 namespace zelvar {
 
@@ -99,6 +100,8 @@ class Game : public tqm::gamelib::GameScreen {
 
   // -1 until the new-game prompt is answered (0 or 1).
   int32_t m_newGameAnswer = -1;
+  // The web site, once the player asked for it, until the desktop has decided.
+  SiteOpening m_siteOpening;
 
   // The most recently constructed screen; play interrupts through it.
   static inline DPtr<Game> s_instance;

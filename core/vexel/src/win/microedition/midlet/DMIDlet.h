@@ -7,6 +7,7 @@
 #include "common/lang/DGlobals.h"
 #include "common/lang/DObject.h"
 #include "common/lang/DString.h"
+#include "platform/wintypes.h"
 
 namespace tqm::microedition::lcdui {
 class DDisplay;
@@ -38,8 +39,10 @@ class DMIDlet : public lang::DObject {
   void notifyDestroyed() { m_running = 0; }
   int32_t isRunning() const { return m_running; }
   // Hands web addresses to the desktop and "tel:" addresses to the phone; true when the
-  // request was taken.
-  bool platformRequest(DPtr<DString> url);
+  // request was taken. Given `opener`, a web or mail address does not wait for the desktop's
+  // verdict: true once its opener is started, which `opener` then holds for the caller to
+  // follow and close (null when there is none to follow: the request was taken).
+  bool platformRequest(DPtr<DString> url, HANDLE* opener = nullptr);
 
   static lang::DStaticPtr<DMIDlet> s_instance;
 

@@ -10,13 +10,15 @@ namespace tqm::microedition::midlet {
 
 namespace {
 
-bool shellOpen(const char16_t* file, DWORD mask) {
+bool shellOpen(const char16_t* file, DWORD mask, HANDLE* opener = nullptr) {
   SHELLEXECUTEINFO info{};
   info.cbSize = sizeof info;
-  info.fMask = mask;
+  info.fMask = mask | (opener ? SEE_MASK_NOCLOSEPROCESS : 0);
   info.lpFile = file;
   info.nShow = SW_SHOWNORMAL;
-  return ShellExecuteEx(&info) != FALSE;
+  const bool opened = ShellExecuteEx(&info) != FALSE;
+  if (opener) *opener = info.hProcess;
+  return opened;
 }
 
 // Bound on the first call that finds them and kept for the rest of the run.
@@ -46,13 +48,15 @@ bool placeCall(const char16_t* number) {
 
 }  // namespace
 
-bool DMIDlet::platformRequest(DPtr<DString> url) {
+bool DMIDlet::platformRequest(DPtr<DString> url, HANDLE* opener) {
+  if (opener) *opener = nullptr;
   if (!url) return false;
   const std::u16string_view text = url->view();
   auto after = [&](std::u16string_view prefix) -> const char16_t* {
     return text.starts_with(prefix) ? url->text() + prefix.size() : nullptr;
   };
-  if (after(u"http:") || after(u"https:") || after(u"mailto:")) return shellOpen(url->text(), 0);
+  if (after(u"http:") || after(u"https:") || after(u"mailto:"))
+    return shellOpen(url->text(), 0, opener);
   if (const char16_t* number = after(u"tel:")) return placeCall(number);
   static constexpr std::u16string_view kStoreLink = u"sapps://";
   if (text.starts_with(kStoreLink)) return text.size() > kStoreLink.size();

@@ -6,12 +6,15 @@
 #include "platform/device.h"
 #include "platform/notices.h"
 #include "platform/shell.h"
+#include "platform/time.h"
 #include "projects/zelvar/src/zelvar/application/LoadedGame.h"
 #include "projects/zelvar/src/zelvar/application/ShownTexts.h"
+#include "support/DesktopOpener.h"
 #include "support/DeviceScope.h"
 #include "win/lang/DSystem.h"
 #include "zelvar/application/AppSteps.h"
 #include "zelvar/application/LanguageTexts.h"
+#include "zelvar/application/SiteOpening.h"
 #include "zelvar/gameplay/GameBGBuble.h"
 #include "zelvar/gameplay/GameState.h"
 #include "zelvar/gameplay/Particles.h"
@@ -417,7 +420,7 @@ struct WebSiteCase {
 
 void PrintTo(const WebSiteCase& c, std::ostream* os) { *os << c.language; }
 
-class WebSiteTest : public StateMachineTest, public ::testing::WithParamInterface<WebSiteCase> {
+class WebPromptTest : public StateMachineTest {
  protected:
   void TearDown() override {
     platform::setShellFailure(0);
@@ -431,6 +434,8 @@ class WebSiteTest : public StateMachineTest, public ::testing::WithParamInterfac
   }
 };
 
+class WebSiteTest : public WebPromptTest, public ::testing::WithParamInterface<WebSiteCase> {};
+
 TEST_P(WebSiteTest, ClosesForTheBrowserOrSaysNothingOpensIt) {
   const WebSiteCase& test = GetParam();
   scope.folder.writeFile("langid", test.langid);
@@ -443,6 +448,11 @@ TEST_P(WebSiteTest, ClosesForTheBrowserOrSaysNothingOpensIt) {
   EXPECT_EQ(platform::shellRequests(),
             std::vector<std::u16string>{u"http://www.example.com/zelvar"});
   EXPECT_EQ(Game::s_appState, zelvar::STATE_MAIN_MENU);
+  // Painted last before the box, and after it by the step.
+  const std::vector<PaintRecord>& paints = RecordingGame::s_paints;
+  ASSERT_GE(paints.size(), 2u);
+  EXPECT_EQ(paints[paints.size() - 2].appState, zelvar::STATE_MAIN_MENU)
+      << "the prompt is gone before the box shows";
   EXPECT_TRUE(GameLib::s_instance->isRunning());
   ASSERT_EQ(platform::messageBoxes().size(), 1u);
   EXPECT_EQ(platform::messageBoxes()[0].text, test.told);
@@ -466,6 +476,81 @@ INSTANTIATE_TEST_SUITE_P(
         WebSiteCase{"German", std::string("\x00\x00\x00\x01", 4), u"Webseite",
                     u"Kein Webbrowser konnte die Webseite http://www.example.com/zelvar öffnen. "
                     u"Das Spiel läuft weiter."}));
+
+// The desktop's opener decides while the game runs on: it paints, answers keys, and a second
+// yes starts no second opener. An opener that ends with 0 has taken the address and the game
+// closes; one that ends otherwise, however late, or by a signal has refused it and the game
+// stays and says so; one still running after 30 s of the game's clock has a browser open.
+struct SiteOpenerCase {
+  const char* name;
+  const char* then;  // what the opener does once let go
+  bool released;     // false: it keeps running until the test ends
+  bool closes;
+};
+
+void PrintTo(const SiteOpenerCase& c, std::ostream* os) { *os << c.name; }
+
+class SiteOpenerTest : public WebPromptTest,
+                       public ::testing::WithParamInterface<SiteOpenerCase> {};
+
+TEST_P(SiteOpenerTest, TheGameRunsOnUntilTheDesktopDecides) {
+  const SiteOpenerCase& test = GetParam();
+  start();
+  toMainMenu();
+  platform::clearNotices();
+  platform::clearShellRequests();
+  const std::filesystem::path desktopFolder = scope.folder.path() / "desktop";
+  std::filesystem::create_directories(desktopFolder);
+  HeldOpener opener(desktopFolder, test.then);
+  DesktopScope desktop(desktopFolder);
+  answerYes();
+  const ULONGLONG asked = GetTickCount();
+  ASSERT_TRUE(opener.awaitStart());
+
+  const auto bubblesAtYes = bubbles();
+  const size_t paintsAtYes = RecordingGame::s_paints.size();
+  settle(Game::s_mainMenu);
+  const int32_t item = Game::s_mainMenu->selected;
+  press(&ActionFlags::down);
+  settle(Game::s_mainMenu);
+  EXPECT_NE(Game::s_mainMenu->selected, item) << "keys are answered";
+  answerYes();
+  EXPECT_EQ(platform::shellRequests().size(), 1u) << "one opener at a time";
+  // Long past the three seconds a refusal once had to come in.
+  while (GetTickCount() - asked < zelvar::SiteOpening::kBrowserStartedMs - 100) tick();
+  EXPECT_NE(bubbles(), bubblesAtYes);
+  EXPECT_GT(RecordingGame::s_paints.size(), paintsAtYes + 100);
+  EXPECT_TRUE(GameLib::s_instance->isRunning());
+  EXPECT_TRUE(platform::messageBoxes().empty());
+
+  if (test.released) {
+    ASSERT_TRUE(opener.release());
+    // The game's tick follows the opener with the clock standing still.
+    HeldOpener::waitUntil([] {
+      Game::s_instance->tick();
+      return !GameLib::s_instance->isRunning() || !platform::messageBoxes().empty();
+    });
+  } else {
+    tick(4);
+    EXPECT_GE(GetTickCount() - asked, zelvar::SiteOpening::kBrowserStartedMs);
+  }
+  EXPECT_EQ(GameLib::s_instance->isRunning(), !test.closes);
+  if (test.closes) {
+    EXPECT_TRUE(platform::messageBoxes().empty());
+  } else {
+    ASSERT_EQ(platform::messageBoxes().size(), 1u);
+    EXPECT_EQ(platform::messageBoxes()[0].text,
+              u"No web browser could open the web site http://www.example.com/zelvar. The game "
+              u"goes on.");
+  }
+  EXPECT_EQ(platform::runExitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Openers, SiteOpenerTest,
+                         ::testing::Values(SiteOpenerCase{"RefusingLate", "exit 3", true, false},
+                                           SiteOpenerCase{"EndedBySignal", "kill -9 $$", true, false},
+                                           SiteOpenerCase{"Taking", "exit 0", true, true},
+                                           SiteOpenerCase{"KeptRunning", "exit 3", false, true}));
 
 }  // namespace
 }  // namespace app_test

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -12,7 +12,10 @@
 #include "platform/phone.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
+#include "platform/threads.h"
+#include "support/DesktopOpener.h"
 #include "support/DisplayDeviceScope.h"
+#include "support/FakeClockScope.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -98,45 +101,24 @@ TEST_F(PlatformRequestTest, PhoneNumbersGoToThePhoneOnceItIsThere) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// Requests open on the desktop, whose programs are those of `folder` alone.
-class DesktopScope {
- public:
-  explicit DesktopScope(const std::filesystem::path& folder)
-      : m_path(std::getenv("PATH") ? std::getenv("PATH") : "") {
-    setenv("PATH", folder.c_str(), 1);
-    platform::setShellOpening(true);
-  }
-  ~DesktopScope() {
-    platform::setShellOpening(false);
-    setenv("PATH", m_path.c_str(), 1);
-  }
-  DesktopScope(const DesktopScope&) = delete;
-  DesktopScope& operator=(const DesktopScope&) = delete;
-
- private:
-  std::string m_path;
-};
-
 // The desktop's opener is started without a shell: the address is one argument, never a
 // command line.
 TEST_F(PlatformRequestTest, TheDesktopOpenerGetsTheAddressAsItsOneArgument) {
   TempProgramFolder bin;
   const std::string output = (bin.path() / "opened.txt").string();
-  bin.writeFile("xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" + output +
-                                ".part\"\n/bin/mv \"" + output + ".part\" \"" + output + "\"\n");
-  chmod((bin.path() / "xdg-open").c_str(), 0755);
+  writeOpener(bin.path(), "printf '%s|%s' \"$#\" \"$1\" > \"" + output + ".part\"\n/bin/mv \"" +
+                             output + ".part\" \"" + output + "\"");
   {
     DesktopScope desktop(bin.path());
     EXPECT_TRUE(request(u"http://example.com/a b;touch injected&x=$(id)"));
   }
-  for (int i = 0; i < 500 && !std::filesystem::exists(output); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  HeldOpener::waitUntil([&] { return std::filesystem::exists(output); });
   EXPECT_EQ(bin.readFile("opened.txt"), "1|http://example.com/a b;touch injected&x=$(id)");
   EXPECT_FALSE(std::filesystem::exists(bin.path() / "injected"));
 }
 
-// The desktop refuses as its opener does: none at all, or one that ends saying why. One still
-// running after a while has started a browser, which it waits for.
+// The desktop refuses as its opener does: none at all, or one that ends saying why or by a
+// signal, however long it takes on a busy machine (the clock stands still here).
 TEST_F(PlatformRequestTest, TheDesktopRefusesAsItsOpenerDoes) {
   struct Case {
     const char* opener;  // the script's commands; null: no opener
@@ -148,24 +130,86 @@ TEST_F(PlatformRequestTest, TheDesktopRefusesAsItsOpenerDoes) {
       {"/bin/sleep 0.3; exit 3", false, ERROR_NO_ASSOCIATION},  // no program takes it
       {"exit 4", false, ERROR_NO_ASSOCIATION},                  // the program failed
       {"exit 2", false, static_cast<DWORD>(ERROR_FILE_NOT_FOUND)},
+      {"kill -9 $$", false, ERROR_NO_ASSOCIATION},
       {"exit 0", true, 0},
-      {"exec /bin/sleep 8", true, 0},
   };
+  FakeClockScope clock;
   for (const Case& test : cases) {
     SCOPED_TRACE(test.opener ? test.opener : "no opener");
     TempProgramFolder bin;
-    if (test.opener) {
-      bin.writeFile("xdg-open", std::string("#!/bin/sh\n") + test.opener + "\n");
-      chmod((bin.path() / "xdg-open").c_str(), 0755);
-    }
+    if (test.opener) writeOpener(bin.path(), test.opener);
     DesktopScope desktop(bin.path());
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(request(u"http://example.com/"), test.opened);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
     if (!test.opened) {
       EXPECT_EQ(GetLastError(), test.error);
     }
   }
+}
+
+// A plain opener waits for the browser it started: one still running after three seconds of the
+// clock has found a program.
+TEST_F(PlatformRequestTest, AnOpenerStillRunningAfterThreeSecondsHasTakenTheAddress) {
+  FakeClockScope clock;
+  TempProgramFolder bin;
+  HeldOpener opener(bin.path(), "exit 3");
+  DesktopScope desktop(bin.path());
+  // The clock moves only once the opener runs, and on until the answer, however late the request
+  // reads it first.
+  std::atomic<bool> answered{false};
+  std::thread timeGoesBy([&] {
+    opener.awaitStart();
+    while (!answered) {
+      clock.clock().advance(100);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  EXPECT_TRUE(request(u"http://example.com/"));
+  answered = true;
+  timeGoesBy.join();
+}
+
+// Given the place for it, a request hands the opener over at once, before it has decided, and
+// the caller reads the verdict from its exit code.
+TEST_F(PlatformRequestTest, TheOpenerIsHandedOverUndecided) {
+  struct Case {
+    const char* then;
+    DWORD exitCode;
+  };
+  const Case cases[] = {{"exit 0", 0}, {"exit 3", 3}, {"kill -9 $$", 128 + 9}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.then);
+    TempProgramFolder bin;
+    HeldOpener held(bin.path(), test.then);
+    DesktopScope desktop(bin.path());
+    HANDLE opener = nullptr;
+    ASSERT_TRUE(app->platformRequest(u"http://example.com/", &opener));
+    ASSERT_NE(opener, nullptr);
+    ASSERT_TRUE(held.awaitStart());
+    DWORD code = 0;
+    EXPECT_EQ(WaitForSingleObject(opener, 0), WAIT_TIMEOUT);
+    EXPECT_TRUE(GetExitCodeProcess(opener, &code));
+    EXPECT_EQ(code, STILL_ACTIVE);
+    ASSERT_TRUE(held.release());
+    EXPECT_EQ(WaitForSingleObject(opener, 60000), WAIT_OBJECT_0);
+    EXPECT_TRUE(GetExitCodeProcess(opener, &code));
+    EXPECT_EQ(code, test.exitCode);
+    EXPECT_TRUE(CloseHandle(opener));
+  }
+}
+
+// No opener to follow: none could be started, or the desktop is not asked (no screen).
+TEST_F(PlatformRequestTest, WithoutAnOpenerNothingIsHandedOver) {
+  TempProgramFolder bin;
+  HANDLE opener = INVALID_HANDLE_VALUE;
+  {
+    DesktopScope desktop(bin.path());
+    EXPECT_FALSE(app->platformRequest(u"http://example.com/", &opener));
+    EXPECT_EQ(opener, nullptr);
+  }
+  opener = INVALID_HANDLE_VALUE;
+  EXPECT_TRUE(app->platformRequest(u"http://example.com/", &opener));
+  EXPECT_EQ(opener, nullptr);
+  EXPECT_EQ(platform::shellRequests().size(), 2u);
 }
 
 }  // namespace
