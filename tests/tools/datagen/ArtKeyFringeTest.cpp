@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "Builders.h"
-#include "ZipEntries.h"
+#include "BuiltData.h"
 #include "art/Artwork.h"
 #include "art/KeyFringe.h"
 #include "art/PackInventory.h"
@@ -136,26 +135,17 @@ class KeyFringeInTheDataSet : public ::testing::Test {
   const std::string frame_ = "teleport1";
 
   std::vector<std::string> problemsWithRim(std::uint32_t rim) const {
-    static const auto built = readZipEntries(GAME_DATA);
-    auto text = [&](const std::string& name) {
-      for (const auto& [entry, bytes] : built)
-        if (entry == name) return std::string(bytes.begin(), bytes.end());
-      ADD_FAILURE() << "the built data lacks " << name;
-      return std::string();
-    };
     datagen::Report report;
-    const Surface image = decodePng(pack_ + ".png", text(pack_ + ".png"), report);
-    const FrameMap frames = parseDescriptor(pack_ + ".txt", text(pack_ + ".txt"), report);
+    const Surface image = decodePng(pack_ + ".png", builtText(pack_ + ".png"), report);
+    const FrameMap frames = parseDescriptor(pack_ + ".txt", builtText(pack_ + ".txt"), report);
     if (!image || !frames.contains(frame_)) {
       ADD_FAILURE() << pack_ << " does not hold " << frame_;
       return {};
     }
     paintFrame(image.get(), frames.at(frame_), rim);
     datagen::DataSet data;
-    for (const auto& [name, bytes] : built)
-      data.add(name, name == pack_ + ".png" ? entryBytes(encodePng(image.get())) : bytes);
-    datagen::validate(data, report);
-    return report.problems();
+    data.add(pack_ + ".png", entryBytes(encodePng(image.get())));
+    return validateWithBuiltData(data, {}, std::move(report)).problems();
   }
 
  private:

@@ -98,18 +98,13 @@ class OversizedPieces : public ::testing::TestWithParam<OversizedPiece> {};
 
 TEST_P(OversizedPieces, AreRejectedWhereTheyMeetTheText) {
   const OversizedPiece& c = GetParam();
-  DataCopy data;
+  std::string text = builtText(c.entry);
+  const auto at = text.find(c.line);
+  ASSERT_NE(at, std::string::npos) << c.entry << " lacks " << c.line;
+  text.replace(at, std::string(c.line).size(), c.grown);
   datagen::DataSet out;
-  for (const auto& [name, bytes] : readZipEntries(GAME_DATA)) {
-    if (name != c.entry) continue;
-    std::string text(bytes.begin(), bytes.end());
-    const auto at = text.find(c.line);
-    ASSERT_NE(at, std::string::npos) << c.entry << " lacks " << c.line;
-    text.replace(at, std::string(c.line).size(), c.grown);
-    out.add(name, datagen::Bytes(text.begin(), text.end()));
-  }
-  ASSERT_TRUE(out.find(c.entry));
-  expectProblem(data.buildStage(datagen::buildLevels, out), c.problem);
+  out.add(c.entry, datagen::Bytes(text.begin(), text.end()));
+  expectProblem(validateWithBuiltData(out), c.problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,10 +131,9 @@ class MisnamedPacks : public ::testing::TestWithParam<MisnamedPack> {};
 
 TEST_P(MisnamedPacks, AreRejectedWithTheirOwnProblem) {
   const MisnamedPack& c = GetParam();
-  DataCopy data;
   datagen::DataSet out;
   out.add(c.entry, {});
-  expectProblem(data.buildStage(datagen::buildLevels, out), c.problem);
+  expectProblem(validateWithBuiltData(out), c.problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,8 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Builders.h"
-#include "ZipEntries.h"
+#include "BuiltData.h"
 
 class DataCopy {
  public:
@@ -51,18 +50,10 @@ class DataCopy {
   datagen::Report buildStage(Stage stage, datagen::DataSet& out) const {
     datagen::Report report;
     stage(paths(), out, report);
-    const auto& own = stageEntries(stage);
-    for (const auto& [name, bytes] : builtEntries())
-      if (!own.contains(name) && !out.find(name)) out.add(name, bytes);
-    datagen::validate(out, report);
-    return report;
+    return validateWithBuiltData(out, stageEntries(stage), std::move(report));
   }
 
  private:
-  static const std::vector<std::pair<std::string, datagen::Bytes>>& builtEntries() {
-    static const auto entries = readZipEntries(GAME_DATA);
-    return entries;
-  }
   // The names a stage writes from the repository's sources.
   static const std::set<std::string>& stageEntries(Stage stage) {
     static std::map<Stage, std::set<std::string>> names;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "Builders.h"
+#include "BuiltData.h"
 #include "art/Family.h"
 #include "art/PackGeometry.h"
 #include "art/PackRules.h"
@@ -97,7 +97,7 @@ TEST_F(BuiltImages, AreTheSameBytesOnEveryBuild) {
   EXPECT_TRUE(again.entries() == data_->entries());
 }
 
-// One geometry fault put into the built r240 packs, and the rule that must name it.
+// One geometry fault put into the r240 packs the build wrote, and the rule that must name it.
 struct GeometryFault {
   const char* name;
   const char* pack;
@@ -108,7 +108,7 @@ struct GeometryFault {
 
 void PrintTo(const GeometryFault& c, std::ostream* os) { *os << c.name; }
 
-class GeometryFaults : public BuiltImages, public ::testing::WithParamInterface<GeometryFault> {};
+class GeometryFaults : public ::testing::TestWithParam<GeometryFault> {};
 
 TEST_P(GeometryFaults, AreRejected) {
   const GeometryFault& c = GetParam();
@@ -118,7 +118,7 @@ TEST_P(GeometryFaults, AreRejected) {
   const auto r240 = std::ranges::find_if(families, [](const Family& f) { return f.folder == "r240/"; });
   ASSERT_NE(r240, families.end());
   const std::string pack = std::string("r240/") + c.pack;
-  FrameMap map = frames(pack);
+  FrameMap map = parseDescriptor(pack, builtText(pack + ".txt"), sources);
   ASSERT_EQ(map.count(c.frame), 1u) << c.frame;
   map[c.frame] = c.rect;
   datagen::Report report;

@@ -11,6 +11,9 @@ void buildLevels(const Paths& paths, DataSet& out, Report& report);       // lev
 void buildImages(const Paths& paths, DataSet& out, Report& report);       // art/: images, packs, previews
 void buildFonts(const Paths& paths, DataSet& out, Report& report);        // bitmap font strips per family
 void buildSounds(const Paths& paths, DataSet& out, Report& report);       // sounds/
-void validate(const DataSet& data, Report& report);                       // rules across entries
+// Texts against fonts, frames and packs; entry names and encodings.
+void checkAcrossStages(const DataSet& data, Report& report);
+// checkAcrossStages, then every picture's rim against the key colour (art::checkKeyFringes).
+void validate(const DataSet& data, Report& report);
 
 }  // namespace datagen

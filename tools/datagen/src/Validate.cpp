@@ -388,8 +388,10 @@ class Validator {
 
 }  // namespace
 
+void checkAcrossStages(const DataSet& data, Report& report) { Validator(data, report).run(); }
+
 void validate(const DataSet& data, Report& report) {
-  Validator(data, report).run();
+  checkAcrossStages(data, report);
   art::checkKeyFringes(data, report);
 }
 
