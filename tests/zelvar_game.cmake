@@ -4,9 +4,7 @@
 if(TARGET game_data AND TARGET zelvar_program_resources)
   vexel_test(zelvar_game_tests
     LIBS zelvar_program_resources zelvar_app zelvar_menus zelvar_gameplay
-    DIRS projects/zelvar/src/zelvar/program
-    # A whole game under the sanitizers takes over a minute on one core; a suite plays several.
-    TIMEOUT 600)
+    DIRS projects/zelvar/src/zelvar/program)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(GAME_TEST_PNG REQUIRED IMPORTED_TARGET libpng)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
