@@ -1,16 +1,17 @@
 #include "instances.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <list>
 #include <map>
@@ -23,18 +24,28 @@
 #include "../system/quit_signals.h"
 #include "platform/module.h"
 #include "platform/text.h"
+#include "platform/time.h"
 
 namespace platform::windows {
 
 namespace {
 
 constexpr char kFrontRequest = 'F';
-// A request is one byte written right after connecting; a peer that stalls is dropped.
-constexpr int kRequestWaitMs = 50;
+// A request is one byte written right after connecting, but a start on a busy machine may send
+// it much later: its connection waits for the byte across passes of the loop, this long on the
+// program's clock before it is dropped.
+constexpr uint64_t kRequestWaitMs = 30000;
+// Connections waiting at once; the oldest gives way to a new one, so a flood cannot grow the list.
+constexpr size_t kMaxWaiting = 64;
 // How long a look-up waits for a process that holds a name to publish its window; one that
 // takes longer is taken as running all the same.
 constexpr auto kOwnerWait = std::chrono::seconds(10);
 constexpr auto kOwnerPoll = std::chrono::milliseconds(2);
+
+struct Waiting {
+  int fd;
+  uint64_t since;  // tick of its accepting
+};
 
 struct Published {
   pid_t owner;  // a forked child shares the descriptors but not the window
@@ -42,6 +53,7 @@ struct Published {
   int listenFd;
   std::string socketPath;
   std::string lockPath;
+  std::deque<Waiting> waiting;  // accepted connections whose request has not come yet
 };
 
 std::map<HWND, Published>& published() {
@@ -159,7 +171,7 @@ int lockFile(const std::string& path) {
 // Holding the lock makes this process the owner: a socket file left by one that crashed is
 // stale and can go.
 std::optional<Published> takeName(const std::string& base) {
-  Published name{getpid(), -1, -1, base + ".socket", base + ".lock"};
+  Published name{getpid(), -1, -1, base + ".socket", base + ".lock", {}};
   auto address = addressOf(name.socketPath);
   if (!address) return std::nullopt;
   name.lockFd = heldNames().take(base);
@@ -179,13 +191,34 @@ std::optional<Published> takeName(const std::string& base) {
   return name;
 }
 
-bool frontRequested(int listenFd) {
+void acceptWaiting(Published& name, uint64_t now) {
+  for (int peer;
+       (peer = accept4(name.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;) {
+    if (name.waiting.size() == kMaxWaiting) {
+      close(name.waiting.front().fd);
+      name.waiting.pop_front();
+    }
+    name.waiting.push_back({peer, now});
+  }
+}
+
+// Whether a waiting connection asked for the front. Never waits: a connection whose byte has
+// not come stays, unless it has waited too long; one that sent or closed goes.
+bool frontRequested(Published& name) {
+  const uint64_t now = GetTickCount();
+  acceptWaiting(name, now);
   bool requested = false;
-  for (int peer; (peer = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; close(peer)) {
-    pollfd wait{peer, POLLIN, 0};
+  for (auto peer = name.waiting.begin(); peer != name.waiting.end();) {
     char request = 0;
-    if (poll(&wait, 1, kRequestWaitMs) == 1 && read(peer, &request, 1) == 1)
-      requested |= request == kFrontRequest;
+    const ssize_t got = recv(peer->fd, &request, 1, MSG_DONTWAIT);
+    const bool silent = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+    if (silent && now - peer->since < kRequestWaitMs) {
+      ++peer;
+      continue;
+    }
+    requested |= got == 1 && request == kFrontRequest;
+    close(peer->fd);
+    peer = name.waiting.erase(peer);
   }
   return requested;
 }
@@ -205,6 +238,7 @@ void withdrawWindow(HWND handle) {
     unlink(name.socketPath.c_str());
     unlink(name.lockPath.c_str());
   }
+  for (const Waiting& peer : name.waiting) close(peer.fd);
   close(name.listenFd);
   close(name.lockFd);
   published().erase(found);
@@ -240,7 +274,8 @@ bool bringOtherProcessWindowToFront(HWND handle) {
     if (reinterpret_cast<HWND>(const_cast<std::string*>(&known)) != handle) continue;
     int fd = connectTo(known);
     if (fd < 0) return false;
-    bool sent = write(fd, &kFrontRequest, 1) == 1;
+    // The running game may have closed the connection meanwhile: that must not end this one.
+    const bool sent = send(fd, &kFrontRequest, 1, MSG_NOSIGNAL) == 1;
     close(fd);
     return sent;
   }
@@ -252,7 +287,7 @@ void releaseHeldNames() { heldNames().releaseAll(); }
 void serveFrontRequests() {
   std::vector<HWND> asked;
   for (auto& [handle, name] : published())
-    if (name.owner == getpid() && frontRequested(name.listenFd)) asked.push_back(handle);
+    if (name.owner == getpid() && frontRequested(name)) asked.push_back(handle);
   // Activation runs window procedures, which may destroy windows.
   for (HWND handle : asked) {
     SetForegroundWindow(handle);

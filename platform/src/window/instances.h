@@ -24,8 +24,9 @@ void releaseHeldNames();
 // Asks the process behind a handle from findOtherProcessWindow to bring its window to the
 // front; false for any other handle or when that process is gone.
 bool bringOtherProcessWindowToFront(HWND handle);
-// Brings to the front the published windows that other processes asked for. Two system calls
-// per window: the message polls call it every few milliseconds.
+// Brings to the front the published windows that other processes asked for, reading each
+// request when it has come, without waiting for one. A system call per window and one per
+// connection whose request has not come: the message polls call it every few milliseconds.
 void serveFrontRequests();
 
 }  // namespace platform::windows

@@ -56,8 +56,8 @@ std::optional<MSG> takeQuit(UINT filterMin, UINT filterMax, bool remove) {
 
 // The loop polls about a hundred times a millisecond, far more often than a person or another
 // process can do anything: the window system is asked at most once a real millisecond, other
-// processes (two system calls for each published window) every few, whatever clock the program
-// sees.
+// processes (an accept, and a read of each connection still waiting, for each published window)
+// every few, whatever clock the program sees.
 constexpr int64_t kOtherProcessMilliseconds = 10;
 
 struct HostPolls {

@@ -1,10 +1,15 @@
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -47,11 +52,15 @@ struct Child {
     ready = ends[0];
   }
   ~Child() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
+    end();
     if (ready >= 0) close(ready);
+  }
+
+  void end() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
   }
 
   bool awaitReady() const {
@@ -74,8 +83,9 @@ void signalReady(int ready) {
 }
 
 // Shows a window titled "Owner", gives up the foreground and serves its messages until the
-// window is active again: exit code 0 when it came to the front in time.
-int ownWindowUntilActivated(int ready) {
+// window is active again: exit code 0 when it came to the front in time. Each pass of its loop,
+// a millisecond or more, writes a byte to `passes` when given.
+int ownWindowUntilActivated(int ready, int passes = -1) {
   TestWindow window(true, u"Owner");
   platform::injectActivation(false);
   signalReady(ready);
@@ -83,9 +93,53 @@ int ownWindowUntilActivated(int ready) {
     if (SDL_GetTicks() - start > kWaitMs) return 1;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    if (passes >= 0 && write(passes, "p", 1) != 1 && errno != EAGAIN) return 3;
   }
   DestroyWindow(window.handle());
   return 0;
+}
+
+// Runs `body` in a child that this process traces, holding it as strace's delays do: the first
+// write or send after the child writes to `ready` waits, at its entry, until `whileHeld` has run.
+// The child's exit code, or minus the signal that ended it.
+int runHoldingTheRequest(const std::function<int(int ready)>& body,
+                         const std::function<void()>& whileHeld) {
+  int ends[2];
+  if (pipe(ends) != 0) return -1000;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ends[0]);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    raise(SIGSTOP);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    _exit(platform::useSdlBackend() ? body(ends[1]) : 2);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);  // its SIGSTOP
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  bool asking = false;
+  bool held = false;
+  int pending = 0;  // a signal the child is to get
+  for (;;) {
+    ptrace(held ? PTRACE_CONT : PTRACE_SYSCALL, pid, nullptr,
+           reinterpret_cast<void*>(static_cast<intptr_t>(pending)));
+    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) break;
+    pending = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
+    if (pending != 0 || held) continue;
+    __ptrace_syscall_info call{};
+    ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof call), &call);
+    if (call.op != PTRACE_SYSCALL_INFO_ENTRY) continue;
+    if (call.entry.nr != SYS_write && call.entry.nr != SYS_sendto) continue;
+    if (asking) {
+      whileHeld();
+      held = true;
+    }
+    asking = call.entry.args[0] == static_cast<uint64_t>(ends[1]);
+  }
+  close(ends[0]);
+  close(ends[1]);
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return WIFSIGNALED(status) ? -WTERMSIG(status) : -1000;
 }
 
 class OtherProcessWindowTest : public ::testing::Test {
@@ -100,7 +154,7 @@ class OtherProcessWindowTest : public ::testing::Test {
 };
 
 TEST_F(OtherProcessWindowTest, ASecondProcessBringsTheFirstWindowToTheFrontUntilItIsGone) {
-  Child first(ownWindowUntilActivated);
+  Child first([](int ready) { return ownWindowUntilActivated(ready); });
   ASSERT_TRUE(first.awaitReady());
   HWND found = FindWindowW(u"testwindow", u"Owner");
   ASSERT_NE(found, nullptr);
@@ -194,10 +248,67 @@ TEST_F(OtherProcessWindowTest, OfProcessesThatLookAtOnceExactlyOneMakesTheWindow
   }
 }
 
+// Waits for `count` passes of a loop that writes a byte to `passes` each time, from now on.
+bool awaitPasses(int passes, int count) {
+  char bytes[256];
+  while (read(passes, bytes, sizeof bytes) > 0) {
+  }
+  for (int seen = 0; seen < count;) {
+    pollfd wait{passes, POLLIN, 0};
+    if (poll(&wait, 1, kWaitMs) != 1) return false;
+    seen += std::max<int>(0, read(passes, bytes, 1));
+  }
+  return true;
+}
+
+// A second start held at its request, as on a machine too busy to run it, while the first runs
+// its loop many times or ends: the request still brings the first window to the front when it
+// comes, and one that finds the connection closed ends by itself, not by SIGPIPE.
+TEST_F(OtherProcessWindowTest, ASecondStartHeldAtItsRequestBringsTheFirstForwardOrEndsByItself) {
+  constexpr int kBrought = 10;
+  constexpr int kNotBrought = 11;
+  // Each pass takes a millisecond or more, and requests are served every few milliseconds.
+  constexpr int kPasses = 50;
+  int passes[2];
+  ASSERT_EQ(pipe2(passes, O_NONBLOCK | O_CLOEXEC), 0);
+  struct Case {
+    const char* what;
+    bool firstRuns;
+    int secondEnds;
+  };
+  for (const Case& test : {Case{"the first runs on", true, kBrought},
+                           Case{"the first is gone", false, kNotBrought}}) {
+    SCOPED_TRACE(test.what);
+    Child first([&](int ready) { return ownWindowUntilActivated(ready, passes[1]); });
+    ASSERT_TRUE(first.awaitReady());
+    const int secondEnds = runHoldingTheRequest(
+        [&](int ready) {
+          signal(SIGPIPE, SIG_DFL);
+          HWND found = FindWindowW(u"TestWindow", u"Owner");
+          if (!found) return 3;
+          signalReady(ready);
+          return SetForegroundWindow(withOwnedBit(found)) ? kBrought : kNotBrought;
+        },
+        [&] {
+          if (test.firstRuns) {
+            EXPECT_TRUE(awaitPasses(passes[0], kPasses));
+          } else {
+            first.end();
+          }
+        });
+    EXPECT_EQ(secondEnds, test.secondEnds) << "negative: ended by that signal";
+    if (test.firstRuns) {
+      EXPECT_EQ(first.finish(), 0) << "the first window came to the front";
+    }
+  }
+  close(passes[0]);
+  close(passes[1]);
+}
+
 // Headless processes are private screens: tests running side by side in one folder never
 // find each other's windows.
 TEST_F(OtherProcessWindowTest, AHeadlessProcessNeitherFindsNorIsFound) {
-  Child first(ownWindowUntilActivated);
+  Child first([](int ready) { return ownWindowUntilActivated(ready); });
   ASSERT_TRUE(first.awaitReady());
   platform::useHeadlessBackend();
   EXPECT_EQ(FindWindowW(u"TestWindow", u"Owner"), nullptr);

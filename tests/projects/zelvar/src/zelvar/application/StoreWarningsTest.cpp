@@ -2,12 +2,16 @@
 // told when that store is first read.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gamelib/LangInfo.h"
 #include "platform/notices.h"
 #include "projects/zelvar/src/zelvar/application/LoadedGame.h"
+#include "support/FailingStorage.h"
 #include "support/StringUnits.h"
 #include "zelvar/application/AppSteps.h"
 #include "zelvar/menus/StoreTexts.h"
@@ -118,6 +122,55 @@ INSTANTIATE_TEST_SUITE_P(
         GermanCase{"ATableWithoutTheWords", "rms", "x", true,
                    u"Settings and high scores cannot be saved: \"rms\" beside the game is a file, "
                    u"not a folder. The game goes on without saving them."}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A store that cannot be read or made, in a game started afresh: `folder` stands where a store's
+// file belongs, or, when null, the game's folder cannot be written and holds no store yet (its
+// writes fail as without permission, which would not bind a test run by root).
+struct UnreadableCase {
+  const char* what;
+  const char* folder;
+  std::vector<std::u16string> told;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.what; }
+
+class UnreadableStoreTest : public StoreWarningsTest,
+                            public ::testing::WithParamInterface<UnreadableCase> {};
+
+// No store that could not be read is told as damaged and reset, from the start to the high-score
+// table; what cannot be saved is told as such when the start saves the settings.
+TEST_P(UnreadableStoreTest, IsNeverToldDamagedOnlyUnsaved) {
+  const UnreadableCase& test = GetParam();
+  copyArchive({});
+  std::optional<FailingStorage> unwritable;
+  if (test.folder)
+    std::filesystem::create_directories(scope.folder.path() / test.folder);
+  else
+    unwritable.emplace(1, EACCES, true);
+  startCopied();
+  toMainMenu();
+  choose(Game::s_mainMenu, zelvar::kCommandHighScores);
+  ASSERT_EQ(Game::s_appState, zelvar::STATE_HIGH_SCORES);
+  tick(2);
+  EXPECT_EQ(boxTexts(), test.told);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, UnreadableStoreTest,
+    ::testing::Values(
+        UnreadableCase{"AGameFolderThatCannotBeWritten", nullptr,
+                       {u"Settings and high scores cannot be saved: the game's folder cannot be "
+                        u"written, so the folder \"rms\" cannot be made in it. The game goes on "
+                        u"without saving them."}},
+        UnreadableCase{"AFolderForTheSettings", "rms/CFG",
+                       {u"The settings and unlocked levels cannot be saved: the file \"rms/CFG\" "
+                        u"beside the game cannot be read. The game goes on without saving them."}},
+        UnreadableCase{"AFolderForTheKeys", "rms/keys_ZelvarOndel",
+                       {u"The key assignments cannot be saved: the file "
+                        u"\"rms/keys_ZelvarOndel\" beside the game cannot be read. The game "
+                        u"goes on without saving them."}},
+        UnreadableCase{"AFolderForTheHighScores", "rms/hs", {}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // A warning whose words the new language's table lacks is in English, not in the language
