@@ -54,6 +54,8 @@ class GameLib : public microedition::midlet::DMIDlet {
   // Becomes s_instance.
   GameLib();
 
+  // Releases the current screen, which saves what the game keeps, and the statics; the program's
+  // end then only lets go (platform::programEndBegins).
   void destroyApp(bool unconditional) override;
   // Interrupts the current screen and queues a press and release of the back key (-4).
   void pauseApp() override;
@@ -95,7 +97,7 @@ class GameLib : public microedition::midlet::DMIDlet {
   // Notes `entry` and fails with DIOException.
   [[noreturn]] static void failOnDamagedEntry(DPtr<DString> entry);
   // Tells the player that `entry` of "game.dat" (null: an entry not known) cannot be read,
-  // without ending the application.
+  // without ending the application; nothing while a quit signal is pending.
   static void tellDamagedEntry(DPtr<DString> entry);
   static DPtr<DString> getResolutionFileName(int32_t width, int32_t height);
   // s_searchPath from the screen size's resolution file; one without a search path is damaged:
