@@ -1,11 +1,10 @@
 #pragma once
+#include "platform/quit_signals.h"
 
 namespace platform {
 
 // Closes the program's window when a quit signal came since the last call.
 void serveQuitSignals();
-// A quit signal came that serveQuitSignals has not served yet.
-bool quitSignalPending();
 
 // While a box waits for the user, no loop serves the signals: for as long as this lives, a quit
 // signal (also one that came before) ends the program at once with `exitCode`: a failure's when

@@ -13,6 +13,8 @@
 #include "gamelib/StringManager.h"
 #include "platform/input.h"
 #include "platform/notices.h"
+#include "platform/program_end.h"
+#include "platform/quit_signals.h"
 #include "platform/time.h"
 #include "win/io/DFileInputStream.h"
 #include "win/lang/DSystem.h"
@@ -38,9 +40,10 @@ constexpr int32_t kAnchorLeft = 4;
 constexpr int32_t kAnchorTop = 16;
 constexpr int32_t kAnchorBottom = 32;
 
-// Blocks the loop; sleeping between readings lets a fake clock move.
+// Blocks the loop; sleeping between readings lets a fake clock move. A quit signal cuts it short:
+// no loop serves one meanwhile.
 void waitSince(int64_t start, int64_t milliseconds) {
-  while (now() - start < milliseconds) DSystem::sleep(1);
+  while (now() - start < milliseconds && !platform::quitSignalPending()) DSystem::sleep(1);
 }
 
 bool isRuntimeFailure(const DExceptionBase& e) { return e.matches(lang::DExceptionCode::Any); }
@@ -188,6 +191,7 @@ void GameLib::destroyApp(bool /*unconditional*/) {
   else
     releaseApplicationStatics();
   D7zipInputStream::closeArchive();
+  platform::programEndBegins();
 }
 
 void GameLib::pauseApp() {
@@ -341,7 +345,12 @@ void GameLib::runStep() {
     if (s_lastStepDuration < s_stepInterval + (s_stepInterval >> 2)) repaintNow();
   } catch (const DExceptionBase& e) {
     if (!isRuntimeFailure(e)) throw;
-    endOnDamagedData();
+    // A read gave way to a quit signal: the game, loaded whole, closes as asked and keeps what a
+    // close keeps.
+    if (platform::quitSignalPending())
+      notifyDestroyed();
+    else
+      endOnDamagedData();
   }
 }
 
@@ -455,6 +464,9 @@ void GameLib::failOnDamagedEntry(DPtr<DString> entry) {
 }
 
 void GameLib::tellDamagedEntry(DPtr<DString> entry) {
+  // Reads give way to a quit signal, which no loop serves while the data loads: what they left
+  // unread is no damage, and the program closes as asked.
+  if (platform::quitSignalPending()) return;
   const LocalWords& words = damagedDataWords();
   const std::u16string text = entry ? words.text(u"DATA_DAMAGED_ENTRY", entry->view())
                                     : words.text(u"DATA_DAMAGED");

@@ -56,6 +56,8 @@ class GameLib : public microedition::midlet::DMIDlet {
   // Becomes s_instance; the damaged-data message is English again.
   GameLib();
 
+  // Releases the current screen, which saves what the game keeps, and the statics; the program's
+  // end then only lets go (platform::programEndBegins).
   void destroyApp(bool unconditional) override;
   // Interrupts the current screen and queues a press and release of the back key (-4).
   void pauseApp() override;
@@ -97,8 +99,9 @@ class GameLib : public microedition::midlet::DMIDlet {
   // Notes `entry` and fails with DIOException.
   [[noreturn]] static void failOnDamagedEntry(DPtr<DString> entry);
   // Tells the player that `entry` of "game.dat" (null: an entry not known) cannot be read,
-  // without ending the application: in English until readDamagedDataTexts takes the words of
-  // the player's language, as the failure may come before the table is read or be in it.
+  // without ending the application; nothing while a quit signal is pending. In English until
+  // readDamagedDataTexts takes the words of the player's language, as the failure may come before
+  // the table is read or be in it.
   static void tellDamagedEntry(DPtr<DString> entry);
   // The words of that message from the language table `table` ("DATA_DAMAGED_T", the title;
   // "DATA_DAMAGED" and "DATA_DAMAGED_ENTRY", "%1" standing for the entry); English for a key

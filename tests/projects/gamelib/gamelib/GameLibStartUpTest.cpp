@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <map>
 #include <optional>
@@ -10,6 +14,7 @@
 #include "gamelib/GameLib.h"
 #include "gamelib/LangInfo.h"
 #include "platform/notices.h"
+#include "platform/quit_signals.h"
 #include "projects/gamelib/gamelib/AssetArchive.h"
 #include "projects/gamelib/gamelib/GameCanvasScope.h"
 #include "projects/gamelib/gamelib/ShownText.h"
@@ -232,6 +237,73 @@ TEST_F(GameLibStartUpTest, AGameThatFailsToLoadLaterEndsTheApplicationNamingWhat
   GameLib::s_gameHooks.newGame = [] { return DPtr<GameScreen>(new FailingGame()); };
   GameLib::startGame();
   expectEndedNaming("img/game.pack.png");
+}
+
+// No loop serves a quit signal while the data loads: waits and reads give way to it instead, and
+// what they leave unread is no damage. The start ends as a close would, without a message; a game
+// that had loaded whole is released by the end, so that it saves what a close saves. Each case
+// runs in a child, whose signals it changes.
+TEST_F(GameLibStartUpTest, AQuitSignalWhileTheDataLoadsEndsTheRunWithoutTellingOfDamage) {
+  // Raises SIGTERM and reads an entry as a screen of the game would, when it loads or ticks.
+  struct SignalledScreen : RecordingScreen {
+    SignalledScreen(bool raises, bool reads) : raises(raises), reads(reads) {}
+    void load() override {
+      RecordingScreen::load();
+      if (raises) raise(SIGTERM);
+      if (reads) GameLib::loadResource(u"img/font_0.dat");
+    }
+    void tick() override {
+      RecordingScreen::tick();
+      raise(SIGTERM);
+      GameLib::loadResource(u"img/font_0.dat");
+    }
+    bool raises, reads;
+  };
+  static DPtr<SignalledScreen> s_language, s_game;
+  struct Case {
+    const char* what;
+    bool languageStored;
+    DPtr<SignalledScreen> language, game;  // null: the fixture's
+    bool plays;
+    int gameReleases;  // by the end
+  };
+  const Case cases[] = {
+      {"the language screen loads", false, new SignalledScreen(true, true), nullptr, false, 0},
+      {"the splash, then the game loads", true, new SignalledScreen(true, false),
+       new SignalledScreen(false, true), false, 0},
+      {"the game plays", true, nullptr, new SignalledScreen(false, false), true, 1},
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    EXPECT_EXIT(
+        {
+          platform::closeOnQuitSignals();
+          s_language = test.language;
+          s_game = test.game;
+          if (s_language) GameLib::s_gameHooks.newLanguageScreen = [] { return DPtr<GameScreen>(s_language); };
+          if (s_game) GameLib::s_gameHooks.newGame = [] { return DPtr<GameScreen>(s_game); };
+          if (test.languageStored) scope.folder.writeFile("langid", std::string("\0\0\0\0", 4));
+          const int64_t took = start();
+          if (test.plays) {
+            scope.clock.advance(GameLib::kStepInterval);
+            scope.application->step();
+          }
+          std::string wrong;
+          if (!platform::messageBoxes().empty())
+            wrong += "told: " + narrow(platform::messageBoxes()[0].text) + "\n";
+          if (scope.application->isRunning() != 0) wrong += "still running\n";
+          // A signal that came before the splash ends it at once.
+          if (test.language && took >= GameLib::kSplashMs) wrong += "the splash waited\n";
+          scope.application->destroyApp(true);
+          if (s_game && s_game->releases != test.gameReleases)
+            wrong += "the game released " + std::to_string(s_game->releases) + " times\n";
+          if (platform::runExitCode() != 0) wrong += "a failed run\n";
+          std::fputs(wrong.c_str(), stderr);
+          std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 TEST_F(GameLibStartUpTest, WithoutTheArchiveTheApplicationEndsAtOnce) {

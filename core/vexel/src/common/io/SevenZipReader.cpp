@@ -1,5 +1,6 @@
 #include "common/io/SevenZipReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "common/io/SevenZipLibrary.h"
+#include "platform/quit_signals.h"
 
 namespace tqm::io::detail {
 
@@ -17,6 +19,10 @@ namespace {
 [[noreturn]] void fail(int32_t line) {
   lang::throwException(Code::IO, u"..\\..\\src\\common\\io\\SevenZipReader", line);
 }
+
+// The decoder fills what it is given in one call, however large: asked for a block at a time, it
+// returns often enough for a request to quit to be seen.
+constexpr size_t kDecodeBlock = 64 * 1024;
 
 }  // namespace
 
@@ -120,7 +126,11 @@ bool SevenZipReader::next(Entry& entry) {
 
 int32_t SevenZipReader::readData(std::span<int8_t> into) {
   for (;;) {
-    const la_ssize_t got = m_library->archive_read_data(m_archive, into.data(), into.size());
+    // Nothing serves a quit signal while an entry decodes, which in a solid archive can take
+    // seconds on a busy machine: the read fails instead, and its caller closes the program.
+    if (platform::quitSignalPending()) fail(__LINE__);
+    const la_ssize_t got = m_library->archive_read_data(m_archive, into.data(),
+                                                        std::min(into.size(), kDecodeBlock));
     // A checksum mismatch arrives as a warning ahead of the entry's last bytes, which the next
     // call delivers; checksums are not checked here.
     if (got == ARCHIVE_WARN) continue;

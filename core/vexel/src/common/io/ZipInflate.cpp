@@ -7,6 +7,7 @@
 
 #include "common/io/ArchiveSource.h"
 #include "common/io/EntryBuffer.h"
+#include "platform/quit_signals.h"
 
 namespace tqm::io::detail {
 
@@ -49,6 +50,8 @@ DPtr<DbyteArray> inflateRaw(DInputStream& source, uint32_t compressedSize, int32
   for (uint32_t fed = 0;;) {
     if (stream.avail_in == 0) {
       if (fed == compressedSize) failInflate(__LINE__);  // the data ends inside the stream
+      // No loop serves a quit signal while the data loads: the read gives way to it.
+      if (platform::quitSignalPending()) failInflate(__LINE__);
       const uint32_t piece = std::min(compressedSize - fed, chunkSize);
       readExactly(source, chunk.get(), static_cast<int32_t>(piece));
       fed += piece;

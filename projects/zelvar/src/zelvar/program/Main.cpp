@@ -1,10 +1,12 @@
 // The game program: a window with sound on the desktop, the game's data "game.dat" beside it.
 // The arguments are the host's command line ("key=value" pairs, as in "engine.ini").
+#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "platform/backend.h"
 #include "platform/notices.h"
+#include "platform/program_end.h"
 #include "platform/quit_signals.h"
 #include "win/WinMain.h"
 #include "zelvar/program/ProgramResources.h"
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zelvar: no display could be opened: the game needs one for its window\n");
     return 1;
   }
+  // Well past what letting go takes on a busy machine.
+  platform::limitProgramEnd(std::chrono::seconds(5));
   zelvar::installProgramResources();
   std::u16string line = commandLineOf(argc, argv);
   WinMain(nullptr, nullptr, line.data(), 1);

@@ -1,5 +1,4 @@
 #include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -20,6 +19,7 @@
 #include "support/ByteArrays.h"
 #include "support/DebugCapture.h"
 #include "support/LargestAllocation.h"
+#include "support/LibarchiveWriter.h"
 #include "support/Narrow.h"
 #include "support/Thrown.h"
 #include "support/TrickleInputStream.h"
@@ -282,26 +282,11 @@ TEST_F(D7zipArchiveTest, DeclaredSizesCostNoMemoryBeyondTheData) {
 // Entries that the decoder delivers in pieces, with sizes on and next to the points where their
 // room grows. Checksums are not checked, so only the bytes show a piece out of place.
 TEST_F(D7zipArchiveTest, EntriesAroundTheirRoomsGrowthPoints) {
-  std::vector<char> buffer(1 << 20);
-  size_t used = 0;
-  archive* writer = archive_write_new();
-  ASSERT_EQ(archive_write_set_format_7zip(writer), ARCHIVE_OK);
-  archive_write_open_memory(writer, buffer.data(), buffer.size(), &used);
-  for (const size_t size : kRoomGrowthSizes) {
-    const std::string data = positionalRuns(size);
-    archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, std::to_string(size).c_str());
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0644);
-    archive_entry_set_size(e, static_cast<la_int64_t>(size));
-    archive_write_header(writer, e);
-    archive_write_data(writer, data.data(), data.size());
-    archive_entry_free(e);
-  }
-  ASSERT_EQ(archive_write_close(writer), ARCHIVE_OK);
-  archive_write_free(writer);
-
-  const std::string sevenZip(buffer.data(), used);
+  ArchiveFiles files;
+  for (const size_t size : kRoomGrowthSizes)
+    files.emplace_back(std::to_string(size), positionalRuns(size));
+  const std::string sevenZip = libarchiveWritten(archive_write_set_format_7zip, files);
+  ASSERT_FALSE(sevenZip.empty());
   for (const Source& source : kSources) {
     DPtr<DArchive> archive = DArchive::open(source.make(sevenZip), u"");
     for (const size_t size : kRoomGrowthSizes) {

@@ -1,5 +1,4 @@
 #include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "support/ByteArrays.h"
 #include "support/DebugCapture.h"
 #include "support/LargestAllocation.h"
+#include "support/LibarchiveWriter.h"
 #include "support/Narrow.h"
 #include "support/Thrown.h"
 #include "support/TrickleInputStream.h"
@@ -336,27 +336,11 @@ TEST_F(DZipArchiveTest, ChangedDataFailsItsChecksum) {
 
 // A zip written by another writer: libarchive streams its entries with signed data descriptors.
 TEST_F(DZipArchiveTest, ReadsLibarchiveZips) {
-  const std::vector<std::pair<std::string, std::string>> files = {
+  const ArchiveFiles files = {
       {"levels/one.vi2", noise(4000)}, {"empty", ""}, {"text.txt", std::string(10000, 't')}};
-  std::vector<char> buffer(1 << 20);
-  size_t used = 0;
-  archive* writer = archive_write_new();
-  archive_write_set_format_zip(writer);
-  archive_write_open_memory(writer, buffer.data(), buffer.size(), &used);
-  for (const auto& [name, data] : files) {
-    archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, name.c_str());
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0644);
-    archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
-    archive_write_header(writer, e);
-    archive_write_data(writer, data.data(), data.size());
-    archive_entry_free(e);
-  }
-  archive_write_close(writer);
-  archive_write_free(writer);
-
-  DPtr<DArchive> archive = mount(std::string(buffer.data(), used));
+  const std::string zip = libarchiveWritten(archive_write_set_format_zip, files);
+  ASSERT_FALSE(zip.empty());
+  DPtr<DArchive> archive = mount(zip);
   for (const auto& [name, data] : files) {
     DPtr<DString> entryName = new DString(name.c_str());
     EXPECT_EQ(readAll(archive->openEntry(entryName)), data) << name;

@@ -1,0 +1,18 @@
+#pragma once
+// The last part of a program's end only lets go: it joins the sound threads, closes the sound
+// device, destroys the window and closes the display. Each of those waits for another party (a
+// thread, the sound system, the X server), which on a starved machine, or when it no longer
+// answers, can keep the process alive without limit although nothing of the run is left to keep.
+#include <chrono>
+
+namespace platform {
+
+// Asked by the program's main: from the moment its end begins, the process lives at most
+// `limit` longer; then it ends, whatever it still waits for, with the exit code the run had when
+// its end began. Without it, the end takes as long as it takes.
+void limitProgramEnd(std::chrono::milliseconds limit);
+
+// What the program keeps is saved: only letting go remains.
+void programEndBegins();
+
+}  // namespace platform
