@@ -10,7 +10,9 @@ if(TARGET runtime_tests)
   find_package(ZLIB REQUIRED)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
-  target_link_libraries(runtime_tests PRIVATE ZLIB::ZLIB PkgConfig::LIBARCHIVE)
+  # The archive stop test pushes a close of the window into SDL.
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  target_link_libraries(runtime_tests PRIVATE ZLIB::ZLIB PkgConfig::LIBARCHIVE PkgConfig::SDL2)
   target_compile_definitions(runtime_tests PRIVATE
     RUNTIME_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/core/vexel/src/common/io/fixtures")
 endif()

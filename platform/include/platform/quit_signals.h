@@ -9,9 +9,9 @@ namespace platform {
 // is called (as nohup leaves SIGHUP) stays ignored.
 void closeOnQuitSignals();
 
-// A quit signal came that the message loop has not served yet. Work that keeps the loop from
-// running for long (decoding the game's data at start) gives up when it sees one, so that the
-// program closes without waiting for it.
+// A quit signal, or a close of the program's window, came that the message loop has not served
+// yet. Work that keeps the loop from running for long (decoding the game's data at start) gives
+// up when it sees one, so that the program closes without waiting for it.
 bool quitSignalPending();
 
 }  // namespace platform

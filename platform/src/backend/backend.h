@@ -21,6 +21,11 @@ class Backend {
   // Waits until `deadline` (a tick count), input, or the backend's own next turn in pumpEvents,
   // whichever comes first; false at once when no input can be waited for, as without a window.
   virtual bool waitWhileIdle(uint64_t /*deadline*/) { return false; }
+  // Takes a close of the program's window that the user asked for and the loop has not seen,
+  // leaving all other input queued: work that keeps the loop from running looks for one. False
+  // when there is none, when asked from a thread the window system does not serve or too soon
+  // after the last look.
+  virtual bool takeCloseRequest() { return false; }
   // The panel holds a new frame.
   virtual void presentFrame() = 0;
   // Other processes of the user see this backend's windows.

@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include "backends.h"
@@ -27,6 +29,9 @@ namespace platform {
 namespace {
 
 constexpr uint32_t kRefreshMilliseconds = 16;
+// Work that keeps the loop waiting looks for a close of the window no more often than this: far
+// sooner than a person waits, seldom enough to cost the work nothing.
+constexpr uint64_t kCloseLookMicroseconds = 20'000;
 
 std::function<void(int)>& eventWait() {
   static std::function<void(int)> wait;
@@ -143,6 +148,26 @@ class SdlWindowBackend : public Backend {
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer);
     m_mustShow = false;
+  }
+
+  // Only the thread that opened the window may ask SDL for events.
+  bool takeCloseRequest() override {
+    if (std::this_thread::get_id() != m_owner) return false;
+    const uint64_t now = currentClock().elapsedMicroseconds();
+    if (m_lastCloseLook && now - *m_lastCloseLook < kCloseLookMicroseconds) return false;
+    m_lastCloseLook = now;
+    SDL_PumpEvents();
+    bool taken = false;
+    SDL_FilterEvents(
+        [](void* taken, SDL_Event* event) {
+          const bool close =
+              event->type == SDL_QUIT ||
+              (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE);
+          if (close) *static_cast<bool*>(taken) = true;
+          return close ? 0 : 1;
+        },
+        &taken);
+    return taken;
   }
 
   bool sharesDesktop() const override { return true; }
@@ -272,6 +297,8 @@ class SdlWindowBackend : public Backend {
   }
 
   SDL_Window* m_window = nullptr;
+  std::thread::id m_owner = std::this_thread::get_id();
+  std::optional<uint64_t> m_lastCloseLook;
   std::unique_ptr<WindowLossWatch> m_loss;
   SDL_Renderer* m_renderer = nullptr;
   SDL_Texture* m_texture = nullptr;

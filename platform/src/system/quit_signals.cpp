@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "../backend/backend.h"
 #include "platform/input.h"
 #include "platform/quit_signals.h"
 
@@ -51,7 +52,13 @@ void serveQuitSignals() {
     injectClose();
 }
 
-bool quitSignalPending() { return g_quitRequested.load(std::memory_order_relaxed); }
+// A close of the window becomes such a request too: nothing else would see it before the loop
+// runs again.
+bool quitSignalPending() {
+  if (!g_quitRequested.load(std::memory_order_relaxed) && currentScreenBackend().takeCloseRequest())
+    g_quitRequested = true;
+  return g_quitRequested.load(std::memory_order_relaxed);
+}
 
 QuitSignalsEndAtOnce::QuitSignalsEndAtOnce(int exitCode) {
   // A box may be shown by a child process (SDL forks one on X11): it goes with the program.
