@@ -43,9 +43,11 @@ class OpenerProcess : public Waitable {
     // Reaped on a thread of its own, so that nobody waits for the desktop unless asked to.
     std::thread([child, ending = m_ending] {
       int status = 0;
-      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      pid_t reaped;
+      while ((reaped = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
       }
-      ending->exitCode = exitCodeOf(status);
+      // An end that cannot be learnt is no success.
+      ending->exitCode = reaped == child ? exitCodeOf(status) : kSignalledBase;
       EventModify(ending->ended, EVENT_SET);
     }).detach();
   }
