@@ -25,6 +25,7 @@
 #include "support/ZipBuilder.h"
 #include "zelvar/application/AppState.h"
 #include "zelvar/application/Game.h"
+#include "zelvar/menus/GameMenu.h"
 
 namespace game_test {
 namespace damaged_data_test {
@@ -178,12 +179,36 @@ enum class Route { MainMenu, HelpPage, FirstLevel };
 
 // The stored choice of the second language, German.
 const std::string kGerman("\0\0\0\1", 4);
+// The main menu's item that steps to the next language.
+constexpr int32_t kLanguageItem = 2;
+
+void stepOnce(GameCanvasScope& scope) {
+  scope.clock.advance(GameLib::s_stepInterval);
+  GameLib::s_instance->step();
+}
+
+// Moves the main menu to its language item, then fire once the page rests there: the game
+// reads the next language's table.
+void chooseNextLanguage(GameCanvasScope& scope) {
+  const DPtr<zelvar::GameMenu>& menu = Game::s_mainMenu;
+  menu->select(kLanguageItem);
+  auto atRest = [&] {
+    return menu->selected == kLanguageItem && menu->gliding == 0 && !menu->chosen;
+  };
+  for (int step = 0; step < kStepLimit && !atRest() && scope.application->isRunning(); ++step) {
+    ScreenCanvas::clearActions();
+    stepOnce(scope);
+  }
+  ScreenCanvas::s_actionFlags.anyKey = true;
+  ScreenCanvas::s_actionFlags.fire = true;
+  stepOnce(scope);
+}
 
 // Starts the game over `archive` and answers every screen before the main menu with fire, then
 // goes on along `route`. With `language`, the stored choice of language: the game starts in it
-// instead of asking.
+// instead of asking. With `switchLanguage`, the main menu's language item is chosen first.
 Outcome startOver(const std::string& archive, Route route = Route::MainMenu,
-                  const std::string& language = "") {
+                  const std::string& language = "", bool switchLanguage = false) {
   Outcome outcome;
   GameCanvasScope scope(kScreenWidth, kScreenHeight);
   platform::clearNotices();
@@ -191,6 +216,7 @@ Outcome startOver(const std::string& archive, Route route = Route::MainMenu,
   scope.folder.writeFile("game.dat", archive);
   if (!language.empty()) scope.folder.writeFile("langid", language);
   int menuFrames = 0;
+  bool switched = false;
   try {
     scope.application->startApp();
     const bool beyond = route != Route::MainMenu;
@@ -198,6 +224,11 @@ Outcome startOver(const std::string& archive, Route route = Route::MainMenu,
          ++step) {
       if (Game::s_appState == zelvar::STATE_MAIN_MENU && GameLib::s_currentGame &&
           ++menuFrames > kMenuFrames) {
+        if (switchLanguage && !switched) {
+          chooseNextLanguage(scope);
+          switched = true;
+          continue;
+        }
         if (!beyond) break;
         // The main menu's help item, once.
         if (route == Route::HelpPage && !outcome.paged) {
@@ -208,8 +239,7 @@ Outcome startOver(const std::string& archive, Route route = Route::MainMenu,
       outcome.played = outcome.played || Game::s_appState == zelvar::STATE_PLAYING;
       ScreenCanvas::s_actionFlags.anyKey = true;
       ScreenCanvas::s_actionFlags.fire = true;
-      scope.clock.advance(GameLib::s_stepInterval);
-      GameLib::s_instance->step();
+      stepOnce(scope);
     }
   } catch (const tqm::lang::DExceptionBase& e) {
     outcome.escaped = narrow(tqm::lang::exceptionClassName(e.code));
@@ -395,16 +425,21 @@ TEST(DamagedDataTest, AnUnreadableEntryOfEachKindIsNamedWhereItIsRead) {
 
 // In a German game the message is German once the German table is read: about a tune, a
 // picture of the menus or the help page. It stays English where the failure comes before the
-// table is read (the options) or is in the table itself.
+// table is read (the options) or is in the table itself. A language chosen in the main menu
+// takes over the message likewise: German after a switch from English, and English, not the
+// German read before, where the English table switched to is the damaged entry.
 TEST(DamagedDataTest, TheMessageIsInThePlayersLanguageOnceItsTableIsRead) {
   std::string menuPack;
   for (const auto& entry : builtEntries())
     if (entry.first.ends_with("img/menu.pack.png")) menuPack = entry.first;
   ASSERT_NE(menuPack, "");
+  // The language the game starts in, and the one chosen in the main menu, if any.
+  enum class Languages { German, EnglishThenGerman, GermanThenEnglish };
   struct Case {
     std::string entry;
     Route route;
     bool german;
+    Languages languages = Languages::German;
   };
   const Case cases[] = {
       {"snd/intro.mod", Route::MainMenu, true},
@@ -412,11 +447,15 @@ TEST(DamagedDataTest, TheMessageIsInThePlayersLanguageOnceItsTableIsRead) {
       {"dat/hlp_de.dat", Route::HelpPage, true},
       {"dat/options.dat", Route::MainMenu, false},
       {"dat/cfg_de.dat", Route::MainMenu, false},
+      {"dat/hlp_de.dat", Route::HelpPage, true, Languages::EnglishThenGerman},
+      {"dat/cfg_en.dat", Route::MainMenu, false, Languages::GermanThenEnglish},
   };
   for (const Case& test : cases) {
-    SCOPED_TRACE(test.entry);
+    const bool switched = test.languages != Languages::German;
+    SCOPED_TRACE(test.entry + (switched ? " after a switch" : ""));
     const Outcome outcome =
-        startOver(archiveWith(test.entry, Damage::Unreadable), test.route, kGerman);
+        startOver(archiveWith(test.entry, Damage::Unreadable), test.route,
+                  test.languages == Languages::EnglishThenGerman ? "" : kGerman, switched);
     EXPECT_EQ(outcome.escaped, "");
     EXPECT_EQ(outcome.messages,
               std::vector<std::string>{test.german ? "Die Spieldaten \"game.dat\" sind besch?digt: \"" +
