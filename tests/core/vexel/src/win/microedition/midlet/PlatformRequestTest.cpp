@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -66,6 +69,26 @@ class SignalDispositionScope {
   int m_signal;
   struct sigaction m_previous {};
 };
+
+// The calling thread blocks `signal` for the scope's lifetime.
+class BlockedSignalScope {
+ public:
+  explicit BlockedSignalScope(int signal) {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, signal);
+    pthread_sigmask(SIG_BLOCK, &blocked, &m_previous);
+  }
+  ~BlockedSignalScope() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+  BlockedSignalScope(const BlockedSignalScope&) = delete;
+  BlockedSignalScope& operator=(const BlockedSignalScope&) = delete;
+
+ private:
+  sigset_t m_previous;
+};
+
+// The bit of `signal` in the signal sets of /proc/<pid>/status.
+uint64_t signalBit(int signal) { return uint64_t{1} << (signal - 1); }
 
 class PlatformRequestTest : public testing::Test {
  protected:
@@ -241,6 +264,30 @@ TEST_F(PlatformRequestTest, AnOpenerWhoseEndCannotBeLearntHasRefused) {
   EXPECT_NE(code, 0u);
   EXPECT_NE(code, STILL_ACTIVE);
   EXPECT_TRUE(CloseHandle(opener));
+}
+
+// The opener, and the browser it starts, begin with the signals as a program started afresh:
+// not SIGPIPE ignored, as this program has it and exec would pass it on, nor what the requesting
+// thread blocks.
+TEST_F(PlatformRequestTest, TheOpenerStartsWithTheSignalsAtTheirDefaults) {
+  FakeClockScope clock;
+  TempProgramFolder bin;
+  writeOpener(bin.path(), "while read -r key value; do\n"
+                          "  case $key in SigIgn:|SigBlk:) echo \"$key $value\";; esac\n"
+                          "done < /proc/self/status > '" +
+                              (bin.path() / "signals.txt").string() + "'");
+  DesktopScope desktop(bin.path());
+  SignalDispositionScope pipeIgnored(SIGPIPE, SIG_IGN);
+  BlockedSignalScope quitBlocked(SIGTERM);
+  ASSERT_TRUE(request(u"http://example.com/"));
+  std::map<std::string, uint64_t> sets;
+  std::istringstream lines(bin.readFile("signals.txt"));
+  std::string key;
+  std::string hex;
+  while (lines >> key >> hex) sets[key] = std::stoull(hex, nullptr, 16);
+  ASSERT_EQ(sets.size(), 2u) << bin.readFile("signals.txt");
+  EXPECT_EQ(sets["SigIgn:"] & signalBit(SIGPIPE), 0u) << "SIGPIPE ignored";
+  EXPECT_EQ(sets["SigBlk:"] & signalBit(SIGTERM), 0u) << "SIGTERM blocked";
 }
 
 // Given the place for it, a request hands the opener over at once, before it has decided, and
