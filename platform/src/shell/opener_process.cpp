@@ -1,5 +1,6 @@
 #include "opener_process.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -63,13 +64,27 @@ class OpenerProcess : public Waitable {
 
 }  // namespace
 
-// Started without a shell, so nothing in the file is ever interpreted as a command.
+// Started without a shell, so nothing in the file is ever interpreted as a command. The opener
+// and the browser it starts get the signals as a program started afresh has them: none blocked,
+// and SIGPIPE, which this program ignores, back at its default, since exec keeps what is ignored.
 HANDLE startOpener(const std::u16string& file) {
   std::string argument = text::toUtf8(file);
   char program[] = "xdg-open";
   char* argv[] = {program, argument.data(), nullptr};
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t child = 0;
-  if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return nullptr;
+  const int failure = posix_spawnp(&child, program, nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  if (failure != 0) return nullptr;
   return (new OpenerProcess(child))->handle();
 }
 

@@ -14,7 +14,6 @@
 #include "win/lang/DSystem.h"
 #include "zelvar/application/AppSteps.h"
 #include "zelvar/application/LanguageTexts.h"
-#include "zelvar/application/SiteOpening.h"
 #include "zelvar/gameplay/GameBGBuble.h"
 #include "zelvar/gameplay/GameState.h"
 #include "zelvar/gameplay/Particles.h"
@@ -480,7 +479,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The desktop's opener decides while the game runs on: it paints, answers keys, and a second
 // yes starts no second opener. An opener that ends with 0 has taken the address and the game
 // closes; one that ends otherwise, however late, or by a signal has refused it and the game
-// stays and says so; one still running after 30 s of the game's clock has a browser open.
+// stays and says so; one still running after 30 s of the game's clock has a browser open. On a
+// busy machine the desktop's opener took up to 11 s to refuse.
+constexpr ULONGLONG kBrowserStartedMs = 30000;
+
 struct SiteOpenerCase {
   const char* name;
   const char* then;  // what the opener does once let go
@@ -517,7 +519,7 @@ TEST_P(SiteOpenerTest, TheGameRunsOnUntilTheDesktopDecides) {
   answerYes();
   EXPECT_EQ(platform::shellRequests().size(), 1u) << "one opener at a time";
   // Long past the three seconds a refusal once had to come in.
-  while (GetTickCount() - asked < zelvar::SiteOpening::kBrowserStartedMs - 100) tick();
+  while (GetTickCount() - asked < kBrowserStartedMs - 100) tick();
   EXPECT_NE(bubbles(), bubblesAtYes);
   EXPECT_GT(RecordingGame::s_paints.size(), paintsAtYes + 100);
   EXPECT_TRUE(GameLib::s_instance->isRunning());
@@ -532,7 +534,7 @@ TEST_P(SiteOpenerTest, TheGameRunsOnUntilTheDesktopDecides) {
     });
   } else {
     tick(4);
-    EXPECT_GE(GetTickCount() - asked, zelvar::SiteOpening::kBrowserStartedMs);
+    EXPECT_GE(GetTickCount() - asked, kBrowserStartedMs);
   }
   EXPECT_EQ(GameLib::s_instance->isRunning(), !test.closes);
   if (test.closes) {

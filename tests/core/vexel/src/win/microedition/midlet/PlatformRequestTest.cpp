@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -16,9 +19,76 @@
 #include "support/DesktopOpener.h"
 #include "support/DisplayDeviceScope.h"
 #include "support/FakeClockScope.h"
+#include "support/Patience.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
+
+// A fake clock, installed for its lifetime, that tells when the thread that made it has read it
+// at a time.
+class WatchedClock : public platform::FakeClock {
+ public:
+  WatchedClock() : m_previous(platform::setClock(this)) {}
+  ~WatchedClock() override { platform::setClock(m_previous); }
+  WatchedClock(const WatchedClock&) = delete;
+  WatchedClock& operator=(const WatchedClock&) = delete;
+
+  uint64_t elapsedMicroseconds() override {
+    const uint64_t now = FakeClock::elapsedMicroseconds();
+    if (now >= m_awaited && std::this_thread::get_id() == m_reader) m_read = true;
+    return now;
+  }
+  // Moves the clock on to `milliseconds` and waits until it has been read there.
+  void moveToAndAwaitRead(uint64_t milliseconds) {
+    m_awaited = milliseconds * 1000;
+    advance(milliseconds - FakeClock::elapsedMicroseconds() / 1000);
+    eventually([&] { return m_read.load(); });
+  }
+
+ private:
+  platform::Clock* m_previous;
+  const std::thread::id m_reader = std::this_thread::get_id();
+  std::atomic<uint64_t> m_awaited{UINT64_MAX};
+  std::atomic<bool> m_read{false};
+};
+
+// The process handles `signal` with `handler` for the scope's lifetime.
+class SignalDispositionScope {
+ public:
+  SignalDispositionScope(int signal, void (*handler)(int)) : m_signal(signal) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, &m_previous);
+  }
+  ~SignalDispositionScope() { sigaction(m_signal, &m_previous, nullptr); }
+  SignalDispositionScope(const SignalDispositionScope&) = delete;
+  SignalDispositionScope& operator=(const SignalDispositionScope&) = delete;
+
+ private:
+  int m_signal;
+  struct sigaction m_previous {};
+};
+
+// The calling thread blocks `signal` for the scope's lifetime.
+class BlockedSignalScope {
+ public:
+  explicit BlockedSignalScope(int signal) {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, signal);
+    pthread_sigmask(SIG_BLOCK, &blocked, &m_previous);
+  }
+  ~BlockedSignalScope() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+  BlockedSignalScope(const BlockedSignalScope&) = delete;
+  BlockedSignalScope& operator=(const BlockedSignalScope&) = delete;
+
+ private:
+  sigset_t m_previous;
+};
+
+// The bit of `signal` in the signal sets of /proc/<pid>/status.
+uint64_t signalBit(int signal) { return uint64_t{1} << (signal - 1); }
 
 class PlatformRequestTest : public testing::Test {
  protected:
@@ -146,26 +216,78 @@ TEST_F(PlatformRequestTest, TheDesktopRefusesAsItsOpenerDoes) {
   }
 }
 
-// A plain opener waits for the browser it started: one still running after three seconds of the
-// clock has found a program.
-TEST_F(PlatformRequestTest, AnOpenerStillRunningAfterThreeSecondsHasTakenTheAddress) {
+// A plain opener waits for the browser it started, so a request waits three seconds of the clock
+// for a refusal: one that comes at 2.9 s is told, and an opener still running at 3 s has found a
+// program. The opener decides only once the request has read the clock at that time.
+TEST_F(PlatformRequestTest, TheOpenerHasThreeSecondsOfTheClockToRefuse) {
+  struct Case {
+    uint64_t decidedAtMs;
+    bool opened;
+  };
+  const Case cases[] = {{2900, false}, {3000, true}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE("refusing at " + std::to_string(test.decidedAtMs) + " ms");
+    WatchedClock clock;
+    TempProgramFolder bin;
+    HeldOpener opener(bin.path(), "exit 3");
+    DesktopScope desktop(bin.path());
+    std::thread decide([&] {
+      opener.awaitStart();
+      clock.moveToAndAwaitRead(test.decidedAtMs);
+      opener.release();
+    });
+    EXPECT_EQ(request(u"http://example.com/"), test.opened);
+    if (!test.opened) {
+      EXPECT_EQ(GetLastError(), ERROR_NO_ASSOCIATION);
+    }
+    decide.join();
+  }
+}
+
+// Started with SIGCHLD ignored, which a launcher can pass on, the program cannot learn how its
+// opener ended: that is no success, even from an opener that took the address.
+TEST_F(PlatformRequestTest, AnOpenerWhoseEndCannotBeLearntHasRefused) {
   FakeClockScope clock;
   TempProgramFolder bin;
-  HeldOpener opener(bin.path(), "exit 3");
+  writeOpener(bin.path(), "exit 0");
   DesktopScope desktop(bin.path());
-  // The clock moves only once the opener runs, and on until the answer, however late the request
-  // reads it first.
-  std::atomic<bool> answered{false};
-  std::thread timeGoesBy([&] {
-    opener.awaitStart();
-    while (!answered) {
-      clock.clock().advance(100);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  });
-  EXPECT_TRUE(request(u"http://example.com/"));
-  answered = true;
-  timeGoesBy.join();
+  SignalDispositionScope endsUnseen(SIGCHLD, SIG_IGN);
+  EXPECT_FALSE(request(u"http://example.com/"));
+  EXPECT_EQ(GetLastError(), ERROR_NO_ASSOCIATION);
+
+  HANDLE opener = nullptr;
+  ASSERT_TRUE(app->platformRequest(u"http://example.com/", &opener));
+  ASSERT_NE(opener, nullptr);
+  EXPECT_EQ(WaitForSingleObject(opener, 60000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeProcess(opener, &code));
+  EXPECT_NE(code, 0u);
+  EXPECT_NE(code, STILL_ACTIVE);
+  EXPECT_TRUE(CloseHandle(opener));
+}
+
+// The opener, and the browser it starts, begin with the signals as a program started afresh:
+// not SIGPIPE ignored, as this program has it and exec would pass it on, nor what the requesting
+// thread blocks.
+TEST_F(PlatformRequestTest, TheOpenerStartsWithTheSignalsAtTheirDefaults) {
+  FakeClockScope clock;
+  TempProgramFolder bin;
+  writeOpener(bin.path(), "while read -r key value; do\n"
+                          "  case $key in SigIgn:|SigBlk:) echo \"$key $value\";; esac\n"
+                          "done < /proc/self/status > '" +
+                              (bin.path() / "signals.txt").string() + "'");
+  DesktopScope desktop(bin.path());
+  SignalDispositionScope pipeIgnored(SIGPIPE, SIG_IGN);
+  BlockedSignalScope quitBlocked(SIGTERM);
+  ASSERT_TRUE(request(u"http://example.com/"));
+  std::map<std::string, uint64_t> sets;
+  std::istringstream lines(bin.readFile("signals.txt"));
+  std::string key;
+  std::string hex;
+  while (lines >> key >> hex) sets[key] = std::stoull(hex, nullptr, 16);
+  ASSERT_EQ(sets.size(), 2u) << bin.readFile("signals.txt");
+  EXPECT_EQ(sets["SigIgn:"] & signalBit(SIGPIPE), 0u) << "SIGPIPE ignored";
+  EXPECT_EQ(sets["SigBlk:"] & signalBit(SIGTERM), 0u) << "SIGTERM blocked";
 }
 
 // Given the place for it, a request hands the opener over at once, before it has decided, and
