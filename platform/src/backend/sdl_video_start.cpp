@@ -5,9 +5,12 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+
+#include "platform/broken_pipes.h"
+#include "platform/time.h"
 
 namespace platform {
 
@@ -60,18 +63,23 @@ bool startOnce() {
 // Xvfb does by default), so a refusal is tried again for a while; a short while, so that a user
 // with no server at all hears of it within a second. A refusal may itself take that long on a
 // busy machine, so it is tried a few times whatever the time.
-constexpr auto kPatience = std::chrono::seconds(1);
+constexpr std::chrono::microseconds kPatience = std::chrono::seconds(1);
 constexpr int kLeastTries = 3;
-constexpr auto kPause = std::chrono::milliseconds(100);
+constexpr std::chrono::milliseconds kPause{100};
 
 }  // namespace
 
 bool startSdlVideo() {
+  // The X client library writes on its connection unguarded: a display that drops it (as one
+  // does while it resets) would otherwise end the program by SIGPIPE, whichever program starts
+  // the display.
+  ignoreBrokenPipes();
   WaylandComplaintsOnce complaints;
-  const auto givingUp = std::chrono::steady_clock::now() + kPatience;
+  Clock& clock = currentClock();
+  const uint64_t givingUp = clock.elapsedMicroseconds() + kPatience.count();
   for (int tries = 1; !startOnce(); ++tries) {
-    if (tries >= kLeastTries && std::chrono::steady_clock::now() >= givingUp) return false;
-    std::this_thread::sleep_for(kPause);
+    if (tries >= kLeastTries && clock.elapsedMicroseconds() >= givingUp) return false;
+    clock.sleep(static_cast<uint32_t>(kPause.count()));
   }
   return true;
 }

@@ -1,19 +1,20 @@
 #include <SDL.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -22,7 +23,10 @@
 #include "platform/backend.h"
 #include "platform/gdi.h"
 #include "platform/screen.h"
+#include "platform/time.h"
 #include "support/EnvironmentScope.h"
+#include "support/FakeClockScope.h"
+#include "support/Patience.h"
 #include "support/SdlEvents.h"
 #include "support/TestWindow.h"
 
@@ -50,16 +54,16 @@ TEST(SdlBackendTest, OpensAWindowAndPresentsFrames) {
 
 namespace {
 
-// Pumps the window's messages until one of `kind` has come; its lParam, or nothing after a
-// second.
+// Pumps the window's messages until one of `kind` has come; its lParam, or nothing when none
+// came.
 std::optional<LPARAM> awaitMessage(UINT kind) {
-  for (const Uint32 start = SDL_GetTicks(); SDL_GetTicks() - start < 1000; SDL_Delay(1)) {
+  const bool came = eventually([kind] {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    std::vector<RecordedMessage> found = TestWindow::messagesOf(kind);
-    if (!found.empty()) return found.front().lParam;
-  }
-  return std::nullopt;
+    return !TestWindow::messagesOf(kind).empty();
+  });
+  if (!came) return std::nullopt;
+  return TestWindow::messagesOf(kind).front().lParam;
 }
 
 }  // namespace
@@ -169,9 +173,9 @@ TEST(SdlBackendTest, WithoutADisplayNoWindowOpensUnlessAnInvisibleDriverIsAskedF
 
 namespace {
 
-// An X display that takes each connection and closes it, at once or after `delay`, as a server in
-// the middle of a reset does. It listens in the abstract socket namespace, where the X client
-// library looks first, so nothing is made on disk.
+// An X display that takes each connection and closes it, at once or after `delay` on the
+// platform clock, as a server in the middle of a reset does. It listens in the abstract socket
+// namespace, where the X client library looks first, so nothing is made on disk.
 class RefusingDisplay {
  public:
   explicit RefusingDisplay(std::chrono::milliseconds delay = {})
@@ -192,9 +196,11 @@ class RefusingDisplay {
         if (poll(&waiting, 1, 20) <= 0) continue;
         const int connection = accept(m_socket, nullptr, nullptr);
         if (connection < 0) continue;
-        std::this_thread::sleep_for(delay);
-        close(connection);
+        platform::currentClock().sleep(static_cast<uint32_t>(delay.count()));
+        // Counted before the client can learn of the refusal, so that a count read once the
+        // start has given up holds every refusal it met.
         ++m_refused;
+        close(connection);
       }
     });
   }
@@ -217,10 +223,27 @@ class RefusingDisplay {
   std::thread m_refusing;
 };
 
+// While this lives, a death test's child is the test program run afresh, up to that test: a
+// fork of this process, whose other threads may hold a lock of the memory allocator at that
+// moment, could wait for it for good.
+class FreshChildren {
+ public:
+  FreshChildren() : m_style(GTEST_FLAG_GET(death_test_style)) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+  }
+  ~FreshChildren() { GTEST_FLAG_SET(death_test_style, m_style); }
+  FreshChildren(const FreshChildren&) = delete;
+  FreshChildren& operator=(const FreshChildren&) = delete;
+
+ private:
+  std::string m_style;
+};
+
 }  // namespace
 
 // A server refuses connections for a moment while it resets, so a refusal is tried again, for a
-// second or, where a refusal itself takes that long, a few times.
+// second or, where a refusal itself takes that long, a few times. The pauses between tries last
+// 100 ms each, so a second holds at most eleven tries.
 TEST(SdlBackendTest, ARefusingDisplayIsTriedAgainBeforeTheStartGivesUp) {
   using namespace std::chrono_literals;
   struct Case {
@@ -230,47 +253,83 @@ TEST(SdlBackendTest, ARefusingDisplayIsTriedAgainBeforeTheStartGivesUp) {
     int mostTries;
   };
   const Case cases[] = {
-      {"refused at once", 0ms, 3, std::numeric_limits<int>::max()},
+      {"refused at once", 0ms, 3, 11},
       {"refused after more than a second", 1100ms, 3, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    FakeClockScope clock;
     RefusingDisplay refusing(c.delay);
     EnvironmentScope display("DISPLAY", refusing.name().c_str());
     EnvironmentScope wayland("WAYLAND_DISPLAY", nullptr);
     EnvironmentScope driver("SDL_VIDEODRIVER", nullptr);
+    const uint64_t startedAt = clock.clock().elapsedMicroseconds();
     EXPECT_FALSE(platform::useSdlBackend());
+    EXPECT_GE(clock.clock().elapsedMicroseconds() - startedAt, 1000000u) << "gave up too soon";
     EXPECT_GE(refusing.refused(), c.leastTries);
     EXPECT_LE(refusing.refused(), c.mostTries);
     platform::useHeadlessBackend();
   }
 }
 
+// The X client library writes on its connection unguarded, so a display that drops it just
+// before a write, as one does while it resets, would end the program by SIGPIPE without a word;
+// so would standard error into a closed pipe. Whatever comes of it, a start of the display leaves
+// such writes failing instead. Told in a child, from that signal's default, which the signal
+// would end.
+TEST(SdlBackendTest, AfterTheDisplayStartsAWriteIntoAClosedPipeFailsWithoutEndingTheProgram) {
+  struct Case {
+    const char* name;
+    const char* driver;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"a display closing each connection", nullptr, false},
+      {"the dummy driver", "dummy", true},
+  };
+  FreshChildren fresh;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          signal(SIGPIPE, SIG_DFL);
+          FakeClockScope clock;  // the pauses between tries need not be waited for
+          RefusingDisplay closing;
+          unsetenv("WAYLAND_DISPLAY");
+          setenv("DISPLAY", closing.name().c_str(), 1);
+          if (c.driver)
+            setenv("SDL_VIDEODRIVER", c.driver, 1);
+          else
+            unsetenv("SDL_VIDEODRIVER");
+          if (platform::useSdlBackend() != c.starts) _exit(1);
+          int broken[2];
+          if (pipe(broken) != 0) _exit(2);
+          close(broken[0]);
+          _exit(write(broken[1], "x", 1) == -1 && errno == EPIPE ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
 // Without XDG_RUNTIME_DIR the Wayland client library complains at each try of the start: the
 // user reads it once. Told in a child, whose standard error is kept.
 TEST(SdlBackendTest, ARefusedStartTellsOfAMissingRuntimeDirectoryOnce) {
-  RefusingDisplay refusing;
-  FILE* told = std::tmpfile();
-  ASSERT_TRUE(told);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(fileno(told), STDERR_FILENO);
-    unsetenv("XDG_RUNTIME_DIR");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
-    setenv("DISPLAY", refusing.name().c_str(), 1);
-    _exit(platform::useSdlBackend() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  std::string text;
-  std::rewind(told);
-  for (int c; (c = std::fgetc(told)) != EOF;) text += static_cast<char>(c);
-  std::fclose(told);
-  size_t complaints = 0;
-  for (size_t at = 0; (at = text.find("XDG_RUNTIME_DIR", at)) != std::string::npos; ++at)
-    ++complaints;
-  EXPECT_LE(complaints, 1u) << text;
-  EXPECT_GE(refusing.refused(), 3);
+  const auto toldOnce = [](const std::string& told) {
+    size_t complaints = 0;
+    for (size_t at = 0; (at = told.find("XDG_RUNTIME_DIR", at)) != std::string::npos; ++at)
+      ++complaints;
+    return complaints <= 1;
+  };
+  FreshChildren fresh;
+  EXPECT_EXIT(
+      {
+        RefusingDisplay refusing;
+        unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        setenv("DISPLAY", refusing.name().c_str(), 1);
+        if (platform::useSdlBackend()) _exit(1);
+        _exit(refusing.refused() >= 3 ? 0 : 2);
+      },
+      ::testing::ExitedWithCode(0), ::testing::Truly(toldOnce));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/broken_pipes.h"
 #include "platform/notices.h"
 #include "platform/program_end.h"
 #include "platform/quit_signals.h"
@@ -25,6 +26,9 @@ std::u16string commandLineOf(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is written: to standard error (a pipe whose reader may be gone) or to the
+  // display.
+  platform::ignoreBrokenPipes();
   // Before SDL starts, which would otherwise take SIGINT and SIGTERM for itself.
   platform::closeOnQuitSignals();
   if (!platform::useSdlBackend()) {
