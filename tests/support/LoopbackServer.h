@@ -10,13 +10,11 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <thread>
 
 #include "support/Patience.h"
 
 namespace loopback {
 
-using namespace std::chrono_literals;
 using ::eventually;
 
 class Peer {
@@ -102,10 +100,15 @@ class Server {
 
   uint16_t port() const { return m_port; }
 
+  // Whether a connection waits to be accepted within `limit`; it is left waiting.
+  bool pending(std::chrono::milliseconds limit = kPatience) const {
+    pollfd fd{m_fd, POLLIN, 0};
+    return ::poll(&fd, 1, static_cast<int>(limit.count())) > 0;
+  }
+
   // The next connection, or an invalid peer when none came within `limit`.
   Peer accept(std::chrono::milliseconds limit = kPatience) {
-    pollfd fd{m_fd, POLLIN, 0};
-    if (::poll(&fd, 1, static_cast<int>(limit.count())) <= 0) return Peer();
+    if (!pending(limit)) return Peer();
     return Peer(::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC));
   }
 
@@ -132,7 +135,9 @@ class Unresponsive {
       fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
       ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     }
-    std::this_thread::sleep_for(50ms);  // let the handshakes fill the queue
+    // The handshakes run in the kernel, which a busy machine may put off. A backlog of 0 is
+    // full with one connection queued; until then a further one could still be taken.
+    m_server.pending();
   }
   ~Unresponsive() {
     for (int fd : m_fillers) ::close(fd);

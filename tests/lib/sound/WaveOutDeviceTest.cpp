@@ -18,13 +18,15 @@ using namespace std::chrono_literals;
 // Stamps every buffer it fills with its running count.
 struct Filler {
   std::atomic<int> fills{0};
-  std::vector<uint8_t*> buffers;  // in fill order; touched only by the mixing thread until read
+  std::vector<uint8_t*> buffers;  // in fill order; written by the mixing thread before the count
 
+  // Counts a fill only once it is stamped and recorded: a test that sees the count sees both.
   static void fill(void* user, uint8_t* buffer, uint32_t length) {
     auto* self = static_cast<Filler*>(user);
-    int n = ++self->fills;
+    const int n = self->fills + 1;
     std::fill(buffer, buffer + length, static_cast<uint8_t>(n));
     self->buffers.push_back(buffer);
+    self->fills = n;
   }
   bool waitFor(int n) {
     return eventually([&] { return fills >= n; });
@@ -122,7 +124,8 @@ TEST_F(RunningDevice, RefillsEachReturnedBufferAndQueuesItLast) {
   ASSERT_TRUE(platform::completeNextWaveOutBuffer(&played));
   EXPECT_EQ(played.front(), 4);  // fills 1..3 went out with buffers 7..9
   ASSERT_TRUE(filler.waitFor(10));
-  EXPECT_EQ(platform::queuedWaveOutBuffers(), 6u);
+  // The mixing thread queues a buffer after filling it.
+  EXPECT_TRUE(eventually([] { return platform::queuedWaveOutBuffers() == 6u; }));
   ASSERT_EQ(filler.buffers.size(), 10u);
   for (size_t i = 6; i < filler.buffers.size(); ++i) {
     EXPECT_EQ(filler.buffers[i], filler.buffers[i - 6]) << "ring position " << i;

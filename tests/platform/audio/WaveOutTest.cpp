@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/audio.h"
@@ -197,7 +199,9 @@ TEST(WaveOutSdl, DummyDriverMeansNoDevice) {
 
 TEST_F(WaveOutTest, FileBackendWritesAWavOfWhatPlayed) {
   WaveOutBackendScope file(WaveOutBackendKind::File);
-  std::string path = ::testing::TempDir() + "waveout_test.wav";
+  // Of this process: another test program may write its own at the same time.
+  const std::string path =
+      ::testing::TempDir() + "waveout_test_" + std::to_string(getpid()) + ".wav";
   platform::setWaveOutFile(path);
   HWAVEOUT handle = open(pcm(1, 8000, 8));
   queue(handle, 1, 40);  // 5 ms

@@ -22,6 +22,7 @@
 #include "common/io/DArchive.h"
 #include "platform/notices.h"
 #include "support/Narrow.h"
+#include "support/Patience.h"
 #include "support/TempProgramFolder.h"
 #include "support/ZipBuilder.h"
 
@@ -36,6 +37,11 @@ struct Ending {
 std::string fileText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Whether the child `pid` ends within the safety limit; its wait status in `status`.
+bool ends(pid_t pid, int& status) {
+  return eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; });
 }
 
 // One copy of the program for the suite: it finds "game.dat" beside itself.
@@ -87,23 +93,14 @@ class ProgramExitTest : public ::testing::Test {
     return pid;
   }
 
-  // A program that has not ended after `seconds` is killed: exit code -1.
-  static Ending wait(pid_t pid, int seconds = 60) {
+  // A program that has not ended within the safety limit is killed: exit code -1.
+  static Ending wait(pid_t pid) {
     int status = 0;
-    if (!endsWithin(pid, seconds, status)) {
+    if (!ends(pid, status)) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
     }
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(errorsFile())};
-  }
-
-  static bool endsWithin(pid_t pid, int seconds, int& status) {
-    using namespace std::chrono_literals;
-    for (int i = 0; i < seconds * 100; ++i) {
-      if (waitpid(pid, &status, WNOHANG) == pid) return true;
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
   }
 
   static Ending run(const char* device) { return wait(start(device)); }
@@ -150,7 +147,7 @@ TEST_F(ProgramExitTest, DataThatCannotBeReadIsToldAndEndsWithAFailure) {
       ASSERT_EQ(mkfifo(data.c_str(), 0600), 0);
     }
     if (test.kind == Kind::Device) std::filesystem::create_symlink("/dev/zero", data);
-    const Ending ending = wait(start(nullptr), 30);
+    const Ending ending = wait(start(nullptr));
     EXPECT_EQ(ending.exitCode, 1);
     EXPECT_EQ(ending.standardError, kUnreadable);
   }
@@ -180,7 +177,7 @@ TEST_F(ProgramExitTest, AnArchiveWithoutAnyScreensDataIsDamagedData) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     writeData(test.data);
-    const Ending ending = wait(start(nullptr), 30);
+    const Ending ending = wait(start(nullptr));
     EXPECT_EQ(ending.exitCode, 1);
     EXPECT_EQ(ending.standardError,
               "Error! The game data \"game.dat\" is damaged: \"240x320.dat\" cannot be read.\n");
@@ -190,7 +187,7 @@ TEST_F(ProgramExitTest, AnArchiveWithoutAnyScreensDataIsDamagedData) {
 // Data for other screens only: the refusal page, and an exit code that tells the failure.
 TEST_F(ProgramExitTest, AScreenTheDataLeavesOutIsRefusedWithAFailureCode) {
   writeData(withEntryRenamed(fileText(GAME_DATA), "240x320.dat", "240x399.dat"));
-  const Ending ending = wait(start(nullptr), 30);
+  const Ending ending = wait(start(nullptr));
   EXPECT_EQ(ending.exitCode, 1);
   EXPECT_EQ(ending.standardError, "");
 }
@@ -211,7 +208,7 @@ TEST_F(ProgramExitTest, NoDisplayIsToldAndEndsWithAFailure) {
                              std::filesystem::copy_options::overwrite_existing);
   for (const char* display : {static_cast<const char*>(nullptr), ":4321"}) {
     SCOPED_TRACE(display ? display : "DISPLAY unset");
-    const Ending ending = wait(start(nullptr, -1, false, display), 30);
+    const Ending ending = wait(start(nullptr, -1, false, display));
     EXPECT_EQ(ending.exitCode, 1);
     EXPECT_NE(ending.standardError.find("zelvar: no display could be opened"), std::string::npos)
         << ending.standardError;
@@ -221,13 +218,9 @@ TEST_F(ProgramExitTest, NoDisplayIsToldAndEndsWithAFailure) {
 // Sends `signal` to the program and waits for it to end: its exit code, or -1 when a signal
 // ended it or it kept running.
 int stop(pid_t pid, int signal) {
-  using namespace std::chrono_literals;
   kill(pid, signal);
   int status = 0;
-  pid_t ended = 0;
-  for (int i = 0; i < 3000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i)
-    std::this_thread::sleep_for(10ms);
-  if (ended != pid) {
+  if (!ends(pid, status)) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     ADD_FAILURE() << "the program kept running";
@@ -248,7 +241,6 @@ uint64_t caughtSignals(pid_t pid) {
 // Asked to end from outside while it starts, the program ends as a closed window ends it: by
 // itself, with code 0 and nothing on standard error (a crash or a leak would show there).
 TEST_F(ProgramExitTest, TermInterruptAndHangupEndTheProgramAsClosingItsWindowDoes) {
-  using namespace std::chrono_literals;
   struct Case {
     const char* name;
     int signal;
@@ -262,7 +254,7 @@ TEST_F(ProgramExitTest, TermInterruptAndHangupEndTheProgramAsClosingItsWindowDoe
     ASSERT_GT(pid, 0);
     const uint64_t bit = uint64_t{1} << (test.signal - 1);
     // Until the program takes the signal, it would simply kill it.
-    for (int i = 0; i < 3000 && !(caughtSignals(pid) & bit); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(eventually([&] { return (caughtSignals(pid) & bit) != 0; }));
     EXPECT_EQ(stop(pid, test.signal), 0);
     EXPECT_EQ(fileText(errorsFile()), "");
   }
@@ -295,7 +287,6 @@ std::string dataWithoutStartMessage() {
 // A warning leaves the game running; the player closes it as usual and it ends with 0. The
 // warning is in the language chosen.
 TEST_F(ProgramExitTest, AfterAWarningANormalCloseEndsWithZero) {
-  using namespace std::chrono_literals;
   struct Case {
     const char* name;
     const char* file;  // beside the program
@@ -327,7 +318,7 @@ TEST_F(ProgramExitTest, AfterAWarningANormalCloseEndsWithZero) {
     std::ofstream(errorsFile(), std::ios::trunc);
     const pid_t pid = start(nullptr);
     ASSERT_GT(pid, 0);
-    for (int i = 0; i < 3000 && fileText(errorsFile()).empty(); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(eventually([&] { return !fileText(errorsFile()).empty(); }));
     EXPECT_EQ(stop(pid, SIGTERM), 0);
     EXPECT_EQ(fileText(errorsFile()), test.told);
   }
@@ -352,11 +343,11 @@ TEST_F(ProgramExitTest, OfTwoStartsAtTheSameMomentExactlyOneRuns) {
     close(go[1]);
     int ended = -1;
     int status = 0;
-    for (int i = 0; i < 2000 && ended < 0; ++i) {
+    eventually([&] {
       for (int k = 0; k < 2 && ended < 0; ++k)
         if (waitpid(pids[k], &status, WNOHANG) == pids[k]) ended = k;
-      std::this_thread::sleep_for(10ms);
-    }
+      return ended >= 0;
+    });
     if (ended < 0) {
       for (pid_t pid : pids) {
         kill(pid, SIGKILL);
@@ -370,7 +361,7 @@ TEST_F(ProgramExitTest, OfTwoStartsAtTheSameMomentExactlyOneRuns) {
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(waitpid(survivor, &status, WNOHANG), 0) << "no game runs";
     kill(survivor, SIGTERM);
-    const Ending ending = wait(survivor, 30);
+    const Ending ending = wait(survivor);
     EXPECT_EQ(ending.exitCode, 0);
     EXPECT_EQ(ending.standardError, "");
   }
