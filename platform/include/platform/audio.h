@@ -5,6 +5,7 @@
 // no device, so sound stays off.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,8 @@ void setWaveOutFile(const std::string& path);
 // the oldest one with a copy of its bytes. False when nothing is queued or output is paused.
 size_t queuedWaveOutBuffers();
 bool completeNextWaveOutBuffer(std::vector<uint8_t>* played = nullptr);
+// The manual backend: called as a device closes; it may stand for a sound system whose close
+// never returns. Null: a close returns at once.
+void setManualWaveOutCloseWait(std::function<void()> wait);
 
 }  // namespace platform

@@ -18,6 +18,9 @@ void setHeadlessIdleHandler(std::function<bool()> handler);
 // count) unless input comes; it may move a fake clock and inject input. Without one, such
 // sleeps last as asked.
 void setHeadlessIdleWait(std::function<void(uint64_t deadline)> wait);
+// Headless: called where a window system would be waited for (a frame presented, a message box
+// shown); it may stand for one that no longer answers.
+void setHeadlessWindowSystemCall(std::function<void()> call);
 // SDL: stands for SDL's wait of at most `milliseconds` for an event, which input ends at once;
 // it may move a fake clock. Without one, SDL waits.
 void setSdlEventWait(std::function<void(int milliseconds)> wait);

@@ -14,5 +14,23 @@ void limitProgramEnd(std::chrono::milliseconds limit);
 
 // What the program keeps is saved: only letting go remains.
 void programEndBegins();
+// In this process: a child it forks runs on as a program of its own.
+bool programEndBegun();
+
+// For as long as this lives, the program writes a file it keeps. An end that does not wait for
+// the program (a limit above, a stop it does not serve in time) waits for the write to finish;
+// once such an end is under way, a write that would begin waits for it instead, so that every
+// kept file is whole.
+class SaveInProgress {
+ public:
+  SaveInProgress();
+  ~SaveInProgress();
+  SaveInProgress(const SaveInProgress&) = delete;
+  SaveInProgress& operator=(const SaveInProgress&) = delete;
+};
+
+// Ends the process with `exitCode` once no save is in progress, from any thread; nothing
+// buffered is flushed, since a stream the end would wait on could hold the flush as well.
+[[noreturn]] void endProcessKeepingSaves(int exitCode);
 
 }  // namespace platform

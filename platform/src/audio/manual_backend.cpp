@@ -1,3 +1,4 @@
+#include <functional>
 #include <mutex>
 
 #include "backend.h"
@@ -8,6 +9,7 @@ namespace {
 
 std::mutex g_mutex;
 WaveOutQueue* g_current = nullptr;  // the manual device opened last, while it is open
+std::function<void()> g_closeWait;
 
 class ManualOutput : public WaveOutOutput {
  public:
@@ -16,8 +18,13 @@ class ManualOutput : public WaveOutOutput {
     g_current = &queue;
   }
   ~ManualOutput() override {
-    std::lock_guard guard(g_mutex);
-    if (g_current == &m_queue) g_current = nullptr;
+    std::function<void()> wait;
+    {
+      std::lock_guard guard(g_mutex);
+      if (g_current == &m_queue) g_current = nullptr;
+      wait = g_closeWait;
+    }
+    if (wait) wait();
   }
 
  private:
@@ -39,6 +46,11 @@ size_t queuedWaveOutBuffers() {
 bool completeNextWaveOutBuffer(std::vector<uint8_t>* played) {
   std::lock_guard guard(g_mutex);
   return g_current && g_current->pullBuffer(played);
+}
+
+void setManualWaveOutCloseWait(std::function<void()> wait) {
+  std::lock_guard guard(g_mutex);
+  g_closeWait = std::move(wait);
 }
 
 }  // namespace platform

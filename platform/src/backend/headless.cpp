@@ -20,6 +20,11 @@ std::function<void(uint64_t)>& idleWait() {
   return wait;
 }
 
+std::function<void()>& windowSystemCall() {
+  static std::function<void()> call;
+  return call;
+}
+
 class HeadlessBackend : public Backend {
  public:
   void pumpEvents(bool) override {}
@@ -39,7 +44,14 @@ class HeadlessBackend : public Backend {
     return true;
   }
 
-  void presentFrame() override {}
+  void presentFrame() override { callWindowSystem(); }
+
+  void showMessage(std::u16string_view, std::u16string_view, UINT) override { callWindowSystem(); }
+
+ private:
+  static void callWindowSystem() {
+    if (windowSystemCall()) windowSystemCall()();
+  }
 };
 
 }  // namespace
@@ -47,6 +59,8 @@ class HeadlessBackend : public Backend {
 void setHeadlessIdleHandler(std::function<bool()> handler) { idleHandler() = std::move(handler); }
 
 void setHeadlessIdleWait(std::function<void(uint64_t)> wait) { idleWait() = std::move(wait); }
+
+void setHeadlessWindowSystemCall(std::function<void()> call) { windowSystemCall() = std::move(call); }
 
 std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
 

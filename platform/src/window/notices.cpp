@@ -1,6 +1,7 @@
 #include "platform/notices.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,9 @@ namespace {
 
 struct Notices {
   std::vector<MessageBoxRecord> boxes;
-  bool failedRun = false;
+  // A box with the stop icon or a failed run noted. Atomic: whatever ends the process, also
+  // from another thread, ends it with the run's code.
+  std::atomic<bool> failed{false};
   std::u16string debug;
   std::optional<bool> echo;
   std::mutex logMutex;
@@ -88,18 +91,12 @@ DesktopArea messageBoxArea(const DesktopArea& window, int boxWidth, int boxHeigh
 
 const std::u16string& debugOutput() { return notices().debug; }
 
-void noteFailedRun() { notices().failedRun = true; }
-int runExitCode() {
-  const std::vector<MessageBoxRecord>& boxes = notices().boxes;
-  const bool stopped = std::any_of(boxes.begin(), boxes.end(), [](const MessageBoxRecord& box) {
-    return (box.type & MB_ICONSTOP) != 0;
-  });
-  return stopped || notices().failedRun ? 1 : 0;
-}
+void noteFailedRun() { notices().failed = true; }
+int runExitCode() { return notices().failed ? 1 : 0; }
 
 void clearNotices() {
   notices().boxes.clear();
-  notices().failedRun = false;
+  notices().failed = false;
   notices().debug.clear();
 }
 
@@ -125,6 +122,7 @@ TerminateHook setTerminateHook(TerminateHook hook) {
 
 int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
   platform::notices().boxes.push_back({text ? text : u"", caption ? caption : u"", type});
+  if (type & MB_ICONSTOP) platform::notices().failed = true;
   const platform::MessageBoxRecord& box = platform::notices().boxes.back();
   platform::currentScreenBackend().showMessage(box.text, box.caption, type);
   return IDOK;

@@ -4,6 +4,7 @@
 #include "common/io/DDataOutputStream.h"
 #include "gamelib/GameLib.h"
 #include "gamelib/StringManager.h"
+#include "platform/program_end.h"
 #include "win/io/DFileInputStream.h"
 #include "win/io/DFileOutputStream.h"
 
@@ -117,6 +118,8 @@ int32_t LangInfo::readLanguageId() {
 }
 
 void LangInfo::writeLanguageId(int32_t index) {
+  // Written in place: a stop meanwhile would leave the choice cut short.
+  const platform::SaveInProgress saving;
   try {
     DPtr<io::DDataOutputStream> out =
         new io::DDataOutputStream(io::DFileOutputStream::open(kLanguageIdFile));

@@ -5,6 +5,7 @@
 
 #include "common/lang/DDebug.h"
 #include "platform/files.h"
+#include "platform/program_end.h"
 #include "win/io/DFile.h"
 #include "win/io/DFileInputStream.h"
 #include "win/io/DFileOutputStream.h"
@@ -78,6 +79,7 @@ void StoreFiles::createStore(const DPtr<DbyteArray>& image) const {
 
 bool StoreFiles::writeDurably(const DPtr<DString>& target, const DPtr<DbyteArray>& bytes,
                               bool replace) const {
+  const platform::SaveInProgress saving;
   DPtr<DFile> targetFile = new DFile(target);
   DPtr<DFile> stagedFile = new DFile(stagingName(target));
   LPCWSTR targetPath = targetFile->getPath()->text();

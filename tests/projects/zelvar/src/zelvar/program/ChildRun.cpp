@@ -1,6 +1,7 @@
 #include "projects/zelvar/src/zelvar/program/ChildRun.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "platform/notices.h"
 #include "platform/screen.h"
 #include "support/DisplayDeviceScope.h"
+#include "support/Patience.h"
 #include "win/DeviceKeyTables.h"
 #include "win/lang/DSystem.h"
 #include "zelvar/program/ProgramResources.h"
@@ -163,14 +165,32 @@ PendingRun startInChildUnderSdl(const DeviceProfile& device, const std::filesyst
   });
 }
 
-RunResult finish(const PendingRun& run) {
-  int status = -1;
-  waitpid(run.pid, &status, 0);
+namespace {
+
+RunResult resultOf(const PendingRun& run, int status) {
   RunResult result = readReport(reportOf(run.folder));
-  result.childExited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.childExited = result.exitCode == 0;
   result.standardError = takeFile(standardErrorOf(run.folder));
   std::filesystem::remove(reportOf(run.folder));
   return result;
+}
+
+}  // namespace
+
+RunResult finish(const PendingRun& run) {
+  int status = -1;
+  waitpid(run.pid, &status, 0);
+  return resultOf(run, status);
+}
+
+RunResult finishOrKill(const PendingRun& run) {
+  int status = -1;
+  if (!eventually([&] { return waitpid(run.pid, &status, WNOHANG) == run.pid; })) {
+    kill(run.pid, SIGKILL);
+    waitpid(run.pid, &status, 0);
+  }
+  return resultOf(run, status);
 }
 
 RunResult runInChild(const DeviceProfile& device, const std::filesystem::path& folder,

@@ -17,6 +17,8 @@ namespace game_test {
 
 struct RunResult {
   bool childExited = false;
+  // The child's exit code; -1 when a signal ended it.
+  int exitCode = -1;
   std::vector<StepRecord> trace;
   std::vector<std::pair<std::string, int32_t>> reached;
   std::vector<std::string> facts;
@@ -43,6 +45,9 @@ PendingRun startInChildUnderSdl(const DeviceProfile& device, const std::filesyst
                                 int32_t stepLimit, const Scenario& scenario);
 // Waits for the child and reads what it reported.
 RunResult finish(const PendingRun& run);
+// The same for a child that may never end by itself: one still running after kPatience is
+// killed.
+RunResult finishOrKill(const PendingRun& run);
 
 RunResult runInChild(const DeviceProfile& device, const std::filesystem::path& folder,
                      int32_t stepLimit, const Scenario& scenario);

@@ -51,20 +51,6 @@ std::function<void()> every(int interval, std::function<void()> act) {
   };
 }
 
-Action pressUntil(std::string name, UINT key, std::function<bool()> done) {
-  return {std::move(name), std::move(done), every(kPressInterval, [key] { tap(key); })};
-}
-
-// Moves the selection of the page to `index` and chooses it, once the page has settled.
-Action choose(std::string name, std::function<GameMenu*()> page, std::function<int32_t()> index,
-              std::function<bool()> done) {
-  return {std::move(name), std::move(done), every(kPressInterval, [page, index] {
-            GameMenu* menu = page();
-            if (!menu || menu->selected < 0) return;
-            const int32_t target = index();
-            tap(menu->selected < target ? kKeyDown : menu->selected > target ? kKeyUp : kKeyFire);
-          })};
-}
 
 bool startMessageShown() {
   return dynamic_cast<zelvar::StartMessageMenu*>(GameLib::s_currentGame.get()) != nullptr;
@@ -223,6 +209,20 @@ std::shared_ptr<Bot> addStartAndPlay(Script& script, RunFacts& facts,
 }
 
 }  // namespace
+
+Action pressUntil(std::string name, UINT key, std::function<bool()> done) {
+  return {std::move(name), std::move(done), every(kPressInterval, [key] { tap(key); })};
+}
+
+Action choose(std::string name, std::function<GameMenu*()> page, std::function<int32_t()> index,
+              std::function<bool()> done) {
+  return {std::move(name), std::move(done), every(kPressInterval, [page, index] {
+            GameMenu* menu = page();
+            if (!menu || menu->selected < 0) return;
+            const int32_t target = index();
+            tap(menu->selected < target ? kKeyDown : menu->selected > target ? kKeyUp : kKeyFire);
+          })};
+}
 
 int32_t visibleMainMenuItem(int32_t command) {
   for (int32_t i = 0; i < Game::s_mainMenu->itemCount(); ++i)

@@ -7,6 +7,10 @@
 
 #include "projects/zelvar/src/zelvar/program/ScriptedRun.h"
 
+namespace zelvar {
+class GameMenu;
+}
+
 namespace game_test {
 
 // What a run found, beside its trace.
@@ -14,6 +18,13 @@ struct RunFacts {
   std::vector<std::string> lines;
   void add(const std::string& key, const std::string& value) { lines.push_back(key + "=" + value); }
 };
+
+// Presses `key` every few steps until `done` holds.
+Action pressUntil(std::string name, UINT key, std::function<bool()> done);
+// Moves the selection of the page to `index` and chooses it, once the page has settled, until
+// `done` holds.
+Action choose(std::string name, std::function<zelvar::GameMenu*()> page,
+              std::function<int32_t()> index, std::function<bool()> done);
 
 // The main menu's row of a command of the application's main-menu list; -1 when not shown.
 int32_t visibleMainMenuItem(int32_t command);
