@@ -5,10 +5,8 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/broken_pipes.h"
 #include "platform/notices.h"
 #include "platform/program_end.h"
-#include "platform/quit_signals.h"
 #include "win/WinMain.h"
 #include "zelvar/program/ProgramResources.h"
 
@@ -26,11 +24,7 @@ std::u16string commandLineOf(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before anything is written: to standard error (a pipe whose reader may be gone) or to the
-  // display.
-  platform::ignoreBrokenPipes();
-  // Before SDL starts, which would otherwise take SIGINT and SIGTERM for itself.
-  platform::closeOnQuitSignals();
+  // The signals are set before main (EarlySignals.cpp).
   if (!platform::useSdlBackend()) {
     std::fprintf(stderr, "zelvar: no display could be opened: the game needs one for its window\n");
     return 1;
