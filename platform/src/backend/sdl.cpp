@@ -104,8 +104,8 @@ class SdlWindowBackend : public Backend {
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
     m_loss->closeProgramOnce();
     if (!askWindowSystem) return;
+    m_stylus.deliver(SDL_GetTicks());
     const uint64_t now = GetTickCount();
-    m_stylus.deliver(now);
     const std::optional<uint64_t> refresh = refreshDue();
     if (m_mustShow || (refresh && now >= *refresh)) {
       m_lastRefresh = now;
@@ -221,12 +221,14 @@ class SdlWindowBackend : public Backend {
   // Until input comes, `deadline` passes or pumpEvents has a refresh or held stylus input to
   // pass on. Those wait at least a millisecond: pumpEvents serves them no sooner. A wait without
   // a deadline still ends at the refresh period: messages other threads post do not wake SDL.
+  // The stylus is paced on SDL's clock, which its input comes on; the rest on the program's.
   void waitForInput(std::optional<uint64_t> deadline) {
     const uint64_t now = GetTickCount();
-    auto untilOwn = [now](uint64_t due) -> uint64_t { return due > now ? due - now : 1; };
+    auto atLeastOne = [](int64_t milliseconds) -> uint64_t { return std::max<int64_t>(1, milliseconds); };
     uint64_t wait = deadline ? std::numeric_limits<int>::max() : kRefreshMilliseconds;
-    if (auto refresh = refreshDue()) wait = untilOwn(*refresh);
-    if (auto stylus = m_stylus.nextDue()) wait = std::min(wait, untilOwn(*stylus));
+    if (auto refresh = refreshDue()) wait = atLeastOne(static_cast<int64_t>(*refresh - now));
+    if (auto stylus = m_stylus.nextDue())
+      wait = std::min(wait, atLeastOne(static_cast<int32_t>(*stylus - SDL_GetTicks())));
     if (deadline) wait = std::min<uint64_t>(wait, *deadline > now ? *deadline - now : 0);
     // SDL's wait sleeps in the window system's socket and wakes as soon as an event arrives.
     if (wait == 0) return;
@@ -279,13 +281,13 @@ class SdlWindowBackend : public Backend {
       case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT)
           m_stylus.take(event.type == SDL_MOUSEBUTTONDOWN ? StylusAction::Press : StylusAction::Release,
-                        event.button.x / m_scale, event.button.y / m_scale, GetTickCount());
+                        event.button.x / m_scale, event.button.y / m_scale, SDL_GetTicks());
         break;
       case SDL_MOUSEMOTION:
         // A stylus cannot hover: only drags are input.
         if (event.motion.state & SDL_BUTTON_LMASK)
           m_stylus.take(StylusAction::Move, event.motion.x / m_scale, event.motion.y / m_scale,
-                        GetTickCount());
+                        SDL_GetTicks());
         break;
       default: break;
     }
@@ -306,7 +308,7 @@ class SdlWindowBackend : public Backend {
   ScreenImage m_shown;  // what a 32-bit texture shows, as the panel held it
   bool m_textureFilled = false;
   bool m_mustShow = true;
-  uint64_t m_lastRefresh = 0;  // a tick count (GetTickCount), as every time here
+  uint64_t m_lastRefresh = 0;  // a tick count (GetTickCount)
 };
 
 }  // namespace

@@ -2,12 +2,12 @@
 
 namespace platform {
 
-void StylusPacing::take(StylusAction action, int x, int y, uint64_t now) {
+void StylusPacing::take(StylusAction action, int x, int y, uint32_t now) {
   m_waiting.push_back({action, x, y});
   deliver(now);
 }
 
-void StylusPacing::deliver(uint64_t now) {
+void StylusPacing::deliver(uint32_t now) {
   while (!m_waiting.empty()) {
     const Pending next = m_waiting.front();
     if (next.action != StylusAction::Move) {
@@ -19,7 +19,7 @@ void StylusPacing::deliver(uint64_t now) {
   }
 }
 
-std::optional<uint64_t> StylusPacing::nextDue() const {
+std::optional<uint32_t> StylusPacing::nextDue() const {
   // Moves never wait: what is left starts with a press or release.
   if (m_waiting.empty() || !m_lastChange) return std::nullopt;
   return *m_lastChange + kTouchMilliseconds;

@@ -14,14 +14,14 @@ namespace platform {
 // whatever follows waits its turn, so a double click stays two taps.
 class StylusPacing {
  public:
-  static constexpr uint64_t kTouchMilliseconds = 100;
+  static constexpr uint32_t kTouchMilliseconds = 100;
 
-  // `now` a tick count (GetTickCount); screen coordinates.
-  void take(StylusAction action, int x, int y, uint64_t now);
+  // `now` in SDL ticks; screen coordinates.
+  void take(StylusAction action, int x, int y, uint32_t now);
   // Passes on what has waited long enough.
-  void deliver(uint64_t now);
-  // The tick count at which what waits may pass.
-  std::optional<uint64_t> nextDue() const;
+  void deliver(uint32_t now);
+  // When what waits may pass, in SDL ticks.
+  std::optional<uint32_t> nextDue() const;
 
  private:
   struct Pending {
@@ -30,7 +30,7 @@ class StylusPacing {
     int y;
   };
   std::deque<Pending> m_waiting;
-  std::optional<uint64_t> m_lastChange;
+  std::optional<uint32_t> m_lastChange;
 };
 
 }  // namespace platform
