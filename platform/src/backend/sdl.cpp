@@ -28,7 +28,7 @@ namespace platform {
 
 namespace {
 
-constexpr uint32_t kRefreshMilliseconds = 16;
+constexpr uint64_t kRefreshMilliseconds = 16;
 // Work that keeps the loop waiting looks for a close of the window no more often than this: far
 // sooner than a person waits, seldom enough to cost the work nothing.
 constexpr uint64_t kCloseLookMicroseconds = 20'000;
@@ -104,10 +104,10 @@ class SdlWindowBackend : public Backend {
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
     m_loss->closeProgramOnce();
     if (!askWindowSystem) return;
-    const uint32_t now = SDL_GetTicks();
-    m_stylus.deliver(now);
-    const std::optional<uint32_t> refresh = refreshDue();
-    if (m_mustShow || (refresh && static_cast<int32_t>(now - *refresh) >= 0)) {
+    m_stylus.deliver(SDL_GetTicks());
+    const uint64_t now = GetTickCount();
+    const std::optional<uint64_t> refresh = refreshDue();
+    if (m_mustShow || (refresh && now >= *refresh)) {
       m_lastRefresh = now;
       presentFrame();
     }
@@ -213,7 +213,7 @@ class SdlWindowBackend : public Backend {
 
   // Frames pushed are shown as they come: the panel needs looking at only while the program
   // may write it directly.
-  std::optional<uint32_t> refreshDue() const {
+  std::optional<uint64_t> refreshDue() const {
     if (!panelWrittenDirectly()) return std::nullopt;
     return m_lastRefresh + kRefreshMilliseconds;
   }
@@ -221,18 +221,15 @@ class SdlWindowBackend : public Backend {
   // Until input comes, `deadline` passes or pumpEvents has a refresh or held stylus input to
   // pass on. Those wait at least a millisecond: pumpEvents serves them no sooner. A wait without
   // a deadline still ends at the refresh period: messages other threads post do not wake SDL.
+  // The stylus is paced on SDL's clock, which its input comes on; the rest on the program's.
   void waitForInput(std::optional<uint64_t> deadline) {
-    const uint32_t now = SDL_GetTicks();
-    auto untilOwn = [now](uint32_t due) -> uint64_t {
-      return std::max<int64_t>(1, static_cast<int32_t>(due - now));
-    };
+    const uint64_t now = GetTickCount();
+    auto atLeastOne = [](int64_t milliseconds) -> uint64_t { return std::max<int64_t>(1, milliseconds); };
     uint64_t wait = deadline ? std::numeric_limits<int>::max() : kRefreshMilliseconds;
-    if (auto refresh = refreshDue()) wait = untilOwn(*refresh);
-    if (auto stylus = m_stylus.nextDue()) wait = std::min(wait, untilOwn(*stylus));
-    if (deadline) {
-      const uint64_t tick = GetTickCount();
-      wait = std::min<uint64_t>(wait, *deadline > tick ? *deadline - tick : 0);
-    }
+    if (auto refresh = refreshDue()) wait = atLeastOne(static_cast<int64_t>(*refresh - now));
+    if (auto stylus = m_stylus.nextDue())
+      wait = std::min(wait, atLeastOne(static_cast<int32_t>(*stylus - SDL_GetTicks())));
+    if (deadline) wait = std::min<uint64_t>(wait, *deadline > now ? *deadline - now : 0);
     // SDL's wait sleeps in the window system's socket and wakes as soon as an event arrives.
     if (wait == 0) return;
     if (eventWait())
@@ -311,7 +308,7 @@ class SdlWindowBackend : public Backend {
   ScreenImage m_shown;  // what a 32-bit texture shows, as the panel held it
   bool m_textureFilled = false;
   bool m_mustShow = true;
-  uint32_t m_lastRefresh = 0;
+  uint64_t m_lastRefresh = 0;  // a tick count (GetTickCount)
 };
 
 }  // namespace

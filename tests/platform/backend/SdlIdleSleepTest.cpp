@@ -12,11 +12,10 @@
 #include "support/FakeClockScope.h"
 #include "support/PanelMemory.h"
 #include "support/SdlEvents.h"
+#include "support/SdlRefresh.h"
 #include "support/TestWindow.h"
 
 namespace {
-
-constexpr int kRefreshMilliseconds = 16;
 
 void drainMessages() {
   MSG message;
@@ -94,7 +93,7 @@ TEST_F(SdlIdleSleepTest, AHintedSleepEndsAtTheRefreshInputOrTheHint) {
       EXPECT_EQ(waits[0], test.wait);
       EXPECT_EQ(lasted, test.lasted);
     } else {
-      EXPECT_LE(waits[0], kRefreshMilliseconds);
+      EXPECT_LE(waits[0], kSdlRefreshMilliseconds);
       EXPECT_EQ(lasted, static_cast<uint64_t>(waits[0]));
     }
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "backend/backend.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/gdi.h"
@@ -15,6 +16,7 @@
 #include "support/PanelMemory.h"
 #include "support/Patience.h"
 #include "support/SdlEvents.h"
+#include "support/SdlRefresh.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -48,10 +50,12 @@ void openShownWindow(int panelWidth, ShownWindow& shown) {
   ASSERT_GE(shown.scale, 1);
 }
 
-// Serves the window's messages until `shown` holds; false when it never does.
+// Serves the window's messages, the device's clock moved on a refresh period each time, until
+// `shown` holds; false when it never does.
 template <class Condition>
-bool pumpUntil(Condition shown) {
+bool pumpUntil(FakeClockScope& clock, Condition shown) {
   return eventually([&] {
+    clock.advance(kSdlRefreshMilliseconds);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     return shown();
@@ -139,7 +143,7 @@ TEST(SdlPresentTest, TheWindowFollowsThePanelAndRedrawsWhatWasLost) {
     for (int level = 0; level < 64; ++level)
       panel.set(level, 0, static_cast<uint16_t>((level >> 1) << 11 | level << 5 | (level >> 1)));
     ASSERT_TRUE(
-        pumpUntil([&] { return shownAt(surface, 5 * scale, 7 * scale) == expected(kRed); }));
+        pumpUntil(device.clock, [&] { return shownAt(surface, 5 * scale, 7 * scale) == expected(kRed); }));
     for (int dy = 0; dy < scale; ++dy)
       for (int dx = 0; dx < scale; ++dx)
         EXPECT_EQ(shownAt(surface, 5 * scale + dx, 7 * scale + dy), expected(kRed)) << dx << "," << dy;
@@ -154,12 +158,12 @@ TEST(SdlPresentTest, TheWindowFollowsThePanelAndRedrawsWhatWasLost) {
           << level;
 
     panel.set(width - 1, height - 1, kRed);
-    EXPECT_TRUE(pumpUntil([&] { return shownAt(surface, right, bottom) == expected(kRed); }));
+    EXPECT_TRUE(pumpUntil(device.clock, [&] { return shownAt(surface, right, bottom) == expected(kRed); }));
 
     SDL_FillRect(surface, nullptr, 0);
     pushSdlWindowEvent(SDL_WINDOWEVENT_EXPOSED, SDL_GetWindowID(window));
     EXPECT_TRUE(
-        pumpUntil([&] { return shownAt(surface, 5 * scale, 7 * scale) == expected(kRed); }));
+        pumpUntil(device.clock, [&] { return shownAt(surface, 5 * scale, 7 * scale) == expected(kRed); }));
     EXPECT_EQ(shownAt(surface, 100 * scale, 100 * scale), expected(kBlue));
     EXPECT_EQ(shownAt(surface, right, bottom), expected(kRed));
     platform::useHeadlessBackend();
@@ -195,14 +199,39 @@ TEST(SdlPresentTest, WritesThroughEveryPointerToThePanelShowWithinARefresh) {
     // Before that only a lost window is drawn again, and at once.
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
     pushSdlWindowEvent(SDL_WINDOWEVENT_EXPOSED, SDL_GetWindowID(shown));
-    EXPECT_TRUE(pumpUntil([&] { return shownAt(surface, scale, scale) == expected(0); }));
+    EXPECT_TRUE(pumpUntil(device.clock, [&] { return shownAt(surface, scale, scale) == expected(0); }));
 
     TestWindow window;
     uint8_t* memory = test.handOut(window.handle());
     ASSERT_NE(memory, nullptr);
     // A few whole rows, whatever the palette head before the pixels.
     std::memset(memory, 0xFF, 2048);
-    EXPECT_TRUE(pumpUntil([&] { return shownAt(surface, scale, scale) == expected(0xFFFF); }));
+    EXPECT_TRUE(pumpUntil(device.clock, [&] { return shownAt(surface, scale, scale) == expected(0xFFFF); }));
     platform::useHeadlessBackend();
   }
+}
+
+// The refresh runs on the program's clock: a write to the panel held directly is left alone
+// until a refresh period has passed since the last look, and the first pump after it shows it.
+TEST(SdlPresentTest, ADirectWriteShowsAtTheFirstPumpAfterARefreshPeriod) {
+  DeviceProfile profile;
+  profile.display.escapes = {GETRAWFRAMEBUFFER};
+  DisplayDeviceScope device(profile);
+  ShownWindow opened;
+  ASSERT_NO_FATAL_FAILURE(openShownWindow(profile.screenWidth, opened));
+  auto pump = [] { platform::currentScreenBackend().pumpEvents(true); };
+  PanelMemory panel;
+  panel.fill(kBlue);
+  device.clock.advance(kSdlRefreshMilliseconds);
+  pump();
+  ASSERT_EQ(shownAt(opened.surface, 0, 0), expected(kBlue));
+
+  panel.set(0, 0, kRed);
+  device.clock.advance(kSdlRefreshMilliseconds - 1);
+  pump();
+  EXPECT_EQ(shownAt(opened.surface, 0, 0), expected(kBlue));
+  device.clock.advance(1);
+  pump();
+  EXPECT_EQ(shownAt(opened.surface, 0, 0), expected(kRed));
+  platform::useHeadlessBackend();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "BuiltData.h"
+#include "RepaintedFrame.h"
 #include "art/Artwork.h"
 #include "art/KeyFringe.h"
 #include "art/PackInventory.h"
@@ -125,40 +126,18 @@ INSTANTIATE_TEST_SUITE_P(
                }); },
                ""}));
 
-// The built data set with one help copy's frame repainted: a key-colour border, inside it a rim
-// of `rim`, inside that the body. The whole validation of the set must name that frame alone.
+// The built data set with one help copy's frame repainted (see RepaintedFrame.h) with `rim`.
+// The whole validation of the set must name that frame alone.
 class KeyFringeInTheDataSet : public ::testing::Test {
  protected:
-  static constexpr std::uint32_t kKey = 0xFFFF00FF;
-  static constexpr std::uint32_t kBody = 0xFF28A050;
   const std::string pack_ = "r240/img/game.pack";
   const std::string frame_ = "teleport1";
 
   std::vector<std::string> problemsWithRim(std::uint32_t rim) const {
     datagen::Report report;
-    const Surface image = decodePng(pack_ + ".png", builtText(pack_ + ".png"), report);
-    const FrameMap frames = parseDescriptor(pack_ + ".txt", builtText(pack_ + ".txt"), report);
-    if (!image || !frames.contains(frame_)) {
-      ADD_FAILURE() << pack_ << " does not hold " << frame_;
-      return {};
-    }
-    paintFrame(image.get(), frames.at(frame_), rim);
     datagen::DataSet data;
-    data.add(pack_ + ".png", entryBytes(encodePng(image.get())));
+    data.add(pack_ + ".png", withFrameRepainted(pack_, frame_, rim, report));
     return validateWithBuiltData(data, {}, std::move(report)).problems();
-  }
-
- private:
-  static void paintFrame(cairo_surface_t* image, const FrameRect& r, std::uint32_t rim) {
-    unsigned char* pixels = cairo_image_surface_get_data(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    for (int y = 0; y < r.h; ++y)
-      for (int x = 0; x < r.w; ++x) {
-        const int depth = std::min({x, y, r.w - 1 - x, r.h - 1 - y});
-        const std::uint32_t p = depth == 0 ? kKey : depth == 1 ? rim : kBody;
-        std::memcpy(pixels + (r.y + y) * stride + (r.x + x) * 4, &p, 4);
-      }
-    cairo_surface_mark_dirty(image);
   }
 };
 
@@ -168,7 +147,7 @@ TEST_F(KeyFringeInTheDataSet, IsRefusedOnTheLineFromTheKeyAndShadedOffItButNotSe
     std::uint32_t rim;
     bool refused;
   } cases[] = {
-      {"halfway from the key to the body", 0xFF9450A8, true},
+      {"halfway from the key to the body", kBlendedRim, true},
       // 12 levels darker in every channel: about 19 off the line, within the shading allowed.
       {"the same, shaded darker", 0xFF88449C, true},
       {"the body at half cover, settled onto the page's black", 0xFF145028, false},

@@ -28,6 +28,12 @@ inline std::string builtText(const std::string& name) {
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
+// Adds every built entry that `data` lacks, but those named in `leftOut`.
+inline void completeWithBuiltData(datagen::DataSet& data, const std::set<std::string>& leftOut = {}) {
+  for (const auto& [name, bytes] : builtData().entries())
+    if (!leftOut.contains(name) && !data.find(name)) data.add(name, bytes);
+}
+
 // validate() as the generator runs it on `data` completed with every built entry it lacks, but
 // those named in `leftOut`. The key fringe check takes each picture alone with its descriptor
 // and the build passed it, so a picture whose image and descriptor are as built is left out of
@@ -35,8 +41,7 @@ inline std::string builtText(const std::string& name) {
 // `report` holds what the stages found.
 inline datagen::Report validateWithBuiltData(datagen::DataSet& data, const std::set<std::string>& leftOut = {},
                                              datagen::Report report = {}) {
-  for (const auto& [name, bytes] : builtData().entries())
-    if (!leftOut.contains(name) && !data.find(name)) data.add(name, bytes);
+  completeWithBuiltData(data, leftOut);
   datagen::checkAcrossStages(data, report);
   auto asBuilt = [&](const std::string& name) {
     const datagen::Bytes* mine = data.find(name);
