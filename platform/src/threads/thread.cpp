@@ -1,7 +1,10 @@
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 
 #include "platform/threads.h"
+#include "platform/time.h"
 #include "suspension.h"
 
 namespace platform {
@@ -19,6 +22,9 @@ struct ThreadState {
 thread_local ThreadState* t_current = nullptr;
 
 std::atomic<DWORD> g_nextThreadId{1};
+
+// How often a timed wait reads the clock again: a fake one is moved without telling waiters.
+constexpr std::chrono::microseconds kClockLook{1000};
 
 class ThreadObject : public Waitable {
  public:
@@ -55,9 +61,17 @@ class ThreadObject : public Waitable {
       m_state->changed.wait(guard, done);
       return WAIT_OBJECT_0;
     }
-    return m_state->changed.wait_for(guard, std::chrono::milliseconds(milliseconds), done)
-               ? WAIT_OBJECT_0
-               : WAIT_TIMEOUT;
+    // Timed on the program's clock, as a sleep is: under a clock that stands still, a limit on
+    // the wait for a thread never runs out, so code that gives up on a thread only after a while
+    // shows it instead of passing as merely slow.
+    Clock& clock = currentClock();
+    const uint64_t limit = clock.elapsedMicroseconds() + uint64_t{milliseconds} * 1000;
+    while (!done()) {
+      const uint64_t now = clock.elapsedMicroseconds();
+      if (now >= limit) return WAIT_TIMEOUT;
+      m_state->changed.wait_for(guard, std::min(std::chrono::microseconds(limit - now), kClockLook));
+    }
+    return WAIT_OBJECT_0;
   }
 
   DWORD suspend() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/DebugCapture.h"
+#include "support/FakeClockScope.h"
 #include "support/LoopbackServer.h"
 #include "support/Patience.h"
 #include "support/Thrown.h"
@@ -76,8 +77,11 @@ TEST_F(DSocketConnectionTest, ConnectingStateRefusesWritesAndCloseIsPrompt) {
   EXPECT_EQ(raised([&] { connection->write(&byte, 1); }), code::IO);
   EXPECT_EQ(raised([&] { connection->read(&byte, 1); }), code::IO);  // nothing can arrive yet
 
-  // The connect would wait for the peer for minutes: the close must cut it short.
+  // The connect would wait for the peer for minutes: the close must cut it short, not wait for
+  // it first. On a clock that stands still, a wait with a limit never runs out and a sleep shows.
+  FakeClockScope still;
   ASSERT_TRUE(returns([&] { connection->close(); }));
+  EXPECT_EQ(still.clock().elapsedMicroseconds(), 0u) << "the close slept";
   EXPECT_EQ(connection->getState(), 0);
 }
 
