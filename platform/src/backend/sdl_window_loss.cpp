@@ -17,12 +17,16 @@ Display* g_display = nullptr;  // SDL's connection; used only from SDL's thread
 std::atomic<bool> g_windowGone{false};
 XErrorHandler g_previousHandler = nullptr;
 
-// Requests on the watched window fail once it is gone; any other error is SDL's to handle.
+// Requests on the watched window fail once it is gone, and so do the requests SDL builds from
+// the answers that failed: it asks for the window's parent without looking whether the answer
+// came, and names whatever its variable held in the next request. Any other error is SDL's to
+// handle.
 int onXError(Display* display, XErrorEvent* error) {
   if (error->resourceid != 0 && error->resourceid == g_watched) {
     g_windowGone = true;
     return 0;
   }
+  if (g_windowGone && error->error_code == BadWindow) return 0;
   return g_previousHandler ? g_previousHandler(display, error) : 0;
 }
 
