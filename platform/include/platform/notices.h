@@ -47,7 +47,8 @@ DesktopArea messageBoxArea(const DesktopArea& window, int boxWidth, int boxHeigh
 // exit code tells a failure all the same.
 void noteFailedRun();
 // The program's exit code for the run so far: 1 once a box with the stop icon told of a failure
-// or a failed run was noted, else 0; a warning the user answered leaves the run a success. Any thread may ask.
+// or a failed run was noted, else 0; a warning the user answered leaves the run a success. Any
+// thread may ask.
 int runExitCode();
 // Debug output since the last clear (which also forgets the boxes and a failed run).
 const std::u16string& debugOutput();

@@ -26,6 +26,7 @@
 #include "platform/time.h"
 #include "support/EnvironmentScope.h"
 #include "support/FakeClockScope.h"
+#include "support/FreshChildren.h"
 #include "support/Patience.h"
 #include "support/SdlEvents.h"
 #include "support/TestWindow.h"
@@ -221,22 +222,6 @@ class RefusingDisplay {
   std::atomic<bool> m_done{false};
   std::atomic<int> m_refused{0};
   std::thread m_refusing;
-};
-
-// While this lives, a death test's child is the test program run afresh, up to that test: a
-// fork of this process, whose other threads may hold a lock of the memory allocator at that
-// moment, could wait for it for good.
-class FreshChildren {
- public:
-  FreshChildren() : m_style(GTEST_FLAG_GET(death_test_style)) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
-  ~FreshChildren() { GTEST_FLAG_SET(death_test_style, m_style); }
-  FreshChildren(const FreshChildren&) = delete;
-  FreshChildren& operator=(const FreshChildren&) = delete;
-
- private:
-  std::string m_style;
 };
 
 }  // namespace

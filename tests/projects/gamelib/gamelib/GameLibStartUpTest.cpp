@@ -18,6 +18,7 @@
 #include "projects/gamelib/gamelib/AssetArchive.h"
 #include "projects/gamelib/gamelib/GameCanvasScope.h"
 #include "projects/gamelib/gamelib/ShownText.h"
+#include "support/FreshChildren.h"
 #include "support/Narrow.h"
 #include "support/Thrown.h"
 #include "win/lang/DSystem.h"
@@ -273,7 +274,7 @@ TEST_F(GameLibStartUpTest, AQuitSignalWhileTheDataLoadsEndsTheRunWithoutTellingO
        new SignalledScreen(false, true), false, 0},
       {"the game plays", true, nullptr, new SignalledScreen(false, false), true, 1},
   };
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  FreshChildren fresh;
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
     EXPECT_EXIT(

@@ -18,6 +18,7 @@
 #include "support/ArchiveLimitsScope.h"
 #include "support/ByteArrays.h"
 #include "support/DebugCapture.h"
+#include "support/FreshChildren.h"
 #include "support/LargestAllocation.h"
 #include "support/LibarchiveWriter.h"
 #include "support/Narrow.h"
@@ -155,7 +156,7 @@ TEST_F(D7zipArchiveTest, OtherBytesFallThroughToZip) {
 // A program that reads only zip archives never maps the 7z decoder's library, nor the libraries
 // that come with it; the first 7z archive loads it. A fresh process shows what was loaded.
 TEST_F(D7zipArchiveTest, OnlyA7zArchiveLoadsTheDecodersLibrary) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  FreshChildren fresh;
   EXPECT_EXIT(
       {
         const std::string zip = ZipBuilder().add({.name = "readme.txt", .data = "zip"}).build();
