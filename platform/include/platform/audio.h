@@ -25,7 +25,8 @@ WaveOutBackendKind waveOutBackend();
 void setWaveOutFile(const std::string& path);
 
 // The manual backend, for the device opened last: the buffers still queued, and the hand-back of
-// the oldest one with a copy of its bytes. False when nothing is queued or output is paused.
+// the oldest one with the bytes it held when it was queued. False when nothing is queued or
+// output is paused.
 size_t queuedWaveOutBuffers();
 bool completeNextWaveOutBuffer(std::vector<uint8_t>* played = nullptr);
 // The manual backend: called as a device closes; it may stand for a sound system whose close

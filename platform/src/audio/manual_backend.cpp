@@ -13,7 +13,9 @@ std::function<void()> g_closeWait;
 
 class ManualOutput : public WaveOutOutput {
  public:
+  // A test reads what the device was handed, not what the owner wrote into the buffer later.
   explicit ManualOutput(WaveOutQueue& queue) : m_queue(queue) {
+    queue.playBytesAsWritten();
     std::lock_guard guard(g_mutex);
     g_current = &queue;
   }

@@ -24,6 +24,13 @@ void WaveOutQueue::write(WAVEHDR* header) {
   std::lock_guard guard(m_mutex);
   header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
   m_queue.push_back(header);
+  if (m_playsBytesAsWritten)
+    m_bytesAsWritten.emplace_back(header->lpData, header->lpData + header->dwBufferLength);
+}
+
+void WaveOutQueue::playBytesAsWritten() {
+  std::lock_guard guard(m_mutex);
+  m_playsBytesAsWritten = true;
 }
 
 void WaveOutQueue::handBack(WAVEHDR* header) {
@@ -37,7 +44,9 @@ void WaveOutQueue::takeBytes(uint8_t* out, size_t bytes) {
     WAVEHDR* head = m_queue.front();
     size_t chunk = std::min<size_t>(bytes, head->dwBufferLength - m_headOffset);
     if (out) {
-      std::memcpy(out, head->lpData + m_headOffset, chunk);
+      const auto* from = m_playsBytesAsWritten ? m_bytesAsWritten.front().data()
+                                               : reinterpret_cast<const uint8_t*>(head->lpData);
+      std::memcpy(out, from + m_headOffset, chunk);
       out += chunk;
     }
     bytes -= chunk;
@@ -45,6 +54,7 @@ void WaveOutQueue::takeBytes(uint8_t* out, size_t bytes) {
     m_playedBytes += chunk;
     if (m_headOffset == head->dwBufferLength) {
       m_queue.pop_front();
+      if (m_playsBytesAsWritten) m_bytesAsWritten.pop_front();
       m_headOffset = 0;
       handBack(head);
     }
@@ -84,6 +94,7 @@ void WaveOutQueue::reset() {
     handBack(m_queue.front());
     m_queue.pop_front();
   }
+  m_bytesAsWritten.clear();
   m_headOffset = 0;
   m_playedBytes = 0;
   m_callbacksChanged.wait(guard, [this] { return m_finished.empty() && !m_delivering; });

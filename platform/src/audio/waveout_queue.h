@@ -25,6 +25,9 @@ class WaveOutQueue {
   const WAVEFORMATEX& format() const { return m_format; }
 
   void write(WAVEHDR* header);
+  // Before the first write: each buffer plays what it held when it was written, as on a device
+  // that takes the bytes at once, so that what the owner changes in a queued buffer is not heard.
+  void playBytesAsWritten();
   // Plays up to `bytes` queued bytes into `out` (null: nowhere) and hands back every buffer it
   // finishes. Returns the bytes taken: 0 while paused.
   size_t pull(uint8_t* out, size_t bytes);
@@ -50,6 +53,8 @@ class WaveOutQueue {
 
   std::mutex m_mutex;
   std::deque<WAVEHDR*> m_queue;
+  bool m_playsBytesAsWritten = false;
+  std::deque<std::vector<uint8_t>> m_bytesAsWritten;  // one for each queued buffer, while asked
   size_t m_headOffset = 0;
   bool m_paused = false;
   uint64_t m_playedBytes = 0;

@@ -228,7 +228,8 @@ class RefusingDisplay {
 
 // A server refuses connections for a moment while it resets, so a refusal is tried again, for a
 // second or, where a refusal itself takes that long, a few times. The pauses between tries last
-// 100 ms each, so a second holds at most eleven tries.
+// 100 ms each, so a second holds at most eleven tries, and a user without a display hears of it
+// a second after the start, or three refusals and two pauses after it.
 TEST(SdlBackendTest, ARefusingDisplayIsTriedAgainBeforeTheStartGivesUp) {
   using namespace std::chrono_literals;
   struct Case {
@@ -236,10 +237,11 @@ TEST(SdlBackendTest, ARefusingDisplayIsTriedAgainBeforeTheStartGivesUp) {
     std::chrono::milliseconds delay;
     int leastTries;
     int mostTries;
+    std::chrono::microseconds mostTime;
   };
   const Case cases[] = {
-      {"refused at once", 0ms, 3, 11},
-      {"refused after more than a second", 1100ms, 3, 3},
+      {"refused at once", 0ms, 3, 11, 1s + 100ms},
+      {"refused after more than a second", 1100ms, 3, 3, 3 * 1100ms + 2 * 100ms},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -250,7 +252,9 @@ TEST(SdlBackendTest, ARefusingDisplayIsTriedAgainBeforeTheStartGivesUp) {
     EnvironmentScope driver("SDL_VIDEODRIVER", nullptr);
     const uint64_t startedAt = clock.clock().elapsedMicroseconds();
     EXPECT_FALSE(platform::useSdlBackend());
-    EXPECT_GE(clock.clock().elapsedMicroseconds() - startedAt, 1000000u) << "gave up too soon";
+    const uint64_t took = clock.clock().elapsedMicroseconds() - startedAt;
+    EXPECT_GE(took, 1000000u) << "gave up too soon";
+    EXPECT_LE(took, static_cast<uint64_t>(c.mostTime.count())) << "kept trying too long";
     EXPECT_GE(refusing.refused(), c.leastTries);
     EXPECT_LE(refusing.refused(), c.mostTries);
     platform::useHeadlessBackend();

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -70,13 +71,13 @@ class SignalDispositionScope {
   struct sigaction m_previous {};
 };
 
-// The calling thread blocks `signal` for the scope's lifetime.
+// The calling thread blocks `signals` for the scope's lifetime.
 class BlockedSignalScope {
  public:
-  explicit BlockedSignalScope(int signal) {
+  explicit BlockedSignalScope(std::initializer_list<int> signals) {
     sigset_t blocked;
     sigemptyset(&blocked);
-    sigaddset(&blocked, signal);
+    for (int signal : signals) sigaddset(&blocked, signal);
     pthread_sigmask(SIG_BLOCK, &blocked, &m_previous);
   }
   ~BlockedSignalScope() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
@@ -278,7 +279,7 @@ TEST_F(PlatformRequestTest, TheOpenerStartsWithTheSignalsAtTheirDefaults) {
                               (bin.path() / "signals.txt").string() + "'");
   DesktopScope desktop(bin.path());
   SignalDispositionScope pipeIgnored(SIGPIPE, SIG_IGN);
-  BlockedSignalScope quitBlocked(SIGTERM);
+  BlockedSignalScope blocked({SIGTERM, SIGPIPE});
   ASSERT_TRUE(request(u"http://example.com/"));
   std::map<std::string, uint64_t> sets;
   std::istringstream lines(bin.readFile("signals.txt"));
@@ -287,7 +288,7 @@ TEST_F(PlatformRequestTest, TheOpenerStartsWithTheSignalsAtTheirDefaults) {
   while (lines >> key >> hex) sets[key] = std::stoull(hex, nullptr, 16);
   ASSERT_EQ(sets.size(), 2u) << bin.readFile("signals.txt");
   EXPECT_EQ(sets["SigIgn:"] & signalBit(SIGPIPE), 0u) << "SIGPIPE ignored";
-  EXPECT_EQ(sets["SigBlk:"] & signalBit(SIGTERM), 0u) << "SIGTERM blocked";
+  EXPECT_EQ(sets["SigBlk:"], 0u) << "signals blocked";
 }
 
 // Given the place for it, a request hands the opener over at once, before it has decided, and
