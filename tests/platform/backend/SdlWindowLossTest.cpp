@@ -1,12 +1,10 @@
 // The X server, or the program's window on it, may go while the SDL window is up. Each case runs
 // the window in a child process on an X server of its own, which the test ends or destroys the
 // window on; the cases are skipped where no Xvfb is installed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,66 +17,12 @@
 #include "platform/window.h"
 #include "platform/window_system_loss.h"
 #include "support/TestWindow.h"
+#include "support/XServer.h"
 
 namespace {
 
 constexpr int kWentOnNoting = 42;
 constexpr int kWentOnUnaware = 43;
-
-// A virtual X server, ended on demand.
-class XServer {
- public:
-  XServer() {
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    m_pid = fork();
-    if (m_pid == 0) {
-      close(ready[0]);
-      const std::string told = std::to_string(ready[1]);
-      dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
-      execlp("Xvfb", "Xvfb", "-displayfd", told.c_str(), "-nolisten", "tcp", nullptr);
-      _exit(127);
-    }
-    close(ready[1]);
-    // The server writes its display's number once it takes connections; an end of file is a
-    // server that could not start.
-    std::string number;
-    for (char c; read(ready[0], &c, 1) == 1 && c != '\n';) number += c;
-    close(ready[0]);
-    if (!number.empty()) m_name = ":" + number;
-  }
-  ~XServer() { end(); }
-  XServer(const XServer&) = delete;
-  XServer& operator=(const XServer&) = delete;
-
-  // Empty where the server did not start.
-  const std::string& name() const { return m_name; }
-
-  // Destroys every window on the server, as another client may.
-  void destroyWindows() const {
-    xcb_connection_t* c = xcb_connect(m_name.c_str(), nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
-      const xcb_window_t* windows = xcb_query_tree_children(tree);
-      for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
-        xcb_destroy_window(c, windows[i]);
-      std::free(tree);
-    }
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    xcb_disconnect(c);
-  }
-
-  void end() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
-    m_pid = 0;
-  }
-
- private:
-  pid_t m_pid = 0;
-  std::string m_name;
-};
 
 enum class Loss { ServerEnds, WindowDestroyed };
 

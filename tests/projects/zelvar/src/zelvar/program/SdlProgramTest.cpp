@@ -11,6 +11,7 @@
 
 #include "gamelib/GameLib.h"
 #include "projects/zelvar/src/zelvar/program/ChildRun.h"
+#include "support/EnvironmentScope.h"
 #include "support/Narrow.h"
 #include "support/TempProgramFolder.h"
 #include "gamelib/ScreenCanvas.h"
@@ -20,6 +21,7 @@
 #include "zelvar/menus/GameMenu.h"
 #include "zelvar/menus/MenuStatics.h"
 #include "support/SdlEvents.h"
+#include "support/XServer.h"
 
 namespace game_test {
 namespace sdl_program_test {
@@ -155,6 +157,44 @@ TEST(SdlProgramTest, TheDesktopKeyboardTypesANameWithSpaceAndHyphenAndDeletesWit
   EXPECT_EQ(run.fact("state"), std::to_string(zelvar::STATE_NAME_ENTRY)) << "space did not confirm";
   EXPECT_EQ(run.fact("player"), "A -C");
   EXPECT_TRUE(run.reachedStage("volume lowered")) << "'-' is the volume key again";
+}
+
+// Another client moves the program's window and destroys it while the game's thread is inside a
+// step, so that SDL reads the notice of the move only once the window is gone: it then asks the
+// server about the window and builds its next request from the answer that failed. The errors
+// are part of the loss, which closes the run as closing the window does, saving the settings;
+// Xlib's own handler would end the program on the spot. Skipped where no Xvfb is installed.
+TEST(SdlProgramTest, AWindowMovedAndDestroyedByAnotherClientClosesTheRunAndSavesTheSettings) {
+  constexpr int32_t kStepLimit = 1000;
+  XServer server;
+  if (server.name().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  TempProgramFolder folder;
+  std::filesystem::copy_file(GAME_DATA, folder.path() / "game.dat");
+  const std::filesystem::path settings = folder.path() / "rms" / "CFG";
+  PendingRun pending;
+  {
+    EnvironmentScope display("DISPLAY", server.name().c_str());
+    EnvironmentScope wayland("WAYLAND_DISPLAY", nullptr);
+    EnvironmentScope video("SDL_VIDEODRIVER", nullptr);
+    EnvironmentScope audio("SDL_AUDIODRIVER", "dummy");
+    pending = startInChildUnderSdl(DeviceProfile{}, folder.path(), kStepLimit, [&](Script& script, RunFacts&) {
+      script
+          .then(pressUntil("main menu", SDLK_RETURN, [] { return appState() == zelvar::STATE_MAIN_MENU; }))
+          // Only a save on the way out can bring the settings back.
+          .then({"window destroyed", [] { return false; }, [&, sent = std::make_shared<bool>(false)] {
+                   if (*sent) return;
+                   *sent = true;
+                   std::filesystem::remove(settings);
+                   server.moveAndDestroyWindows();
+                 }});
+    });
+  }
+  const RunResult run = finishOrKill(pending);
+  ASSERT_EQ(run.exitCode, 0) << run.standardError;
+  ASSERT_TRUE(run.reachedStage("main menu"));
+  EXPECT_LT(run.trace.size(), static_cast<size_t>(kStepLimit)) << "the loss did not close the run";
+  EXPECT_EQ(run.fact("exit code"), "0");
+  EXPECT_TRUE(std::filesystem::exists(settings)) << "the settings were not saved";
 }
 
 }  // namespace sdl_program_test
