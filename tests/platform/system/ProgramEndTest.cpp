@@ -1,11 +1,14 @@
 // Once a program's end has begun, what it waits for cannot keep the process alive past the limit
-// its main asked for. Each case runs in a child, which the limit ends.
+// its main asked for, and a save under way when the limit passes is finished first. Each case runs
+// in a child, which the limit ends.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <future>
+#include <string>
 #include <thread>
 
 #include "platform/notices.h"
@@ -18,24 +21,71 @@ namespace {
 constexpr int kWentOn = 42;
 constexpr auto kForEver = std::chrono::seconds(60);
 
-int exitCodeOfChild(bool failedRun) {
+struct Case {
+  const char* end;
+  bool failedRun;
+  std::chrono::milliseconds limit;
+  bool saveUnderWay;
+  int exitCode;
+  // What the child wrote before it ended: "saved" once a save under way is finished.
+  const char* left;
+};
+
+struct ChildEnd {
+  int exitCode = -1;
+  std::string left;
+};
+
+ChildEnd endOfChild(const Case& test) {
+  int marks[2];
+  if (pipe(marks) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
+    close(marks[0]);
     platform::clearNotices();
-    if (failedRun) platform::noteFailedRun();
-    platform::limitProgramEnd(std::chrono::milliseconds(0));
+    if (test.failedRun) platform::noteFailedRun();
+    platform::limitProgramEnd(test.limit);
+    if (test.saveUnderWay) {
+      std::promise<void> begun;
+      std::future<void> saving = begun.get_future();
+      // Held for ten times the limit: a sleep lasts at least what it asks, so the limit passes
+      // while the save is under way.
+      std::thread([&begun, &test, mark = marks[1]] {
+        const platform::SaveInProgress save;
+        begun.set_value();
+        std::this_thread::sleep_for(10 * test.limit);
+        if (write(mark, "saved", 5) != 5) std::_Exit(kWentOn + 1);
+      }).detach();
+      saving.wait();
+    }
     platform::programEndBegins();
     std::this_thread::sleep_for(kForEver);
     std::_Exit(kWentOn);
   }
+  close(marks[1]);
+  ChildEnd end;
   int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    end.exitCode = WEXITSTATUS(status);
+  char bytes[16];
+  for (ssize_t got; (got = read(marks[0], bytes, sizeof bytes)) > 0;) end.left.append(bytes, got);
+  close(marks[0]);
+  return end;
 }
 
-TEST(ProgramEndTest, AnEndThatWaitsForEverEndsWithTheRunsExitCode) {
-  EXPECT_EQ(exitCodeOfChild(false), 0);
-  EXPECT_EQ(exitCodeOfChild(true), 1);
+TEST(ProgramEndTest, AnEndThatWaitsForEverEndsWithTheRunsExitCodeOnceNoSaveIsUnderWay) {
+  using std::chrono::milliseconds;
+  const Case cases[] = {
+      {"a run that went well", false, milliseconds(0), false, 0, ""},
+      {"a failed run", true, milliseconds(0), false, 1, ""},
+      {"a failed run with a save under way", true, milliseconds(50), true, 1, "saved"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.end);
+    const ChildEnd end = endOfChild(test);
+    EXPECT_EQ(end.exitCode, test.exitCode);
+    EXPECT_EQ(end.left, test.left) << "the end did not wait for the save under way";
+  }
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // A stop the game's loop never comes to serve, because the program's thread waits for a window
 // system that no longer answers, ends the game all the same within the stop bound: with the run's
 // exit code, its record stores as they were at the stop, and a save under way when the bound
-// passes finished first. Each run is a child on the fake clock, which a call that hangs moves as
-// time would pass meanwhile.
+// passes finished first. A stop the loop serves begins the game's end, which the bound then no
+// longer cuts. Each run is a child on the fake clock, which a call that hangs moves as time would
+// pass meanwhile, in step with the stop watch's looks at it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,11 +17,13 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/notices.h"
@@ -39,6 +43,8 @@ namespace stopped_run_test {
 namespace fs = std::filesystem;
 
 constexpr int32_t kStepLimit = 3000;
+// The stop's bound.
+constexpr uint64_t kBoundMs = 3000;
 constexpr uint64_t kTurnMs = 10;
 
 int32_t appState() { return zelvar::Game::s_appState; }
@@ -64,18 +70,101 @@ void waitATurn() {
   std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+std::set<pid_t> threadsOfThisProcess() {
+  std::set<pid_t> threads;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/task"))
+    threads.insert(std::stoi(entry.path().filename().string()));
+  return threads;
+}
+
+// The platform's clock with the stop watch's looks at it. A hung call that moves the clock on
+// only once the watch has seen it leaves the watch no moment to miss, however late its thread
+// runs: what the watch does then depends on the clock alone.
+class WatchedClock final : public platform::Clock {
+ public:
+  // Starts the stop watch (closeOnQuitSignals) and stands in for the platform's clock for the
+  // rest of the child's run.
+  static WatchedClock& start() {
+    const std::set<pid_t> before = threadsOfThisProcess();
+    platform::closeOnQuitSignals();
+    std::vector<pid_t> started;
+    for (const pid_t thread : threadsOfThisProcess())
+      if (!before.contains(thread)) started.push_back(thread);
+    if (started.size() != 1) {
+      std::fprintf(stderr, "the stop watch's thread is not known\n");
+      _exit(3);
+    }
+    s_started = new WatchedClock(platform::currentClock(), started.front());
+    platform::setClock(s_started);
+    return *s_started;
+  }
+  static WatchedClock& started() { return *s_started; }
+
+  uint64_t elapsedMicroseconds() override {
+    const uint64_t now = m_clock.elapsedMicroseconds();
+    thread_local const pid_t self = gettid();
+    if (self == m_watch) {
+      if (m_stopSent && m_stopTimedFrom == kNotYet) m_stopTimedFrom = now;
+      m_seen = now;
+    }
+    return now;
+  }
+  int64_t utcMilliseconds() override { return m_clock.utcMilliseconds(); }
+  void sleep(uint32_t milliseconds) override { m_clock.sleep(milliseconds); }
+
+  void sendStop() {
+    m_stopSent = true;
+    raise(SIGTERM);
+  }
+  // The tick the watch times the stop from: the clock at its first look after the stop. Waits for
+  // that look.
+  uint64_t stopTimedFrom() const {
+    while (m_stopTimedFrom == kNotYet) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return m_stopTimedFrom / 1000;
+  }
+  // Waits until the watch has seen the clock at `tick` or later: true; or until it watches no
+  // more: false.
+  bool sees(uint64_t tick) const {
+    const std::string thread = "/proc/self/task/" + std::to_string(m_watch);
+    while (m_seen < tick * 1000) {
+      if (access(thread.c_str(), F_OK) != 0) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+ private:
+  static constexpr uint64_t kNotYet = UINT64_MAX;
+
+  WatchedClock(platform::Clock& clock, pid_t watch) : m_clock(clock), m_watch(watch) {}
+
+  static inline WatchedClock* s_started = nullptr;
+  platform::Clock& m_clock;
+  const pid_t m_watch;
+  std::atomic<bool> m_stopSent{false};
+  std::atomic<uint64_t> m_stopTimedFrom{kNotYet};
+  std::atomic<uint64_t> m_seen{0};
+};
+
 // The next call to the window system that finds `hangsNow` true keeps the stores as they are
-// beside them, sends the program a stop and never returns; it tells how long it has waited.
+// beside them, sends the program a stop and never returns. From the tick the watch times the
+// stop from, it moves the clock a turn at a time to a turn past the bound, telling how long it
+// has waited at each, and then holds it there: only the watch can end the run.
 void hangWindowSystemWhen(const fs::path& folder, std::function<bool()> hangsNow) {
   platform::setHeadlessWindowSystemCall([folder, hangsNow] {
     if (!hangsNow()) return;
     if (fs::exists(folder / "rms"))
       fs::copy(folder / "rms", folder / "rms-at-stop", fs::copy_options::recursive);
-    kill(getpid(), SIGTERM);
-    for (const uint64_t from = GetTickCount();;) {
-      waitATurn();
-      std::fprintf(stderr, "hung %llu\n", static_cast<unsigned long long>(GetTickCount() - from));
+    WatchedClock& clock = WatchedClock::started();
+    clock.sendStop();
+    const uint64_t from = clock.stopTimedFrom();
+    for (uint64_t waited = 0; waited < kBoundMs + kTurnMs;) {
+      clock.sleep(kTurnMs);
+      waited = GetTickCount() - from;
+      std::fprintf(stderr, "hung %llu\n", static_cast<unsigned long long>(waited));
+      clock.sees(from + waited);
     }
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
   });
 }
 
@@ -139,7 +228,7 @@ TEST(StoppedRunTest, AStopWhileTheWindowSystemHangsEndsTheGameWithTheRunsCodeAnd
     if (test.prepare) test.prepare(folder);
     runs.push_back(startInChild(DeviceProfile{}, folder.path(), kStepLimit,
                                 [&](Script& script, RunFacts&) {
-                                  platform::closeOnQuitSignals();
+                                  WatchedClock::start();
                                   hangWindowSystemWhen(folder.path(), test.hangsNow);
                                   if (test.reach) test.reach(script);
                                   script.then({"stopped", [] { return false; }, nullptr});
@@ -150,11 +239,28 @@ TEST(StoppedRunTest, AStopWhileTheWindowSystemHangsEndsTheGameWithTheRunsCodeAnd
     const RunResult run = finishOrKill(runs[i]);
     const fs::path& folder = folders[i]->path();
     EXPECT_TRUE(run.trace.empty()) << "the run went on to its end";
+    // -1: the test ended the run, which went on once the bound had passed.
     EXPECT_EQ(run.exitCode, cases[i].exitCode) << run.standardError;
-    EXPECT_GE(hungFor(run.standardError) + static_cast<int64_t>(kTurnMs), platform::kStopBound.count())
+    EXPECT_GE(hungFor(run.standardError) + static_cast<int64_t>(kTurnMs), int64_t{kBoundMs})
         << "the stop did not wait for a close that the loop could still serve";
     EXPECT_EQ(contentsOf(folder / "rms"), contentsOf(folder / "rms-at-stop"));
   }
+}
+
+// Holds the save under way while the stop's bound passes, until the watch has seen it pass, and
+// as long again: an end that does not wait for the save comes meanwhile.
+void holdWhileTheBoundPasses() {
+  WatchedClock& clock = WatchedClock::started();
+  const uint64_t from = clock.stopTimedFrom();
+  // Before the bound passes: nothing can end the run yet.
+  std::fprintf(stderr, "save held\n");
+  clock.sleep(kBoundMs);
+  clock.sees(from + kBoundMs);
+  while (GetTickCount() - from < 2 * kBoundMs) waitATurn();
+}
+
+bool saveHeld(const RunResult& run) {
+  return run.standardError.find("save held\n") != std::string::npos;
 }
 
 // The close the loop serves saves the stores; here the bound passes while the first of those
@@ -163,8 +269,7 @@ int holdFirstStorageChange(platform::FileWork) {
   static bool held = false;
   if (held) return 0;
   held = true;
-  const uint64_t from = GetTickCount();
-  while (GetTickCount() - from < 2 * static_cast<uint64_t>(platform::kStopBound.count())) waitATurn();
+  holdWhileTheBoundPasses();
   return 0;
 }
 
@@ -175,7 +280,7 @@ TEST(StoppedRunTest, ASaveUnderWayWhenTheBoundPassesIsFinishedBeforeTheEnd) {
   const fs::path storesAtStop = folder.path() / "rms-at-stop";
   const RunResult run = finishOrKill(startInChild(
       DeviceProfile{}, folder.path(), kStepLimit, [&](Script& script, RunFacts&) {
-        platform::closeOnQuitSignals();
+        WatchedClock& clock = WatchedClock::start();
         script
             .then(pressUntil("main menu", kKeyFire,
                              [] { return appState() == zelvar::STATE_MAIN_MENU; }))
@@ -188,18 +293,87 @@ TEST(StoppedRunTest, ASaveUnderWayWhenTheBoundPassesIsFinishedBeforeTheEnd) {
                      for (const fs::directory_entry& entry : fs::directory_iterator(stores))
                        fs::create_hard_link(entry.path(), storesAtStop / entry.path().filename());
                      platform::setFileFault(holdFirstStorageChange);
-                     raise(SIGTERM);
+                     clock.sendStop();
                    }});
       }));
   EXPECT_EQ(run.exitCode, 0) << run.standardError;
   const std::map<std::string, std::string> atStop = contentsOf(storesAtStop);
   const std::map<std::string, std::string> atEnd = contentsOf(stores);
   ASSERT_FALSE(atStop.empty()) << "the run never stopped";
+  ASSERT_TRUE(saveHeld(run)) << "no save under way at the stop\n" << run.standardError;
   // The stores hold what they held: the saves on the way out write them as they were.
   EXPECT_EQ(atEnd, atStop);
   bool saved = false;
   for (const auto& [name, bytes] : atEnd) saved |= !fs::equivalent(stores / name, storesAtStop / name);
   EXPECT_TRUE(saved) << "the save under way was cut short";
+}
+
+// The language chosen at a first start is written in place. Here the stop comes once its file is
+// made, before a byte is in it, and the bound passes before the write goes on: the end waits for
+// it, or the next start would ask for the language again.
+fs::path g_languageFile;
+
+int holdLanguageWrite(platform::FileWork work) {
+  static bool held = false;
+  std::error_code absent;
+  if (held || work != platform::FileWork::Write || fs::file_size(g_languageFile, absent) != 0)
+    return 0;
+  held = true;
+  WatchedClock::started().sendStop();
+  holdWhileTheBoundPasses();
+  return 0;
+}
+
+TEST(StoppedRunTest, ALanguageChoiceUnderWayWhenTheBoundPassesIsWrittenWholeBeforeTheEnd) {
+  TempProgramFolder folder;
+  fs::copy_file(GAME_DATA, folder.path() / "game.dat");
+  g_languageFile = folder.path() / "langid";
+  const RunResult run = finishOrKill(startInChild(
+      DeviceProfile{}, folder.path(), kStepLimit, [](Script& script, RunFacts&) {
+        WatchedClock::start();
+        platform::setFileFault(holdLanguageWrite);
+        // The first language of the list is chosen.
+        script.then(pressUntil("main menu", kKeyFire,
+                               [] { return appState() == zelvar::STATE_MAIN_MENU; }));
+      }));
+  EXPECT_EQ(run.exitCode, 0) << run.standardError;
+  ASSERT_TRUE(saveHeld(run)) << "no save under way at the stop\n" << run.standardError;
+  EXPECT_EQ(bytesOf(g_languageFile), std::string("\0\0\0\0", 4)) << "the choice was cut short";
+}
+
+// A stop the loop serves begins the program's end well within the bound. However long the
+// teardown then waits (here for the sound device's close), the bound no longer applies: the run
+// goes on to its end.
+TEST(StoppedRunTest, AnEndBegunWithinTheBoundIsNotCutShortByIt) {
+  TempProgramFolder folder;
+  fs::copy_file(GAME_DATA, folder.path() / "game.dat");
+  const RunResult run = finishOrKill(startInChild(
+      DeviceProfile{}, folder.path(), kStepLimit, [](Script& script, RunFacts& facts) {
+        WatchedClock& clock = WatchedClock::start();
+        script
+            // Sound on at the prompt: the music's device is open at the end.
+            .then(pressUntil("main menu", kKeyFire,
+                             [] { return appState() == zelvar::STATE_MAIN_MENU; }))
+            .then({"stopped", [] { return false; },
+                   [&clock, &facts, sent = std::make_shared<bool>(false)] {
+                     if (*sent) return;
+                     *sent = true;
+                     // Far past the bound, a turn at a time, each seen by the watch while it
+                     // watches.
+                     platform::setManualWaveOutCloseWait([&clock, &facts] {
+                       const uint64_t from = GetTickCount();
+                       while (GetTickCount() - from < 2 * kBoundMs) {
+                         clock.sleep(kTurnMs);
+                         clock.sees(GetTickCount());
+                       }
+                       facts.add("close waited", std::to_string(GetTickCount() - from));
+                     });
+                     clock.sendStop();
+                   }});
+      }));
+  EXPECT_FALSE(run.trace.empty()) << "the end was cut short\n" << run.standardError;
+  EXPECT_EQ(run.fact("close waited"), "6000");
+  EXPECT_EQ(run.fact("exit code"), "0");
 }
 
 }  // namespace stopped_run_test
