@@ -21,18 +21,18 @@ namespace {
 constexpr int kWentOn = 42;
 constexpr auto kForEver = std::chrono::seconds(60);
 
+constexpr auto kLimit = std::chrono::milliseconds(50);
+
 struct Case {
   const char* end;
   bool failedRun;
-  std::chrono::milliseconds limit;
   bool saveUnderWay;
   int exitCode;
-  // What the child wrote before it ended: "saved" once a save under way is finished.
-  const char* left;
 };
 
 struct ChildEnd {
   int exitCode = -1;
+  // What the child wrote before it ended: "saved" once a save under way is finished.
   std::string left;
 };
 
@@ -44,16 +44,16 @@ ChildEnd endOfChild(const Case& test) {
     close(marks[0]);
     platform::clearNotices();
     if (test.failedRun) platform::noteFailedRun();
-    platform::limitProgramEnd(test.limit);
+    platform::limitProgramEnd(kLimit);
     if (test.saveUnderWay) {
       std::promise<void> begun;
       std::future<void> saving = begun.get_future();
       // Held for ten times the limit: a sleep lasts at least what it asks, so the limit passes
       // while the save is under way.
-      std::thread([&begun, &test, mark = marks[1]] {
+      std::thread([&begun, mark = marks[1]] {
         const platform::SaveInProgress save;
         begun.set_value();
-        std::this_thread::sleep_for(10 * test.limit);
+        std::this_thread::sleep_for(10 * kLimit);
         if (write(mark, "saved", 5) != 5) std::_Exit(kWentOn + 1);
       }).detach();
       saving.wait();
@@ -74,17 +74,17 @@ ChildEnd endOfChild(const Case& test) {
 }
 
 TEST(ProgramEndTest, AnEndThatWaitsForEverEndsWithTheRunsExitCodeOnceNoSaveIsUnderWay) {
-  using std::chrono::milliseconds;
   const Case cases[] = {
-      {"a run that went well", false, milliseconds(0), false, 0, ""},
-      {"a failed run", true, milliseconds(0), false, 1, ""},
-      {"a failed run with a save under way", true, milliseconds(50), true, 1, "saved"},
+      {"a run that went well", false, false, 0},
+      {"a failed run", true, false, 1},
+      {"a failed run with a save under way", true, true, 1},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.end);
     const ChildEnd end = endOfChild(test);
     EXPECT_EQ(end.exitCode, test.exitCode);
-    EXPECT_EQ(end.left, test.left) << "the end did not wait for the save under way";
+    EXPECT_EQ(end.left, test.saveUnderWay ? "saved" : "")
+        << "the end did not wait for the save under way";
   }
 }
 

@@ -122,15 +122,20 @@ class WatchedClock final : public platform::Clock {
     while (m_stopTimedFrom == kNotYet) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return m_stopTimedFrom / 1000;
   }
-  // Waits until the watch has seen the clock at `tick` or later: true; or until it watches no
-  // more: false.
-  bool sees(uint64_t tick) const {
+  // Waits until the watch has seen the clock at `tick` or later, or watches no more.
+  void sees(uint64_t tick) const {
     const std::string thread = "/proc/self/task/" + std::to_string(m_watch);
-    while (m_seen < tick * 1000) {
-      if (access(thread.c_str(), F_OK) != 0) return false;
+    while (m_seen < tick * 1000 && access(thread.c_str(), F_OK) == 0)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // Moves the clock a turn at a time until `tick`, each turn once the watch has seen the one
+  // before; `eachTurn` runs as the clock has moved, before the watch looks.
+  void stepTo(uint64_t tick, const std::function<void()>& eachTurn = nullptr) {
+    while (GetTickCount() < tick) {
+      sleep(kTurnMs);
+      if (eachTurn) eachTurn();
+      sees(GetTickCount());
     }
-    return true;
   }
 
  private:
@@ -158,12 +163,9 @@ void hangWindowSystemWhen(const fs::path& folder, std::function<bool()> hangsNow
     WatchedClock& clock = WatchedClock::started();
     clock.sendStop();
     const uint64_t from = clock.stopTimedFrom();
-    for (uint64_t waited = 0; waited < kBoundMs + kTurnMs;) {
-      clock.sleep(kTurnMs);
-      waited = GetTickCount() - from;
-      std::fprintf(stderr, "hung %llu\n", static_cast<unsigned long long>(waited));
-      clock.sees(from + waited);
-    }
+    clock.stepTo(from + kBoundMs + kTurnMs, [from] {
+      std::fprintf(stderr, "hung %llu\n", static_cast<unsigned long long>(GetTickCount() - from));
+    });
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
   });
 }
@@ -362,10 +364,7 @@ TEST(StoppedRunTest, AnEndBegunWithinTheBoundIsNotCutShortByIt) {
                      // watches.
                      platform::setManualWaveOutCloseWait([&clock, &facts] {
                        const uint64_t from = GetTickCount();
-                       while (GetTickCount() - from < 2 * kBoundMs) {
-                         clock.sleep(kTurnMs);
-                         clock.sees(GetTickCount());
-                       }
+                       clock.stepTo(from + 2 * kBoundMs);
                        facts.add("close waited", std::to_string(GetTickCount() - from));
                      });
                      clock.sendStop();
